@@ -1,0 +1,31 @@
+#include "host/DependencyManager.h"
+
+DependencyManager::DependencyManager() = default;
+
+DependencyManager::~DependencyManager() = default;
+
+void DependencyManager::registerObjectSource(std::string const& nodeType,
+                                             IUpdateableObjectSource& source) {
+  sources_[nodeType].push_back(&source);
+}
+
+void DependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
+  announcements_.push_back(Announcement{existing, info});
+}
+
+std::vector<IUpdateableObjectSource*> DependencyManager::sources(
+    std::string const& nodeType) const {
+  auto found = sources_.find(nodeType);
+  return found == sources_.end() ? std::vector<IUpdateableObjectSource*>() : found->second;
+}
+
+IUpdateable* DependencyManager::findNode(NodeInfo const& info) const {
+  auto found = sources_.find(info.type());
+  if (found == sources_.end())
+    return nullptr;
+  for (IUpdateableObjectSource* source : found->second) {
+    if (IUpdateable* node = source->createUpdateableObject(info))
+      return node;
+  }
+  return nullptr;
+}

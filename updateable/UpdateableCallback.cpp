@@ -1,0 +1,104 @@
+#include "updateable/UpdateableCallback.h"
+
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "model/AcceptAny.h"
+#include "model/Applyable.h"
+#include "model/ModelEntryT.h"
+#include "model/ParameterNameValueFunction.h"
+#include "model/StateApplyable.h"
+#include "model/hasExpression.h"
+#include "model/visitObject.h"
+#include "updateable/resolveObjectPattern.h"
+
+namespace {
+
+using Entry = ModelEntryT<ParameterValue>;
+
+// Appends the path of every parameter it is called with that holds an
+// expression, as a parameter of `object`.
+class GetPathsWithExpressions {
+ public:
+  GetPathsWithExpressions(ObjectPath const& object, std::vector<ParameterPath>* paths)
+      : object_(object), paths_(paths) {}
+
+  void operator()(std::string const& name, ParameterValue const& value) const {
+    if (hasExpression(value))
+      paths_->emplace_back(object_, name);
+  }
+
+ private:
+  ObjectPath object_;
+  std::vector<ParameterPath>* paths_;
+};
+
+}  // namespace
+
+UpdateableCallback::UpdateableCallback(CallbackAgent& callback, IBasicRules const& rules,
+                                       IModelData const& modelData, CallbackPool const& pool)
+    : callbackAgent(callback), rules(rules), modelData(modelData), callbackPool(pool) {}
+
+UpdateableCallback::UpdateableCallback(UpdateableCallback const& other)
+    : IUpdateable(other),
+      callbackAgent(other.callbackAgent),
+      rules(other.rules),
+      modelData(other.modelData),
+      parents(other.parents),
+      callbackPool(other.callbackPool) {}
+
+UpdateableCallback::UpdateableCallback(UpdateableCallback&& other)
+    : IUpdateable(other),
+      callbackAgent(other.callbackAgent),
+      rules(other.rules),
+      modelData(other.modelData),
+      parents(std::move(other.parents)),
+      callbackPool(other.callbackPool) {
+  other.parents.clear();
+}
+
+UpdateableCallback::~UpdateableCallback() = default;
+
+UpdateStatus UpdateableCallback::update() {
+  callbackAgent.setPending();
+  return UpdateStatus{1, std::string()};
+}
+
+std::vector<NodeInfo> UpdateableCallback::findParents() const {
+  std::vector<NodeInfo> found;
+  doFindParents(found);
+  parents.swap(found);
+  return parents;
+}
+
+void UpdateableCallback::collect(IUpdateableInfoCollector&) {}
+
+std::string UpdateableCallback::debugInfo() const {
+  std::ostringstream description;
+  description << callbackAgent;
+  return "UpdateableCallback wrapping CallbackAgent: " + description.str();
+}
+
+void UpdateableCallback::doFindParents(std::vector<NodeInfo>& foundParents) const {
+  CallbackAgent::CallbackAspect const aspect = callbackAgent.callbackAspect();
+  std::vector<ParameterPath> paths;
+  for (ObjectPath const& pattern : aspect.objectPatterns) {
+    for (ObjectPath const& object : resolveObjectPattern(modelData, pattern)) {
+      pathsWithExpressions(object, paths);
+    }
+  }
+  for (ParameterPath const& path : paths)
+    foundParents.emplace_back("EXRF", path.str());
+  callbackAgent.replaceAffectedExprParams(paths);
+}
+
+void UpdateableCallback::pathsWithExpressions(ObjectPath const& object,
+                                              std::vector<ParameterPath>& paths) const {
+  using Visitor =
+      StateApplyable<ParameterNameValueFunction<GetPathsWithExpressions>, 0, AcceptAny<Entry>>;
+  visitObject(modelData, object,
+              Applyable<Entry>(Visitor(ParameterNameValueFunction<GetPathsWithExpressions>(
+                                           GetPathsWithExpressions(object, &paths)),
+                                       AcceptAny<Entry>())));
+}
