@@ -20,6 +20,8 @@ constexpr int kLogLevel = 5;
 std::unordered_set<ParameterPath> findExprParams(IModelData const& data,
                                                  std::unordered_set<ParameterPath> const& changed) {
   std::unordered_set<ParameterPath> exprParams;
+  // At most every changed parameter is kept: one bucket array, no rehashing.
+  exprParams.reserve(changed.size());
   for (ParameterPath const& parameter : changed) {
     ParameterValue value;
     lookupParameterValue(data, parameter.getObjectPath(),
@@ -92,6 +94,7 @@ std::vector<std::string> CallbackDependencyAgent::getNewCallbackNamesForAspect(
 void CallbackDependencyAgent::notifyChanges(std::unordered_set<ParameterPath> const& exprParams,
                                             IModelData const& data) {
   std::unordered_set<ObjectPath> objects;
+  objects.reserve(exprParams.size());
   for (ParameterPath const& parameter : exprParams)
     objects.insert(parameter.getObjectPath());
   notifyChanges(objects, data);

@@ -1,5 +1,9 @@
 #include "host/DependencyManager.h"
 
+#include <algorithm>
+#include <set>
+#include <utility>
+
 DependencyManager::DependencyManager() = default;
 
 DependencyManager::~DependencyManager() = default;
@@ -11,6 +15,7 @@ void DependencyManager::registerObjectSource(std::string const& nodeType,
 
 void DependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   announcements_.push_back(Announcement{existing, info});
+  unhandled_.push_back(info);
 }
 
 std::vector<IUpdateableObjectSource*> DependencyManager::sources(
@@ -28,4 +33,73 @@ IUpdateable* DependencyManager::findNode(NodeInfo const& info) const {
       return node;
   }
   return nullptr;
+}
+
+DependencyManager::PassResult DependencyManager::runPass(std::vector<NodeInfo> const& changed) {
+  std::vector<NodeInfo> announced;
+  announced.swap(unhandled_);
+  std::vector<NodeInfo> toUpdate;
+  for (NodeInfo const& info : nodesToUpdate(announced, servedChanges(changed))) {
+    if (relink(info))
+      toUpdate.push_back(info);
+  }
+  PassResult result;
+  for (NodeInfo const& info : graph_.dependencyOrder(toUpdate)) {
+    IUpdateable* node = findNode(info);
+    if (!node)
+      continue;
+    UpdateStatus status = node->update();
+    result.updated.push_back(info);
+    if (status.code != 1)
+      result.failures.push_back(Failure{info, std::move(status)});
+  }
+  return result;
+}
+
+void DependencyManager::removeNode(NodeInfo const& info) {
+  graph_.remove(info);
+  unhandled_.erase(std::remove(unhandled_.begin(), unhandled_.end(), info), unhandled_.end());
+}
+
+bool DependencyManager::relink(NodeInfo const& info) {
+  IUpdateable* node = findNode(info);
+  if (!node) {
+    graph_.remove(info);
+    return false;
+  }
+  graph_.link(info, node->findParents());
+  return true;
+}
+
+std::vector<NodeInfo> DependencyManager::servedChanges(std::vector<NodeInfo> const& changed) {
+  std::vector<NodeInfo> served;
+  for (NodeInfo const& info : changed) {
+    if (findNode(info)) {
+      graph_.add(info);
+      served.push_back(info);
+      continue;
+    }
+    std::vector<NodeInfo> const orphans = graph_.children(info);
+    graph_.remove(info);
+    for (NodeInfo const& orphan : orphans)
+      relink(orphan);
+  }
+  return served;
+}
+
+std::vector<NodeInfo> DependencyManager::nodesToUpdate(std::vector<NodeInfo> const& announced,
+                                                       std::vector<NodeInfo> const& changed) const {
+  std::set<NodeInfo> seen;
+  std::vector<NodeInfo> nodes;
+  for (NodeInfo const& info : announced) {
+    if (seen.insert(info).second)
+      nodes.push_back(info);
+  }
+  for (NodeInfo const& info : changed) {
+    for (NodeInfo const& node : graph_.below(info)) {
+      if (seen.insert(node).second)
+        nodes.push_back(node);
+    }
+  }
+  return nodes;
 }

@@ -2,6 +2,7 @@
 #define VORN_MODEL_APPLYABLE_H_
 
 #include <memory>
+#include <utility>
 
 template <class F, int N, class Filter>
 class StateApplyable;
@@ -26,18 +27,19 @@ class Applyable {
   template <class T>
   class Impl : public IApplyable {
    public:
-    explicit Impl(T const& visitor) : visitor_(visitor) {}
+    explicit Impl(T visitor) : visitor_(std::move(visitor)) {}
     bool apply(E const& entry) override { return visitor_.apply(entry); }
 
    private:
     T visitor_;
   };
 
-  // A visitor with selector N that owns a copy of `visitor`.
-  // Throws std::bad_alloc.
+  // A visitor with selector N that owns a copy of `visitor`. A temporary is
+  // moved into the visitor rather than copied. Throws std::bad_alloc.
   template <class F, int N, class Filter>
-  explicit Applyable(StateApplyable<F, N, Filter> const& visitor)
-      : selector(N), impl(std::make_shared<Impl<StateApplyable<F, N, Filter>>>(visitor)) {}
+  explicit Applyable(StateApplyable<F, N, Filter> visitor)
+      : selector(N),
+        impl(std::make_shared<Impl<StateApplyable<F, N, Filter>>>(std::move(visitor))) {}
 
   int selector;
   std::shared_ptr<IApplyable> impl;

@@ -10,6 +10,13 @@ constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 std::vector<ObjectPath::Level> parseLevels(std::string const& text) {
   std::vector<ObjectPath::Level> levels;
   std::size_t pos = (!text.empty() && text[0] == '/') ? 1 : 0;
+  if (pos < text.size()) {
+    // One level per piece: one more than the separators after `pos`, less
+    // a separator at the very end. Reserving them grows the vector once.
+    std::size_t const separators =
+        static_cast<std::size_t>(std::count(text.begin() + pos, text.end(), '/'));
+    levels.reserve(separators + (text.back() == '/' ? 0 : 1));
+  }
   while (pos < text.size()) {
     std::size_t end = text.find('/', pos);
     if (end == std::string::npos)
@@ -35,7 +42,11 @@ ObjectPath::ObjectPath(std::vector<Level> levels, std::string rootText)
 
 std::string const& ObjectPath::str() const {
   if (!textValid_) {
+    std::size_t length = 0;
+    for (Level const& level : levels_)
+      length += 1 + level.first.size() + (level.second.empty() ? 0 : 1 + level.second.size());
     std::string text;
+    text.reserve(length);
     for (Level const& level : levels_) {
       text += '/';
       text += level.first;

@@ -1,0 +1,119 @@
+#include "ChangeWorkload.h"
+
+#include <memory>
+#include <ostream>
+
+#include "host/CallbackAgent.h"
+#include "host/Logger.h"
+#include "host/ModelAspect.h"
+#include "host/NodeInfo.h"
+#include "host/ObjectPathOutput.h"
+#include "host/ParameterPath.h"
+#include "model/AcceptAny.h"
+#include "model/Applyable.h"
+#include "model/Expression.h"
+#include "model/ModelEntryT.h"
+#include "model/ParameterValue.h"
+#include "model/StateApplyable.h"
+#include "model/hasExpression.h"
+#include "model/visitObject.h"
+
+namespace {
+
+using Entry = ModelEntryT<ParameterValue>;
+
+constexpr int kLogLevel = 5;
+char const* const kTypes[] = {"Pump", "Valve", "Tank", "Pipe"};
+constexpr int kTypeCount = 4;
+// Longer than the short-string buffer, as expressions usually are, so that
+// copying a value costs what it costs in a real model.
+char const* const kExpression = "ref.speed * 0.5 + offset";
+
+// Looks up one parameter of the presented entry by name and tells whether
+// its value holds an expression.
+class FindExpression {
+ public:
+  FindExpression(std::string const& name, bool* found) : name_(&name), found_(found) {}
+
+  void operator()(Entry const& entry) const {
+    auto const parameter = entry.parameters.find(*name_);
+    *found_ = parameter != entry.parameters.end() && hasExpression(parameter->second);
+  }
+
+ private:
+  std::string const* name_;
+  bool* found_;
+};
+
+}  // namespace
+
+ChangeWorkload::ChangeWorkload(Shape const& shape)
+    : agent_(listener_, pool_, UpdateableCallbackSource(pool_, rules_)),
+      callbacksPerType_(shape.callbacksPerType) {
+  ModelChange everyExpression;
+  for (int i = 0; i < shape.objects; ++i) {
+    ObjectPath const object("/Plant:p" + std::to_string(i / 100) + "/" + kTypes[i % kTypeCount] +
+                            ":u" + std::to_string(i));
+    for (int e = 0; e < shape.exprParamsPerObject; ++e) {
+      ParameterPath const parameter(object, "e" + std::to_string(e));
+      model_.setParameter(parameter, RealParameter(Expression{kExpression}));
+      everyExpression.add(parameter);
+    }
+    model_.setParameter(ParameterPath(object, "flow"), RealParameter(1.5));
+    model_.setParameter(ParameterPath(object, "label"), StringParameter("unit"));
+    object.getHash();
+    objects_.push_back(object);
+  }
+  for (char const* type : kTypes) {
+    for (int k = 0; k < shape.callbacksPerType; ++k) {
+      pool_.addCallback(std::make_shared<CallbackAgent>(
+          std::string(type) + "Watcher" + std::to_string(k),
+          std::vector<ObjectPath>{ObjectPath(std::string("/Plant:Plant/") + type + ":" + type)},
+          std::vector<std::string>{type}));
+    }
+  }
+  agent_.doExecute(model_, model_, everyExpression);
+  if (shape.changeExpressions) {
+    change_ = everyExpression;
+    changedObjects_ = objects_;
+  } else {
+    change_.add(ParameterPath(objects_.front(), "flow"));
+  }
+}
+
+void ChangeWorkload::executeLibrary() {
+  agent_.doExecute(model_, model_, change_);
+}
+
+void ChangeWorkload::executeBaseline() {
+  using Visitor = StateApplyable<FindExpression, 0, AcceptAny<Entry>>;
+  kernel::logging::Logger(kLogLevel) << "CallbackDependencyAgent::doExecute" << std::endl;
+  for (ParameterPath const& parameter : change_.changedParameters()) {
+    bool found = false;
+    visitObject(
+        model_, parameter.getObjectPath(),
+        Applyable<Entry>(Visitor(FindExpression(parameter.getName(), &found), AcceptAny<Entry>())));
+  }
+  kernel::logging::Logger(kLogLevel)
+      << "In CallbackDependencyAgent::doExecute, exprParams: " << std::endl;
+  for (ObjectPath const& object : changedObjects_) {
+    kernel::logging::Logger(kLogLevel)
+        << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
+        << object << std::endl;
+    for (std::string const& name : pool_.getCallbackNamesWithAspect(ModelAspect(object.type())))
+      announceDirectly(name);
+  }
+  for (ObjectPath const& object : objects_) {
+    kernel::logging::Logger(kLogLevel)
+        << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "
+        << object << std::endl;
+    for (std::string const& name : pool_.getNewCallbackNamesWithAspect(ModelAspect(object.type())))
+      announceDirectly(name);
+  }
+  pool_.clearNewCallbackNames();
+}
+
+void ChangeWorkload::announceDirectly(std::string const& callbackName) {
+  bool const known = pool_.getCallback(callbackName) != nullptr;
+  listener_.nodeChanged(known, NodeInfo("CBCK", callbackName));
+}

@@ -1,0 +1,79 @@
+#ifndef VORN_BENCH_CHANGE_WORKLOAD_H_
+#define VORN_BENCH_CHANGE_WORKLOAD_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "CountingListener.h"
+#include "agent/CallbackDependencyAgent.h"
+#include "host/BasicRules.h"
+#include "host/CallbackPool.h"
+#include "host/InMemoryModel.h"
+#include "host/ModelChange.h"
+#include "model/ObjectPath.h"
+#include "updateable/UpdateableCallbackSource.h"
+
+// An in-memory host with a "CallbackDependency" agent and one model change,
+// for timing the agent's doExecute against the host calls that it requires.
+//
+// The model holds `objects` objects "/Plant:pI/TYPE:uJ", spread round-robin
+// over four types, each with `exprParamsPerObject` real parameters holding an
+// expression and two plain ones. The pool lists `callbacksPerType` callbacks
+// for each type. The workload starts in the steady state of a running host:
+// the agent has already handled a change of every expression parameter, so
+// every callback has its node, every object is remembered and no callback
+// is new. The change that is timed touches every expression parameter, or,
+// without `changeExpressions`, one plain parameter of the first object.
+class ChangeWorkload {
+ public:
+  struct Shape {
+    int objects;
+    int exprParamsPerObject;
+    int callbacksPerType;
+    bool changeExpressions;
+  };
+
+  explicit ChangeWorkload(Shape const& shape);
+
+  ChangeWorkload(ChangeWorkload const&) = delete;
+  ChangeWorkload& operator=(ChangeWorkload const&) = delete;
+
+  // The agent's doExecute on the change.
+  void executeLibrary();
+
+  // The host calls that doExecute must make for the change, made directly:
+  // the two log lines; one visit per changed parameter with a visitor that
+  // finds the parameter by name and tests it for an expression; for each
+  // object of the change a log line, the pool's callbacks for its type and,
+  // for each callback, the pool lookup that node creation makes and one
+  // nodeChanged; for each remembered object a log line and the pool's new
+  // callbacks for its type; last clearNewCallbackNames(). The objects come
+  // from lists made beforehand.
+  void executeBaseline();
+
+  std::size_t changedParameters() const { return change_.changedParameters().size(); }
+  std::size_t rememberedObjects() const { return objects_.size(); }
+
+  // The nodeChanged calls that one execution makes.
+  std::size_t announcementsPerChange() const {
+    return changedObjects_.size() * static_cast<std::size_t>(callbacksPerType_);
+  }
+
+  CountingListener const& listener() const { return listener_; }
+
+ private:
+  void announceDirectly(std::string const& callbackName);
+
+  BasicRules rules_;
+  InMemoryModel model_;
+  CallbackPool pool_;
+  CountingListener listener_;
+  CallbackDependencyAgent agent_;
+  int callbacksPerType_;
+  std::vector<ObjectPath> objects_;
+  std::vector<ObjectPath> changedObjects_;
+  ModelChange change_;
+};
+
+#endif  // VORN_BENCH_CHANGE_WORKLOAD_H_

@@ -1,0 +1,115 @@
+#include "ParentWorkload.h"
+
+#include <string>
+#include <vector>
+
+#include "host/ParameterPath.h"
+#include "model/AcceptAny.h"
+#include "model/Applyable.h"
+#include "model/Expression.h"
+#include "model/ModelEntryT.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+#include "model/StateApplyable.h"
+#include "model/hasExpression.h"
+#include "model/visitObject.h"
+
+namespace {
+
+using Entry = ModelEntryT<ParameterValue>;
+
+constexpr int kAreas = 10;
+constexpr int kPlantsPerArea = 10;
+char const* const kExpression = "ref.speed * 0.5 + offset";
+
+// Keeps a pointer to the path of each presented entry of one type. The
+// in-memory model's entries outlive the discovery, so the pointers stay valid.
+class PointToType {
+ public:
+  PointToType(std::string const& type, std::vector<ObjectPath const*>* found)
+      : type_(&type), found_(found) {}
+
+  void operator()(Entry const& entry) const {
+    if (entry.path.type() == *type_)
+      found_->push_back(&entry.path);
+  }
+
+ private:
+  std::string const* type_;
+  std::vector<ObjectPath const*>* found_;
+};
+
+// Makes the path of each parameter of the presented entry that holds an
+// expression.
+class PathsOfExpressions {
+ public:
+  PathsOfExpressions(ObjectPath const& object, std::vector<ParameterPath>* paths)
+      : object_(&object), paths_(paths) {}
+
+  void operator()(Entry const& entry) const {
+    for (auto const& parameter : entry.parameters) {
+      if (hasExpression(parameter.second))
+        paths_->emplace_back(*object_, parameter.first);
+    }
+  }
+
+ private:
+  ObjectPath const* object_;
+  std::vector<ParameterPath>* paths_;
+};
+
+}  // namespace
+
+ParentWorkload::ParentWorkload(int objects)
+    : callback_(std::make_shared<CallbackAgent>(
+          "PumpWatcher", std::vector<ObjectPath>{ObjectPath("/A:Area/P:Plant/U:Pump")},
+          std::vector<std::string>{"Pump"})),
+      node_(*callback_, rules_, model_, pool_) {
+  int const plants = kAreas * kPlantsPerArea;
+  int const pumpsPerPlant = (objects - kAreas - plants) / plants;
+  for (int a = 0; a < kAreas; ++a) {
+    std::string const area = "/Area:a" + std::to_string(a);
+    for (int p = 0; p < kPlantsPerArea; ++p) {
+      std::string const plant = area + "/Plant:p" + std::to_string(p);
+      model_.setParameter(ParameterPath(ObjectPath(plant), "capacity"), RealParameter(10.0));
+      for (int u = 0; u < pumpsPerPlant; ++u) {
+        ObjectPath const pump(plant + "/Pump:u" + std::to_string(u));
+        model_.setParameter(ParameterPath(pump, "speed"), RealParameter(Expression{kExpression}));
+        model_.setParameter(ParameterPath(pump, "flow"), RealParameter(1.5));
+        model_.setParameter(ParameterPath(pump, "label"), StringParameter("pump"));
+      }
+    }
+  }
+  pool_.addCallback(callback_);
+  pumps_ = static_cast<std::size_t>(plants * pumpsPerPlant);
+  visits_ = 1 + kAreas + plants + pumps_;
+}
+
+std::size_t ParentWorkload::findParentsLibrary() {
+  return node_.findParents().size();
+}
+
+std::size_t ParentWorkload::findParentsBaseline() {
+  using Select = StateApplyable<PointToType, 3, AcceptAny<Entry>>;
+  using Read = StateApplyable<PathsOfExpressions, 0, AcceptAny<Entry>>;
+  ObjectPath const root("/");
+  std::vector<ParameterPath> paths;
+  for (ObjectPath const& pattern : callback_->callbackAspect().objectPatterns) {
+    std::vector<ObjectPath const*> current{&root};
+    std::vector<ObjectPath const*> next;
+    for (ObjectPath::Level const& level : pattern.levels()) {
+      next.clear();
+      for (ObjectPath const* path : current) {
+        visitObject(model_, *path,
+                    Applyable<Entry>(Select(PointToType(level.second, &next), AcceptAny<Entry>())));
+      }
+      current.swap(next);
+    }
+    for (ObjectPath const* object : current) {
+      visitObject(model_, *object,
+                  Applyable<Entry>(Read(PathsOfExpressions(*object, &paths), AcceptAny<Entry>())));
+    }
+  }
+  callback_->replaceAffectedExprParams(paths);
+  return paths.size();
+}

@@ -1,0 +1,137 @@
+#include "RatioReporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A value formatted with printf-style `format`.
+std::string formatted(char const* format, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width)
+    text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+RatioReporter::RatioReporter(benchmark::BenchmarkReporter& display, std::vector<Target> targets,
+                             std::vector<Growth> growths)
+    : display_(display), targets_(std::move(targets)), growths_(std::move(growths)) {}
+
+bool RatioReporter::ReportContext(Context const& context) {
+  return display_.ReportContext(context);
+}
+
+void RatioReporter::ReportRuns(std::vector<Run> const& runs) {
+  display_.ReportRuns(runs);
+  for (Run const& run : runs)
+    keep(run);
+}
+
+void RatioReporter::Finalize() {
+  display_.Finalize();
+}
+
+void RatioReporter::keep(Run const& run) {
+  if (run.error_occurred) {
+    failed_ = true;
+    return;
+  }
+  bool const median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+  bool const single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+  auto const units = run.counters.find("units");
+  auto const allocations = run.counters.find("allocs");
+  if (!(median || single) || units == run.counters.end() || allocations == run.counters.end())
+    return;
+  std::string const& name = run.run_name.function_name;
+  std::size_t const slash = name.rfind('/');
+  if (slash == std::string::npos || run.run_name.args.empty())
+    return;
+  std::string const group = name.substr(0, slash);
+  std::string const variant = name.substr(slash + 1);
+  std::int64_t const arg = std::stoll(run.run_name.args);
+  auto row = std::find_if(rows_.begin(), rows_.end(),
+                          [&](Row const& kept) { return kept.group == group && kept.arg == arg; });
+  if (row == rows_.end())
+    row = rows_.insert(rows_.end(), Row{group, arg, run.report_label, Figures(), Figures()});
+  Figures figures;
+  figures.present = true;
+  figures.nanosecondsPerUnit = run.GetAdjustedRealTime() * 1e9 /
+                               benchmark::GetTimeUnitMultiplier(run.time_unit) / units->second;
+  figures.allocationsPerUnit = allocations->second;
+  if (variant == "library")
+    row->library = figures;
+  else if (variant == "baseline")
+    row->baseline = figures;
+}
+
+RatioReporter::Row const* RatioReporter::findRow(std::string const& group, std::int64_t arg) const {
+  for (Row const& row : rows_) {
+    if (row.group == group && row.arg == arg)
+      return &row;
+  }
+  return nullptr;
+}
+
+RatioReporter::Target const* RatioReporter::findTarget(std::string const& group) const {
+  for (Target const& target : targets_) {
+    if (target.group == group)
+      return &target;
+  }
+  return nullptr;
+}
+
+void RatioReporter::printTable(std::ostream& out) const {
+  out << "\nLibrary over baseline (the same host calls made directly); times are ns per unit,"
+         " allocations are per unit\n\n";
+  out << padded("benchmark", 26) << padded("N", 8) << padded("unit", 19) << padded("library", 11)
+      << padded("baseline", 11) << padded("ratio", 8) << padded("target", 20)
+      << padded("lib allocs", 12) << "base allocs\n";
+  for (Row const& row : rows_) {
+    if (!row.library.present || !row.baseline.present)
+      continue;
+    double const ratio = row.library.nanosecondsPerUnit / row.baseline.nanosecondsPerUnit;
+    std::string target;
+    if (Target const* t = findTarget(row.group)) {
+      target = formatted("<= %.2f ", t->maxRatio) +
+               (ratio <= t->maxRatio ? std::string("met")
+                                     : formatted("missed %.0f%%", (ratio / t->maxRatio - 1) * 100));
+    }
+    out << padded(row.group, 26) << padded(std::to_string(row.arg), 8) << padded(row.unit, 19)
+        << padded(formatted("%.1f", row.library.nanosecondsPerUnit), 11)
+        << padded(formatted("%.1f", row.baseline.nanosecondsPerUnit), 11)
+        << padded(formatted("%.2f", ratio), 8) << padded(target, 20)
+        << padded(formatted("%.2f", row.library.allocationsPerUnit), 12)
+        << formatted("%.2f", row.baseline.allocationsPerUnit) << "\n";
+  }
+  std::ostringstream growthLines;
+  for (Growth const& growth : growths_) {
+    Row const* from = findRow(growth.group, growth.from);
+    Row const* to = findRow(growth.group, growth.to);
+    if (from == nullptr || to == nullptr || !from->library.present || !to->library.present ||
+        !from->baseline.present || !to->baseline.present)
+      continue;
+    double const factor = to->library.nanosecondsPerUnit / from->library.nanosecondsPerUnit;
+    double const hostFactor = to->baseline.nanosecondsPerUnit / from->baseline.nanosecondsPerUnit;
+    growthLines << padded(growth.group, 26)
+                << padded(
+                       "N " + std::to_string(growth.to) + " over N " + std::to_string(growth.from),
+                       26)
+                << padded(formatted("%.2f", factor), 8)
+                << padded(formatted("<= %.2f ", growth.maxGrowth) +
+                              (factor <= growth.maxGrowth ? "met" : "missed"),
+                          18)
+                << "baseline " << formatted("%.2f", hostFactor) << "\n";
+  }
+  if (!growthLines.str().empty())
+    out << "\nGrowth of the time per unit, library and baseline\n\n" << growthLines.str();
+}

@@ -1,0 +1,35 @@
+// The benchmark binary: runs the benchmarks with Google Benchmark's usual
+// flags, then prints each library figure over its baseline's. Exits with 1
+// when a benchmark reported an error.
+#include <iostream>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "RatioReporter.h"
+#include "changeBenchmarks.h"
+#include "objectPathBenchmarks.h"
+#include "parentBenchmarks.h"
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  registerChangeBenchmarks();
+  registerParentBenchmarks();
+  registerObjectPathBenchmarks();
+
+  std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
+  // The library may add a quarter to the host calls of a change and of a
+  // parent discovery. The cost per changed parameter may grow by half from
+  // 10^3 to 10^5 parameters; the cost of a change without expressions grows
+  // linearly in the remembered objects, so its cost per object stays flat
+  // within the same bound.
+  RatioReporter reporter(*display, {{"changeWithExpressions", 1.25}, {"parentDiscovery", 1.25}},
+                         {{"changeWithExpressions", 1000, 100000, 1.5},
+                          {"changeWithoutExpressions", 100, 100000, 1.5}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printTable(std::cout);
+  return reporter.failed() ? 1 : 0;
+}

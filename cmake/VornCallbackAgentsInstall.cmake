@@ -1,0 +1,67 @@
+# Install rules: the plug-in, the host layer and the model library, their
+# headers, a CMake package and a pkg-config file.
+#
+# The headers keep the source layout under one include root, with the
+# generated export header at that root, so that a host includes
+# "factory/CallbackAgentFactory.h" just as the library's own sources do.
+# find_package(VornCallbackAgents CONFIG) gives the imported targets
+# Vorn::CallbackAgents, Vorn::Host and Vorn::Model.
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VORN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/vorn/callback_agents)
+set(VORN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/VornCallbackAgents)
+
+set_target_properties(vorn_callback_agents PROPERTIES EXPORT_NAME CallbackAgents)
+set_target_properties(vorn_host PROPERTIES EXPORT_NAME Host)
+set_target_properties(vorn_model PROPERTIES EXPORT_NAME Model)
+
+install(TARGETS vorn_callback_agents vorn_host vorn_model
+  EXPORT VornCallbackAgentsTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+
+# The host layer and the model types are public as a whole. Of the plug-in,
+# the headers of the exported classes and what they include are installed;
+# NodeRegistry.h comes with CallbackDependencyAgent.h, which holds a
+# NodeRegistry, although its symbols are not exported.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_SOURCE_DIR}/factory/CallbackAgentFactory.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/factory)
+install(FILES ${PROJECT_SOURCE_DIR}/agent/CallbackDependencyAgent.h
+              ${PROJECT_SOURCE_DIR}/agent/NodeRegistry.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/agent)
+install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
+              ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallbackSource.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
+install(FILES ${PROJECT_BINARY_DIR}/generated/VornCallbackAgentsExport.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+
+install(EXPORT VornCallbackAgentsTargets
+  NAMESPACE Vorn::
+  DESTINATION ${VORN_INSTALL_CMAKEDIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/VornCallbackAgentsConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/VornCallbackAgentsConfig.cmake
+  INSTALL_DESTINATION ${VORN_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/VornCallbackAgentsConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/VornCallbackAgentsConfig.cmake
+              ${PROJECT_BINARY_DIR}/VornCallbackAgentsConfigVersion.cmake
+  DESTINATION ${VORN_INSTALL_CMAKEDIR})
+
+# The pkg-config file names its directories relative to its own place, so the
+# installed tree stays usable under any prefix (cmake --install --prefix).
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_PREFIX
+  BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE VORN_PC_PREFIX)
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR
+  BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE VORN_PC_INCLUDEDIR)
+list(TRANSFORM Boost_INCLUDE_DIRS PREPEND "-I" OUTPUT_VARIABLE VORN_PC_BOOST_CFLAGS)
+list(JOIN VORN_PC_BOOST_CFLAGS " " VORN_PC_BOOST_CFLAGS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vorn-callback-agents.pc.in
+  ${PROJECT_BINARY_DIR}/vorn-callback-agents.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vorn-callback-agents.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,352 @@
+// Fuzzes the "CallbackDependency" agent with operation sequences decoded from
+// bytes: model objects and parameters (with and without expressions),
+// callbacks added and removed, model changes, node lookups and parent
+// discovery. After each operation the agent's announcements, its log and its
+// registry are checked against AgentOracle.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AgentOracle.h"
+#include "FuzzCheck.h"
+#include "RecordingListener.h"
+#include "agent/CallbackDependencyAgent.h"
+#include "host/BasicRules.h"
+#include "host/CallbackAgent.h"
+#include "host/CallbackPool.h"
+#include "host/InMemoryModel.h"
+#include "host/Logger.h"
+#include "host/ModelAspect.h"
+#include "host/ModelChange.h"
+#include "host/NodeInfo.h"
+#include "host/ParameterPath.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+#include "updateable/UpdateableCallbackSource.h"
+
+namespace {
+
+constexpr int kMaxOperations = 96;
+constexpr char kExistingLine[] =
+    "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: ";
+constexpr char kNewLine[] =
+    "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: ";
+
+std::vector<std::string> const kParameterNames = {"p", "q", "r", ""};
+std::vector<std::string> const kNodeTypes = {"CBCK", "EXRF", "cbck", "CBCK ", ""};
+
+struct Value {
+  ParameterValue value;
+  bool expression;
+};
+
+std::vector<Value> const& values() {
+  static std::vector<Value> const values = {
+      {RealParameter(1.5), false},
+      {RealParameter(Expression{"x"}), true},
+      {RealParameter(PlainText{"x"}), false},
+      {RealParameter(), false},
+      {IntegerParameter(0), false},
+      {IntegerParameter(Expression{}), true},
+      {LogicalParameter(false), false},
+      {LogicalParameter(Expression{"b"}), true},
+      {StringParameter(std::string("=x")), false},
+      {StringListParameter{{StringParameter(std::string("x"))}}, false},
+      {RealTripletParameter{{RealParameter(1.0), RealParameter(2.0), RealParameter(Expression{})}},
+       true},
+      {RealTripletParameter{{RealParameter(1.0), RealParameter(2.0), RealParameter(3.0)}}, false},
+      {RealListParameter{}, false},
+      {RealListParameter{{RealParameter(Expression{"y"}), RealParameter(1.0)}}, true},
+      {IntegerListParameter{{IntegerParameter(), IntegerParameter()}}, false},
+      {LogicalListParameter{{LogicalParameter(true), LogicalParameter(Expression{})}}, true},
+  };
+  return values;
+}
+
+// The log goes to a stream of the fuzzer's own, with every line on.
+std::ostringstream& logStream() {
+  static std::ostringstream stream;
+  static bool const configured = [] {
+    kernel::logging::Logger::setSink(stream);
+    kernel::logging::Logger::s_initialized = true;
+    kernel::logging::Logger::s_verbosity = 5;
+    return true;
+  }();
+  static_cast<void>(configured);
+  return stream;
+}
+
+struct LogLine {
+  std::string text;
+  std::size_t end;  // the log's length once the line was written
+};
+
+std::vector<LogLine> logLines(std::string const& log) {
+  std::vector<LogLine> lines;
+  std::size_t begin = 0;
+  for (std::size_t end = log.find('\n'); end != std::string::npos; end = log.find('\n', begin)) {
+    lines.push_back(LogLine{log.substr(begin, end - begin), end + 1});
+    begin = end + 1;
+  }
+  fuzzCheck(begin == log.size(), "every log line ends in a newline");
+  return lines;
+}
+
+// The object a per-object log line names, or -1.
+int loggedObject(std::string const& line, std::string const& prefix) {
+  if (line.compare(0, prefix.size(), prefix) != 0)
+    return -1;
+  std::string const text = line.substr(prefix.size());
+  for (std::size_t i = 0; i < AgentOracle::objects().size(); ++i) {
+    if (AgentOracle::objects()[i].text == text)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+ObjectPath pathOf(int object) {
+  return ObjectPath(AgentOracle::objects()[object].text);
+}
+
+class Run {
+ public:
+  explicit Run(FuzzedDataProvider& input) : input_(input) {}
+
+  void operate();
+
+ private:
+  int pickObject() {
+    return input_.ConsumeIntegralInRange<int>(0,
+                                              static_cast<int>(AgentOracle::objects().size()) - 1);
+  }
+  std::string const& pickParameterName() { return pick(kParameterNames); }
+  std::string pickName();
+
+  template <class T>
+  T const& pick(std::vector<T> const& choices) {
+    return choices[input_.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1)];
+  }
+
+  void addCallback();
+  void removeCallback();
+  void change();
+  void lookUp();
+  void drive();
+  void checkRegistry();
+
+  FuzzedDataProvider& input_;
+  InMemoryModel model_;
+  CallbackPool pool_;
+  BasicRules rules_;
+  RecordingListener listener_{logStream()};
+  CallbackDependencyAgent agent_{listener_, pool_, UpdateableCallbackSource(pool_, rules_)};
+  AgentOracle oracle_;
+  std::map<std::string, std::shared_ptr<CallbackAgent>> callbacks_;
+  std::map<std::string, IUpdateable*> nodes_;  // the first node seen for each callback
+};
+
+void Run::operate() {
+  switch (input_.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: {
+      int const object = pickObject();
+      model_.addObject(pathOf(object));
+      oracle_.addObject(object);
+      break;
+    }
+    case 1: {
+      int const object = pickObject();
+      std::string const name = pickParameterName();
+      Value const& value =
+          values()[input_.ConsumeIntegralInRange<std::size_t>(0, values().size() - 1)];
+      model_.setParameter(ParameterPath(pathOf(object), name), value.value);
+      oracle_.setParameter(object, name, value.expression);
+      break;
+    }
+    case 2: {
+      int const object = pickObject();
+      std::string const name = pickParameterName();
+      model_.removeParameter(ParameterPath(pathOf(object), name));
+      oracle_.removeParameter(object, name);
+      break;
+    }
+    case 3:
+      addCallback();
+      break;
+    case 4:
+      removeCallback();
+      break;
+    case 5:
+      change();
+      break;
+    case 6:
+      lookUp();
+      break;
+    case 7:
+      drive();
+      break;
+  }
+  checkRegistry();
+}
+
+// A callback name ever added, or one the pool never knew.
+std::string Run::pickName() {
+  std::vector<std::string> const& names = oracle_.everyName();
+  std::size_t const pick = input_.ConsumeIntegralInRange<std::size_t>(0, names.size());
+  return pick < names.size() ? names[pick] : std::string("unknown");
+}
+
+void Run::addCallback() {
+  std::string const name = "cb" + std::to_string(oracle_.everyName().size());
+  unsigned const typeBits = input_.ConsumeIntegral<std::uint8_t>();
+  std::vector<std::string> types;
+  for (std::size_t i = 0; i < AgentOracle::types().size(); ++i) {
+    if (typeBits & (1u << i))
+      types.push_back(AgentOracle::types()[i]);
+  }
+  if (!types.empty() && (typeBits & 0x80u))
+    types.push_back(types.front());
+  std::vector<int> patterns;
+  std::vector<ObjectPath> patternPaths;
+  for (int count = input_.ConsumeIntegralInRange<int>(0, 3); count > 0; --count) {
+    int const pattern =
+        input_.ConsumeIntegralInRange<int>(0, static_cast<int>(AgentOracle::patterns().size()) - 1);
+    patterns.push_back(pattern);
+    patternPaths.emplace_back(AgentOracle::patterns()[pattern].text);
+  }
+  auto callback = std::make_shared<CallbackAgent>(name, patternPaths, types);
+  callbacks_[name] = callback;
+  pool_.addCallback(callback);
+  oracle_.addCallback(name, std::set<std::string>(types.begin(), types.end()), patterns);
+}
+
+void Run::removeCallback() {
+  std::vector<std::string> const listed = oracle_.listedNames();
+  if (listed.empty())
+    return;
+  std::string const name = listed[input_.ConsumeIntegralInRange<std::size_t>(0, listed.size() - 1)];
+  pool_.removeCallback(name);
+  oracle_.removeCallback(name);
+}
+
+// One change: the log holds the two doExecute lines, then one line per object
+// of the change (existing callbacks), then one per remembered object (new
+// callbacks); each line is followed by the announcements the pool's list for
+// that object's type calls for, with `existing` true once a node is stored.
+void Run::change() {
+  std::set<std::pair<int, std::string>> changed;
+  for (int count = input_.ConsumeIntegralInRange<int>(0, 5); count > 0; --count) {
+    int const object = pickObject();
+    changed.emplace(object, pickParameterName());
+  }
+  ModelChange change;
+  for (auto const& [object, name] : changed)
+    change.add(ParameterPath(pathOf(object), name));
+  std::set<int> const exprObjects = oracle_.exprObjects(changed);
+  std::set<int> remembered = oracle_.remembered();
+  remembered.insert(exprObjects.begin(), exprObjects.end());
+
+  logStream().str("");
+  listener_.announcements.clear();
+  agent_.execute(model_, model_, change);
+
+  std::vector<LogLine> const lines = logLines(logStream().str());
+  fuzzCheck(lines.size() == 2 + exprObjects.size() + remembered.size(), "the number of log lines");
+  fuzzCheck(lines[0].text == "CallbackDependencyAgent::doExecute", "the first doExecute line");
+  fuzzCheck(lines[1].text == "In CallbackDependencyAgent::doExecute, exprParams: ",
+            "the second doExecute line");
+  std::vector<RecordingListener::Announcement> const& announcements = listener_.announcements;
+  std::size_t next = 0;
+  std::set<int> existingObjects;
+  std::set<int> newObjects;
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    bool const existingPhase = i < 2 + exprObjects.size();
+    int const object = loggedObject(lines[i].text, existingPhase ? kExistingLine : kNewLine);
+    fuzzCheck(object >= 0, "a per-object log line names a known object");
+    fuzzCheck((existingPhase ? existingObjects : newObjects).insert(object).second,
+              "an object is handled once per phase");
+    std::string const& type = AgentOracle::objects()[object].type;
+    for (std::string const& name :
+         existingPhase ? oracle_.namesFor(type) : oracle_.newNamesFor(type)) {
+      fuzzCheck(next < announcements.size(), "an announcement is missing");
+      RecordingListener::Announcement const& announcement = announcements[next++];
+      fuzzCheck(announcement.logLength == lines[i].end,
+                "an announcement follows its object's line");
+      fuzzCheck(announcement.type == "CBCK" && announcement.name == name,
+                "announcements follow the pool's list");
+      fuzzCheck(announcement.existing == oracle_.stored(name), "the existing flag");
+      if (oracle_.resolves(name))
+        oracle_.store(name);
+    }
+  }
+  fuzzCheck(next == announcements.size(), "no other announcements");
+  fuzzCheck(existingObjects == exprObjects, "the existing callbacks of the change's objects");
+  fuzzCheck(newObjects == remembered, "the new callbacks of every remembered object");
+  oracle_.remember(exprObjects);
+  oracle_.clearNew();
+  ModelAspect everything;
+  everything.setAll();
+  fuzzCheck(pool_.getNewCallbackNamesWithAspect(everything).empty(),
+            "no callback is new after a change");
+}
+
+void Run::lookUp() {
+  std::string const& type = pick(kNodeTypes);
+  std::string const name = pickName();
+  IUpdateable* const node = agent_.createUpdateableObject(NodeInfo(type, name));
+  fuzzCheck((node != nullptr) == (type == "CBCK" && oracle_.stored(name)),
+            "a lookup finds exactly the stored callback nodes");
+  fuzzCheck(node == nullptr || nodes_.at(name) == node, "a lookup finds the first node stored");
+}
+
+// Parent discovery through a stored node, then an update.
+void Run::drive() {
+  std::string const name = pickName();
+  IUpdateable* const node = agent_.createUpdateableObject(NodeInfo("CBCK", name));
+  if (!oracle_.stored(name)) {
+    fuzzCheck(node == nullptr, "no node for a callback never stored");
+    return;
+  }
+  std::vector<std::string> const expected = oracle_.parents(name);
+  std::vector<NodeInfo> const parents = node->findParents();
+  fuzzCheck(parents.size() == expected.size(), "the number of parents");
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    fuzzCheck(parents[i].type() == "EXRF" && parents[i].name() == expected[i],
+              "the parents, in order");
+  }
+  std::vector<ParameterPath> const& affected = callbacks_.at(name)->affectedExprParams();
+  fuzzCheck(affected.size() == expected.size(), "the callback's expression parameters");
+  for (std::size_t i = 0; i < affected.size(); ++i)
+    fuzzCheck(affected[i].str() == expected[i], "the callback's expression parameters, in order");
+  int const marks = callbacks_.at(name)->pendingMarks();
+  fuzzCheck(node->update().code == 1, "update() answers code 1");
+  fuzzCheck(callbacks_.at(name)->pendingMarks() == marks + 1, "update() marks the callback");
+}
+
+// The registry holds a node exactly for the callbacks stored, and a stored
+// node never changes.
+void Run::checkRegistry() {
+  for (std::string const& name : oracle_.everyName()) {
+    IUpdateable* const node = agent_.createUpdateableObject(NodeInfo("CBCK", name));
+    fuzzCheck((node != nullptr) == oracle_.stored(name), "the registry's callback nodes");
+    if (node)
+      fuzzCheck(nodes_.emplace(name, node).first->second == node, "a stored node stays");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  Run run(input);
+  for (int i = 0; i < kMaxOperations && input.remaining_bytes() > 0; ++i)
+    run.operate();
+  return 0;
+}

@@ -1,0 +1,36 @@
+#ifndef VORN_FUZZ_RECORDING_LISTENER_H_
+#define VORN_FUZZ_RECORDING_LISTENER_H_
+
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/INodeListener.h"
+#include "host/NodeInfo.h"
+
+// A node listener that records every announcement together with how long
+// the log was when it came, which places it after the log line that opened
+// its block. The log stream outlives the listener.
+class RecordingListener : public INodeListener {
+ public:
+  struct Announcement {
+    bool existing;
+    std::string type;
+    std::string name;
+    std::size_t logLength;
+  };
+
+  explicit RecordingListener(std::ostringstream const& log) : log_(log) {}
+
+  void nodeChanged(bool existing, NodeInfo const& info) override {
+    announcements.push_back(Announcement{existing, info.type(), info.name(), log_.str().size()});
+  }
+
+  std::vector<Announcement> announcements;
+
+ private:
+  std::ostringstream const& log_;
+};
+
+#endif  // VORN_FUZZ_RECORDING_LISTENER_H_

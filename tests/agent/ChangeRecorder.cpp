@@ -1,0 +1,45 @@
+#include "agent/ChangeRecorder.h"
+
+#include "agent/InjectedFault.h"
+
+std::string ChangeRecorder::announcement(bool existing, std::string const& name) {
+  return std::string("nodeChanged(") + (existing ? "true" : "false") + ", CBCK " + name + ")";
+}
+
+void ChangeRecorder::nodeChanged(bool existing, NodeInfo const& info) {
+  note(std::string("nodeChanged(") + (existing ? "true" : "false") + ", " + info.type() + " " +
+       info.name() + ")");
+  if (++calls_ == failingCall_)
+    throw InjectedFault("nodeChanged");
+}
+
+void ChangeRecorder::note(std::string const& event) {
+  takeLogLines();
+  events_.push_back(event);
+}
+
+std::vector<std::string> const& ChangeRecorder::events() {
+  takeLogLines();
+  return events_;
+}
+
+std::vector<std::string> ChangeRecorder::announcements() {
+  std::vector<std::string> found;
+  for (std::string const& event : events()) {
+    if (event.rfind("nodeChanged(", 0) == 0)
+      found.push_back(event);
+  }
+  return found;
+}
+
+void ChangeRecorder::clear() {
+  takeLogLines();
+  events_.clear();
+}
+
+void ChangeRecorder::takeLogLines() {
+  std::istringstream lines(sink_.str());
+  sink_.str(std::string());
+  for (std::string line; std::getline(lines, line);)
+    events_.push_back(line);
+}

@@ -1,0 +1,32 @@
+#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
+#define VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
+
+#include <string>
+
+#include "faults/FaultPlan.h"
+#include "host/DependencyManager.h"
+#include "host/IUpdateableObjectSource.h"
+#include "host/NodeInfo.h"
+
+// The in-memory dependency manager, reporting registrations and node
+// announcements to a FaultPlan before it records them; a call that throws
+// records nothing. The plan outlives the manager.
+class FaultInjectingDependencyManager : public DependencyManager {
+ public:
+  explicit FaultInjectingDependencyManager(FaultPlan& plan) : plan_(plan) {}
+
+  void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
+    plan_.enter(HostOp::kRegisterObjectSource, nodeType);
+    DependencyManager::registerObjectSource(nodeType, source);
+  }
+
+  void nodeChanged(bool existing, NodeInfo const& info) override {
+    plan_.enter(HostOp::kNodeChanged, info.name());
+    DependencyManager::nodeChanged(existing, info);
+  }
+
+ private:
+  FaultPlan& plan_;
+};
+
+#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_

@@ -1,0 +1,43 @@
+#include "faults/FaultPlan.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "faults/InjectedHostFault.h"
+
+char const* faultKindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kRuntimeError:
+      return "RuntimeError";
+    case FaultKind::kDerivedRuntimeError:
+      return "DerivedRuntimeError";
+    case FaultKind::kBadAlloc:
+      return "BadAlloc";
+  }
+  return "?";
+}
+
+char const* const FaultPlan::kMessage = "injected host fault";
+
+void FaultPlan::enter(HostOp op, std::string const& detail) {
+  calls_.push_back(HostCall{op, detail});
+  if (armedAt_ == 0 || calls_.size() != armedAt_)
+    return;
+  armedAt_ = 0;
+  fired_ = true;
+  firedAt_ = calls_.size() - 1;
+  switch (kind_) {
+    case FaultKind::kRuntimeError:
+      throw std::runtime_error(kMessage);
+    case FaultKind::kDerivedRuntimeError:
+      throw InjectedHostFault(kMessage);
+    case FaultKind::kBadAlloc:
+      throw std::bad_alloc();
+  }
+}
+
+void FaultPlan::arm(std::size_t callNumber, FaultKind kind) {
+  armedAt_ = calls_.size() + callNumber;
+  kind_ = kind;
+  fired_ = false;
+}

@@ -1,0 +1,51 @@
+#ifndef VORN_TESTS_FAULTS_FAULT_PLAN_H_
+#define VORN_TESTS_FAULTS_FAULT_PLAN_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "faults/HostCall.h"
+
+// What an injected fault throws.
+enum class FaultKind {
+  kRuntimeError,         // std::runtime_error
+  kDerivedRuntimeError,  // InjectedHostFault, derived from std::runtime_error
+  kBadAlloc,             // std::bad_alloc
+};
+
+// The kind's name, fit for a test name: "RuntimeError", "DerivedRuntimeError",
+// "BadAlloc".
+char const* faultKindName(FaultKind kind);
+
+// Counts the calls into the host that the fault-injecting host objects
+// report, and throws at one chosen call. The plan is one-shot: once the
+// armed call has thrown, every later call passes.
+class FaultPlan {
+ public:
+  // The message of the std::runtime_error and InjectedHostFault it throws.
+  static char const* const kMessage;
+
+  // Records the call. Throws the armed kind when this is the armed call;
+  // the host object then does nothing else.
+  void enter(HostOp op, std::string const& detail);
+
+  // Makes the `callNumber`-th call from now on (1 = the next) throw `kind`.
+  void arm(std::size_t callNumber, FaultKind kind);
+
+  // Whether the armed call has thrown, and its index in calls().
+  bool fired() const { return fired_; }
+  std::size_t firedAt() const { return firedAt_; }
+
+  // Every call recorded, in order; the one that threw included.
+  std::vector<HostCall> const& calls() const { return calls_; }
+
+ private:
+  std::vector<HostCall> calls_;
+  std::size_t armedAt_ = 0;  // index into calls_ plus 1; 0 when unarmed
+  FaultKind kind_ = FaultKind::kRuntimeError;
+  bool fired_ = false;
+  std::size_t firedAt_ = 0;
+};
+
+#endif  // VORN_TESTS_FAULTS_FAULT_PLAN_H_

@@ -1,0 +1,596 @@
+// Injects one fault at every call the library makes into the host during a
+// representative run: the agent's creation, several changes, a callback
+// added between changes, a removed callback, and parent discovery. After
+// each fault the promised outcome is checked, then fault-free changes run
+// and the agent must be consistent again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <new>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <unordered_set>
+#include <vector>
+
+#include "faults/FaultInjectingChange.h"
+#include "faults/FaultPlan.h"
+#include "faults/HostCall.h"
+#include "faults/InjectedHostFault.h"
+#include "faults/SweepHost.h"
+#include "host/CallbackAgent.h"
+#include "host/DependencyManager.h"
+#include "host/Logger.h"
+#include "host/ModelAspect.h"
+#include "host/NodeInfo.h"
+#include "host/ParameterPath.h"
+#include "host/UpdateStatus.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+
+namespace {
+
+constexpr char kPumpA[] = "/Plant:p1/Pump:a";
+constexpr char kPumpB[] = "/Plant:p1/Pump:b";
+constexpr char kValve[] = "/Plant:p1/Valve:v";
+constexpr char kPumpC[] = "/Plant:p2/Pump:c";
+constexpr char kNewCallbacksLine[] =
+    "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: ";
+
+std::map<std::string, std::string> const kTypeOf = {
+    {kPumpA, "Pump"}, {kPumpB, "Pump"}, {kValve, "Valve"}, {kPumpC, "Pump"}};
+
+ParameterPath param(std::string const& object, std::string const& name) {
+  return ParameterPath(ObjectPath(object), name);
+}
+
+std::string exrf(std::string const& object, std::string const& name) {
+  return object + "#" + name;
+}
+
+ParameterValue realExpression() {
+  return RealParameter(Expression{"2 * base"});
+}
+
+// One step of the run. `prepare` edits the model and the pool before the
+// step; it makes no call into the library.
+struct Step {
+  enum class Kind { kCreateAgent, kChange, kDrive };
+
+  Kind kind;
+  std::function<void(SweepHost&)> prepare;
+  std::vector<ParameterPath> changed;  // kChange: the change's parameters
+  std::set<std::string> exprObjects;   // kChange: their objects that hold expressions
+  std::string callback;                // kDrive: whose node is driven
+  std::vector<std::string> parents;    // kDrive: its expected "EXRF" parents
+};
+
+Step change(std::function<void(SweepHost&)> prepare, std::vector<ParameterPath> changed,
+            std::set<std::string> exprObjects) {
+  return Step{
+      Step::Kind::kChange, std::move(prepare), std::move(changed), std::move(exprObjects), "", {}};
+}
+
+Step drive(std::string callback, std::vector<std::string> parents) {
+  return Step{Step::Kind::kDrive, nullptr, {}, {}, std::move(callback), std::move(parents)};
+}
+
+void buildModelAndPool(SweepHost& host) {
+  host.model.setParameter(param(kPumpA, "speed"), realExpression());
+  host.model.setParameter(param(kPumpA, "flow"), RealParameter(1.5));
+  host.model.setParameter(param(kPumpA, "mode"), StringParameter(std::string("auto")));
+  host.model.setParameter(param(kPumpB, "speed"),
+                          RealListParameter{{RealParameter(1.0), RealParameter(2.0)}});
+  host.model.setParameter(param(kValve, "open"), LogicalParameter(Expression{"p > 2"}));
+  host.model.setParameter(
+      param(kValve, "limits"),
+      IntegerListParameter{{IntegerParameter(), IntegerParameter(Expression{})}});
+  host.model.setParameter(param(kPumpC, "count"), IntegerParameter(3));
+  host.addCallback("pumps", {"/_:Plant/_:Pump"}, {"Pump"});
+  host.addCallback("valves", {"/_:Plant/_:Valve"}, {"Valve"});
+  host.addCallback("plant", {"/_:Plant/_:Pump", "/x:Plant/y:Valve"}, {"Pump", "Valve"});
+}
+
+std::vector<Step> const& scenario() {
+  static std::vector<Step> const steps = {
+      Step{Step::Kind::kCreateAgent, nullptr, {}, {}, "", {}},
+      change(nullptr,
+             {param(kPumpA, "speed"), param(kPumpA, "flow"), param(kPumpA, "missing"),
+              param(kValve, "open"), param(kPumpC, "count"), param("/Plant:p9/Pump:z", "speed")},
+             {kPumpA, kValve}),
+      drive("pumps", {exrf(kPumpA, "speed")}),
+      change([](SweepHost& host) { host.addCallback("late", {"/_:Plant/_:Pump"}, {"Pump"}); }, {},
+             {}),
+      change(
+          [](SweepHost& host) {
+            host.pool.removeCallback("valves");
+            host.model.setParameter(
+                param(kPumpB, "speed"),
+                RealListParameter{{RealParameter(1.0), RealParameter(Expression{"q"})}});
+          },
+          {param(kValve, "open"), param(kValve, "limits"), param(kPumpB, "speed")},
+          {kValve, kPumpB}),
+      drive("valves", {exrf(kValve, "limits"), exrf(kValve, "open")}),
+      drive("late", {exrf(kPumpA, "speed"), exrf(kPumpB, "speed")}),
+      drive("plant", {exrf(kPumpA, "speed"), exrf(kPumpB, "speed"), exrf(kValve, "limits"),
+                      exrf(kValve, "open")}),
+      change(
+          [](SweepHost& host) {
+            host.model.setParameter(param(kPumpA, "speed"), RealParameter(3.0));
+            host.addCallback("fresh", {"/"}, {"Valve", "Pump"});
+          },
+          {param(kPumpA, "speed"), param(kPumpB, "speed")}, {kPumpB}),
+      drive("fresh", {}),
+  };
+  return steps;
+}
+
+// Every parameter of the model, as the last, fault-free change touches them,
+// and the objects among them that hold expressions once the run is over.
+std::vector<ParameterPath> const kEveryParameter = {
+    param(kPumpA, "speed"), param(kPumpA, "flow"),   param(kPumpA, "mode"), param(kPumpB, "speed"),
+    param(kValve, "open"),  param(kValve, "limits"), param(kPumpC, "count")};
+std::set<std::string> const kFinalExprObjects = {kPumpB, kValve};
+
+// The parents of every callback the pool still lists, once the run is over.
+std::map<std::string, std::vector<std::string>> const kFinalParents = {
+    {"pumps", {exrf(kPumpB, "speed")}},
+    {"plant", {exrf(kPumpB, "speed"), exrf(kValve, "limits"), exrf(kValve, "open")}},
+    {"late", {exrf(kPumpB, "speed")}},
+    {"fresh", {}},
+};
+
+ModelAspect wholeModel() {
+  ModelAspect aspect;
+  aspect.setAll();
+  return aspect;
+}
+
+// The pool's new callbacks, asked past the fault injection.
+std::vector<std::string> newNames(SweepHost& host) {
+  return host.pool.CallbackPool::getNewCallbackNamesWithAspect(wholeModel());
+}
+
+bool resolves(SweepHost& host, std::string const& name) {
+  return host.pool.CallbackPool::getCallback(name) != nullptr;
+}
+
+bool concerns(SweepHost& host, std::string const& callback, std::string const& object) {
+  std::vector<std::string> const& types = host.callbacks.at(callback)->types();
+  return std::find(types.begin(), types.end(), kTypeOf.at(object)) != types.end();
+}
+
+std::vector<std::string> texts(std::vector<ParameterPath> const& paths) {
+  std::vector<std::string> result;
+  for (ParameterPath const& path : paths)
+    result.push_back(path.str());
+  return result;
+}
+
+std::vector<std::string> names(std::vector<NodeInfo> const& nodes) {
+  std::vector<std::string> result;
+  for (NodeInfo const& node : nodes) {
+    EXPECT_EQ(node.type(), "EXRF");
+    result.push_back(node.name());
+  }
+  return result;
+}
+
+std::vector<std::string> sorted(std::vector<std::string> values) {
+  std::sort(values.begin(), values.end());
+  return values;
+}
+
+// What the test sees of the host and the agent right before a step.
+struct Snapshot {
+  std::size_t firstCall;
+  std::vector<std::string> newNames;
+  std::map<std::string, IUpdateable*> nodes;
+  std::map<std::string, std::vector<std::string>> affected;
+  std::map<std::string, int> pendingMarks;
+  std::size_t announcements;
+};
+
+Snapshot snapshot(SweepHost& host) {
+  Snapshot shot{host.plan.calls().size(),           newNames(host), {}, {}, {},
+                host.manager.announcements().size()};
+  for (auto const& [name, callback] : host.callbacks) {
+    shot.nodes[name] = host.node(name);
+    shot.affected[name] = texts(callback->affectedExprParams());
+    shot.pendingMarks[name] = callback->pendingMarks();
+  }
+  return shot;
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Checks the `existing` flag of every announcement since the snapshot: true
+// exactly when the agent held a node for the callback already, which it
+// does from the first announcement of a callback the pool resolves, except
+// for the announcement `nodeless`, whose node creation failed.
+void expectAnnouncementFlags(SweepHost& host, Snapshot const& before,
+                             std::size_t nodeless = kNone) {
+  std::set<std::string> stored;
+  for (auto const& [name, node] : before.nodes) {
+    if (node)
+      stored.insert(name);
+  }
+  auto const& announcements = host.manager.announcements();
+  for (std::size_t i = before.announcements; i < announcements.size(); ++i) {
+    std::string const name = announcements[i].info.name();
+    EXPECT_EQ(announcements[i].info.type(), "CBCK");
+    EXPECT_EQ(announcements[i].existing, stored.count(name) == 1) << name;
+    if (i != nodeless && resolves(host, name))
+      stored.insert(name);
+  }
+}
+
+// The index, among the manager's announcements, of the first announcement
+// made after the call `call`.
+std::size_t announcementAfter(std::vector<HostCall> const& calls, std::size_t call) {
+  std::size_t announcement = 0;
+  for (std::size_t i = 0; i <= call; ++i)
+    announcement += calls[i].op == HostOp::kNodeChanged ? 1 : 0;
+  return announcement;
+}
+
+std::vector<std::string> announcedSince(SweepHost& host, Snapshot const& before) {
+  std::vector<std::string> result;
+  auto const& announcements = host.manager.announcements();
+  for (std::size_t i = before.announcements; i < announcements.size(); ++i)
+    result.push_back(announcements[i].info.name());
+  return result;
+}
+
+std::vector<std::string> loggedNewCallbackObjects(std::string const& log) {
+  std::vector<std::string> objects;
+  std::istringstream lines(log);
+  std::string const prefix = kNewCallbacksLine;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.compare(0, prefix.size(), prefix) == 0)
+      objects.push_back(line.substr(prefix.size()));
+  }
+  return objects;
+}
+
+void execute(SweepHost& host, std::vector<ParameterPath> const& changed) {
+  FaultInjectingChange const change(
+      std::unordered_set<ParameterPath>(changed.begin(), changed.end()), host.plan);
+  host.agent->execute(host.data, host.model, change);
+}
+
+void runStep(SweepHost& host, Step const& step) {
+  switch (step.kind) {
+    case Step::Kind::kCreateAgent:
+      host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
+      break;
+    case Step::Kind::kChange:
+      execute(host, step.changed);
+      break;
+    case Step::Kind::kDrive: {
+      IUpdateable* const node = host.node(step.callback);
+      ASSERT_NE(node, nullptr) << step.callback;
+      EXPECT_EQ(names(node->findParents()), step.parents);
+      EXPECT_EQ(texts(host.callbacks.at(step.callback)->affectedExprParams()), step.parents);
+      UpdateStatus const status = node->update();
+      EXPECT_EQ(status.code, 1);
+      EXPECT_EQ(node->debugInfo(), "UpdateableCallback wrapping CallbackAgent: " + step.callback);
+      break;
+    }
+  }
+}
+
+// Checks that `error` is the injected fault, unchanged.
+void expectInjected(std::exception_ptr error, FaultKind kind) {
+  try {
+    std::rethrow_exception(error);
+  } catch (InjectedHostFault const& e) {
+    EXPECT_EQ(kind, FaultKind::kDerivedRuntimeError);
+    EXPECT_STREQ(e.what(), FaultPlan::kMessage);
+  } catch (std::runtime_error const& e) {
+    EXPECT_EQ(kind, FaultKind::kRuntimeError);
+    EXPECT_TRUE(typeid(e) == typeid(std::runtime_error)) << typeid(e).name();
+    EXPECT_STREQ(e.what(), FaultPlan::kMessage);
+  } catch (std::bad_alloc const&) {
+    EXPECT_EQ(kind, FaultKind::kBadAlloc);
+  } catch (...) {
+    ADD_FAILURE() << "an exception other than the injected one";
+  }
+}
+
+bool swallowed(HostCall const& fault, FaultKind kind) {
+  return fault.op == HostOp::kGetCallback && kind != FaultKind::kBadAlloc;
+}
+
+// Whether the change reached the new callbacks before `end`: from then on its
+// objects are stored.
+bool reachedNewCallbacks(std::vector<HostCall> const& calls, std::size_t begin, std::size_t end) {
+  for (std::size_t i = begin; i <= end; ++i) {
+    if (calls[i].op == HostOp::kGetNewCallbackNamesWithAspect ||
+        calls[i].op == HostOp::kClearNewCallbackNames)
+      return true;
+  }
+  return false;
+}
+
+bool calledGetCallback(std::vector<HostCall> const& calls, std::size_t begin, std::size_t end,
+                       std::string const& name) {
+  for (std::size_t i = begin; i < end; ++i) {
+    if (calls[i].op == HostOp::kGetCallback && calls[i].detail == name)
+      return true;
+  }
+  return false;
+}
+
+// A fault let out of a change: the pool's new callbacks stay new, objects are
+// stored only once the new callbacks were reached, and the nodes stored and
+// announced before the fault stand.
+void expectChangeFaultOutcome(SweepHost& host, Step const& step, Snapshot const& before) {
+  std::vector<HostCall> const& calls = host.plan.calls();
+  std::size_t const fault = host.plan.firedAt();
+  EXPECT_EQ(newNames(host), before.newNames) << "clearNewCallbackNames was called";
+  for (auto const& [name, node] : before.nodes) {
+    if (node) {
+      EXPECT_EQ(host.node(name), node) << name;
+    }
+  }
+  for (std::size_t i = before.firstCall; i < fault; ++i) {
+    if (calls[i].op == HostOp::kGetCallback) {
+      EXPECT_NE(host.node(calls[i].detail), nullptr) << calls[i].detail;
+    }
+  }
+  expectAnnouncementFlags(host, before);
+  if (reachedNewCallbacks(calls, before.firstCall, fault))
+    host.remembered.insert(step.exprObjects.begin(), step.exprObjects.end());
+}
+
+// A runtime_error from getCallback inside a change that went on: that
+// announcement made no node, the others passed.
+void expectSwallowedOutcome(SweepHost& host, Snapshot const& before) {
+  std::vector<HostCall> const& calls = host.plan.calls();
+  std::size_t const fault = host.plan.firedAt();
+  std::string const& name = calls[fault].detail;
+  ASSERT_LT(fault + 1, calls.size());
+  EXPECT_EQ(calls[fault + 1].op, HostOp::kNodeChanged);
+  EXPECT_EQ(calls[fault + 1].detail, name);
+  bool const hadNode =
+      before.nodes.at(name) != nullptr || calledGetCallback(calls, before.firstCall, fault, name);
+  bool const storedLater = calledGetCallback(calls, fault + 1, calls.size(), name);
+  EXPECT_EQ(host.node(name) != nullptr, hadNode || storedLater) << name;
+  expectAnnouncementFlags(host, before, announcementAfter(calls, fault));
+}
+
+// A fault let out of driving a node: parent discovery leaves the callback its
+// former list, update() marks nothing.
+void expectDriveFaultOutcome(SweepHost& host, Step const& step, Snapshot const& before) {
+  HostOp const op = host.plan.calls()[host.plan.firedAt()].op;
+  FaultInjectingCallback const& callback = *host.callbacks.at(step.callback);
+  if (op != HostOp::kSetPending && op != HostOp::kPrint) {
+    EXPECT_EQ(texts(callback.affectedExprParams()), before.affected.at(step.callback));
+  }
+  if (op != HostOp::kPrint) {
+    EXPECT_EQ(callback.pendingMarks(), before.pendingMarks.at(step.callback));
+  }
+}
+
+// Runs the step and checks what it promises. Returns false when an
+// exception left the step.
+bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
+  if (step.prepare)
+    step.prepare(host);
+  Snapshot const before = snapshot(host);
+  std::exception_ptr error;
+  try {
+    runStep(host, step);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  bool const faultHere = host.plan.fired() && host.plan.firedAt() >= before.firstCall;
+  if (error) {
+    EXPECT_TRUE(faultHere) << "an exception without an injected fault";
+    expectInjected(error, kind);
+    if (!faultHere)
+      return false;
+    EXPECT_FALSE(swallowed(host.plan.calls()[host.plan.firedAt()], kind))
+        << "node creation let a std::runtime_error pass";
+    switch (step.kind) {
+      case Step::Kind::kCreateAgent:
+        EXPECT_FALSE(host.agent);
+        EXPECT_TRUE(host.manager.sources("CBCK").empty());
+        break;
+      case Step::Kind::kChange:
+        expectChangeFaultOutcome(host, step, before);
+        break;
+      case Step::Kind::kDrive:
+        expectDriveFaultOutcome(host, step, before);
+        break;
+    }
+    return false;
+  }
+  if (faultHere) {
+    EXPECT_TRUE(swallowed(host.plan.calls()[host.plan.firedAt()], kind))
+        << "an injected fault did not reach the host";
+    expectSwallowedOutcome(host, before);
+  }
+  switch (step.kind) {
+    case Step::Kind::kCreateAgent:
+      EXPECT_TRUE(host.agent);
+      EXPECT_EQ(host.manager.sources("CBCK"),
+                std::vector<IUpdateableObjectSource*>{&host.source()});
+      break;
+    case Step::Kind::kChange:
+      EXPECT_TRUE(newNames(host).empty());
+      if (!faultHere)
+        expectAnnouncementFlags(host, before);
+      host.remembered.insert(step.exprObjects.begin(), step.exprObjects.end());
+      break;
+    case Step::Kind::kDrive:
+      break;
+  }
+  return true;
+}
+
+// Fault-free changes after the run: an empty change announces the callbacks
+// that are still new for every remembered object (the new-callback log lines
+// name them), then a change of every parameter leaves a node with the right
+// parents for every callback the pool lists.
+void expectRecovery(SweepHost& host, std::ostringstream& log) {
+  if (!host.agent) {
+    host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
+    ASSERT_TRUE(host.agent);
+  }
+
+  Snapshot const beforeEmpty = snapshot(host);
+  log.str("");
+  execute(host, {});
+  std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
+  EXPECT_EQ(sorted(logged),
+            std::vector<std::string>(host.remembered.begin(), host.remembered.end()))
+      << "the remembered objects";
+  std::vector<std::string> stillNew;
+  for (std::string const& object : host.remembered) {
+    for (std::string const& name : beforeEmpty.newNames) {
+      if (concerns(host, name, object))
+        stillNew.push_back(name);
+    }
+  }
+  EXPECT_EQ(sorted(announcedSince(host, beforeEmpty)), sorted(stillNew));
+  expectAnnouncementFlags(host, beforeEmpty);
+  EXPECT_TRUE(newNames(host).empty());
+
+  Snapshot const beforeFull = snapshot(host);
+  execute(host, kEveryParameter);
+  host.remembered.insert(kFinalExprObjects.begin(), kFinalExprObjects.end());
+  std::vector<std::string> const listed = host.pool.getCallbackNames();
+  std::vector<std::string> expected;
+  for (std::string const& object : kFinalExprObjects) {
+    for (std::string const& name : listed) {
+      if (concerns(host, name, object))
+        expected.push_back(name);
+    }
+  }
+  EXPECT_EQ(sorted(announcedSince(host, beforeFull)), sorted(expected));
+  expectAnnouncementFlags(host, beforeFull);
+  for (auto const& [name, node] : beforeFull.nodes) {
+    if (node) {
+      EXPECT_EQ(host.node(name), node) << name;
+    }
+  }
+  for (std::string const& name : listed) {
+    SCOPED_TRACE(name);
+    IUpdateable* const node = host.node(name);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(names(node->findParents()), kFinalParents.at(name));
+    EXPECT_EQ(texts(host.callbacks.at(name)->affectedExprParams()), kFinalParents.at(name));
+    int const marks = host.callbacks.at(name)->pendingMarks();
+    EXPECT_EQ(node->update().code, 1);
+    EXPECT_EQ(host.callbacks.at(name)->pendingMarks(), marks + 1);
+  }
+}
+
+// Runs the whole scenario with the fault armed at `callNumber` (0: none),
+// then the recovery. Returns whether an exception left one of the steps.
+bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
+              std::vector<HostCall>* calls = nullptr) {
+  SweepHost host;
+  buildModelAndPool(host);
+  if (callNumber != 0)
+    host.plan.arm(callNumber, kind);
+  std::vector<Step> const& steps = scenario();
+  std::size_t next = 0;
+  bool escaped = false;
+  while (next < steps.size() && !escaped)
+    escaped = !runAndCheckStep(host, steps[next++], kind);
+  // The host goes on editing the model and the pool as the run would have.
+  for (; next < steps.size(); ++next) {
+    if (steps[next].prepare)
+      steps[next].prepare(host);
+  }
+  if (callNumber != 0) {
+    EXPECT_TRUE(host.plan.fired()) << "the run made fewer calls";
+  }
+  if (calls)
+    *calls = host.plan.calls();
+  expectRecovery(host, log);
+  return escaped;
+}
+
+// Sends the log to a stream of the test's own, with logging on, so that the
+// new-callback lines show which objects the agent remembers.
+class LoggedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kernel::logging::Logger::setSink(log);
+    kernel::logging::Logger::s_initialized = true;
+    kernel::logging::Logger::s_verbosity = 5;
+  }
+
+  void TearDown() override {
+    kernel::logging::Logger::s_initialized = false;
+    kernel::logging::Logger::s_verbosity = 0;
+    kernel::logging::Logger::setSink(std::clog);
+  }
+
+  std::ostringstream log;
+};
+
+// The run without a fault: the scenario's own expectations hold, and it
+// calls every kind of host operation that a fault is injected at.
+class FaultFreeRun : public LoggedRun {
+ protected:
+  std::vector<HostCall> calls;
+};
+
+TEST_F(FaultFreeRun, MeetsItsExpectationsAndReachesEveryHostOperation) {
+  EXPECT_FALSE(runPoint(0, FaultKind::kRuntimeError, log, &calls));
+  std::map<std::string, int> perOperation;
+  for (HostCall const& call : calls)
+    ++perOperation[hostOpName(call.op)];
+  std::ostringstream summary;
+  summary << calls.size() << " host calls:";
+  for (auto const& [op, count] : perOperation)
+    summary << " " << op << " " << count;
+  std::cout << "[ fault-free run ] " << summary.str() << "\n";
+  EXPECT_EQ(perOperation.size(), 14u) << summary.str();
+}
+
+class FaultSweep : public LoggedRun, public ::testing::WithParamInterface<FaultKind> {};
+
+TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
+  std::vector<HostCall> reference;
+  runPoint(0, GetParam(), log, &reference);
+  ASSERT_FALSE(HasFailure()) << "the fault-free run fails";
+  ::testing::TestResult const& result =
+      *::testing::UnitTest::GetInstance()->current_test_info()->result();
+  std::size_t survived = 0;
+  std::size_t escaped = 0;
+  for (std::size_t k = 1; k <= reference.size(); ++k) {
+    SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + hostOpName(reference[k - 1].op) +
+                 " " + reference[k - 1].detail);
+    int const failuresBefore = result.total_part_count();
+    escaped += runPoint(k, GetParam(), log) ? 1 : 0;
+    survived += result.total_part_count() == failuresBefore ? 1 : 0;
+  }
+  std::cout << "[ fault sweep ] " << faultKindName(GetParam()) << ": " << reference.size()
+            << " points tried, " << survived << " survived, " << escaped
+            << " let the fault out to the host\n";
+  RecordProperty("points_tried", static_cast<int>(reference.size()));
+  RecordProperty("points_survived", static_cast<int>(survived));
+  EXPECT_EQ(survived, reference.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep,
+                         ::testing::Values(FaultKind::kRuntimeError,
+                                           FaultKind::kDerivedRuntimeError, FaultKind::kBadAlloc),
+                         [](::testing::TestParamInfo<FaultKind> const& info) {
+                           return std::string(faultKindName(info.param));
+                         });
+
+}  // namespace

@@ -1,0 +1,54 @@
+#ifndef VORN_TESTS_FAULTS_SWEEP_HOST_H_
+#define VORN_TESTS_FAULTS_SWEEP_HOST_H_
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "agent/CallbackDependencyAgent.h"
+#include "factory/CallbackAgentFactory.h"
+#include "faults/FaultInjectingCallback.h"
+#include "faults/FaultInjectingDependencyManager.h"
+#include "faults/FaultInjectingModelData.h"
+#include "faults/FaultInjectingPool.h"
+#include "faults/FaultPlan.h"
+#include "host/BasicRules.h"
+#include "host/IModelAgent.h"
+#include "host/IUpdateable.h"
+#include "host/InMemoryModel.h"
+
+// One in-memory host whose every call from the library goes through one
+// FaultPlan, with a factory on it, the agent it made (once made) and what the
+// test expects the agent to remember.
+class SweepHost {
+ public:
+  InMemoryModel model;
+  FaultPlan plan;
+  FaultInjectingModelData data{model, plan};
+  FaultInjectingPool pool{plan};
+  FaultInjectingDependencyManager manager{plan};
+  BasicRules rules;
+  CallbackAgentFactory factory{rules, manager, pool};
+  std::unique_ptr<IModelAgent> agent;
+
+  // Every callback ever added, by name, with the type texts it concerns.
+  std::map<std::string, std::shared_ptr<FaultInjectingCallback>> callbacks;
+
+  // The objects (in the host's text) the agent is expected to remember.
+  std::set<std::string> remembered;
+
+  // Adds a callback to the pool as a new one.
+  void addCallback(std::string const& name, std::vector<std::string> const& patterns,
+                   std::vector<std::string> const& types);
+
+  // The agent as the source of "CBCK" nodes; the agent must exist.
+  CallbackDependencyAgent& source();
+
+  // The node the agent serves for the callback `name`, or null; null too
+  // while there is no agent.
+  IUpdateable* node(std::string const& name);
+};
+
+#endif  // VORN_TESTS_FAULTS_SWEEP_HOST_H_

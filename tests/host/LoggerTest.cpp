@@ -1,0 +1,95 @@
+#include "host/Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/ObjectPathOutput.h"
+#include "model/ObjectPath.h"
+
+namespace {
+
+using kernel::logging::Logger;
+
+// Captures the sink and restores the logger's shared state after each test.
+class LoggerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedInitialized_ = Logger::s_initialized;
+    savedVerbosity_ = Logger::s_verbosity;
+    savedSink_ = &Logger::sink();
+    Logger::setSink(sink_);
+  }
+
+  void TearDown() override {
+    Logger::s_initialized = savedInitialized_;
+    Logger::s_verbosity = savedVerbosity_;
+    Logger::setSink(*savedSink_);
+  }
+
+  std::ostringstream sink_;
+
+ private:
+  bool savedInitialized_ = false;
+  int savedVerbosity_ = 0;
+  std::ostream* savedSink_ = nullptr;
+};
+
+struct GuardCase {
+  bool initialized;
+  int verbosity;
+  int level;
+  bool on;
+};
+
+TEST_F(LoggerTest, GuardDecidesOverTheMessageAndTheSink) {
+  std::vector<GuardCase> const cases = {
+      {false, 5, 5, false}, {false, 9, 1, false}, {true, 0, 5, false}, {true, 4, 5, false},
+      {true, 5, 5, true},   {true, 6, 5, true},   {true, 0, 0, false}, {true, 1, 0, true},
+  };
+  for (GuardCase const& c : cases) {
+    SCOPED_TRACE("initialized " + std::to_string(c.initialized) + ", verbosity " +
+                 std::to_string(c.verbosity) + ", level " + std::to_string(c.level));
+    Logger::s_initialized = c.initialized;
+    Logger::s_verbosity = c.verbosity;
+    sink_.str("");
+    {
+      Logger logger(c.level);
+      logger << "Changed object: " << ObjectPath("/Plant:p1/Pump:main") << std::endl;
+      EXPECT_EQ(logger.enabled(), c.on);
+      EXPECT_EQ(logger.text(),
+                c.on ? "Changed object: /Plant:p1/Pump:main\n" : "/Plant:p1/Pump:main\n");
+      EXPECT_EQ(sink_.str(), "");
+    }
+    EXPECT_EQ(sink_.str(), c.on ? "Changed object: /Plant:p1/Pump:main\n" : "");
+  }
+}
+
+TEST_F(LoggerTest, GuardedInsertionReturnsTheLoggersOwnStream) {
+  Logger::s_initialized = false;
+  Logger logger(5);
+  std::ostream& first = logger << "dropped";
+  std::ostream& second = logger << 42;
+  EXPECT_EQ(&first, &second);
+  first << ObjectPath("/") << std::endl;
+  EXPECT_EQ(logger.text(), "/\n");
+}
+
+TEST_F(LoggerTest, EachStatementWritesItsWholeLine) {
+  Logger::s_initialized = true;
+  Logger::s_verbosity = 5;
+  Logger(5) << "first" << std::endl;
+  Logger(5) << "root: " << ObjectPath("/") << std::endl;
+  Logger(6) << "too detailed" << std::endl;
+  EXPECT_EQ(sink_.str(), "first\nroot: /\n");
+}
+
+TEST(LoggerSinkTest, DefaultSinkIsClog) {
+  EXPECT_EQ(&Logger::sink(), &std::clog);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "host/ParameterPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "host/ObjectPathOutput.h"
+#include "model/ObjectPath.h"
+
+namespace {
+
+using Levels = std::vector<ObjectPath::Level>;
+
+struct TextCase {
+  ObjectPath object;
+  std::string name;
+  std::string str;
+  // 64-bit FNV-1a over the object's text form, a 0 byte and the name,
+  // computed outside this code base.
+  std::uint64_t hash;
+};
+
+TEST(ParameterPathTest, NamesItsNodeAndHashesObjectAndName) {
+  std::vector<TextCase> const cases = {
+      {ObjectPath("/Plant:p1/Pump:main"), "speed", "/Plant:p1/Pump:main#speed",
+       18424486578437615233ULL},
+      {ObjectPath("/"), "mode", "/#mode", 11448667436436998872ULL},
+      {ObjectPath(Levels{}, "Model"), "mode", "/#mode", 11448667436436998872ULL},
+      {ObjectPath("A/"), "", "/A#", 17192209105656310935ULL},
+  };
+  for (TextCase const& c : cases) {
+    SCOPED_TRACE(c.str);
+    ParameterPath const path(c.object, c.name);
+    EXPECT_EQ(path.getObjectPath(), c.object);
+    EXPECT_EQ(path.getObjectPath().rootText(), c.object.rootText());
+    EXPECT_EQ(path.getName(), c.name);
+    EXPECT_EQ(path.str(), c.str);
+    EXPECT_EQ(path.getHash(), c.hash);
+    EXPECT_EQ(std::hash<ParameterPath>()(path), c.hash);
+    EXPECT_EQ(ParameterPath(path).getHash(), c.hash);
+  }
+}
+
+struct RelationCase {
+  char const* what;
+  ParameterPath a;
+  ParameterPath b;
+  bool equal;
+};
+
+TEST(ParameterPathTest, EqualPathsAreEqualAndHashAlike) {
+  std::vector<RelationCase> const cases = {
+      {"same texts", {ObjectPath("/A:x/B/"), "n"}, {ObjectPath("A:x/B"), "n"}, true},
+      {"objects differ in rootText only",
+       {ObjectPath(Levels{{"A", "x"}}, "Model"), "n"},
+       {ObjectPath("/A:x"), "n"},
+       true},
+      {"other name", {ObjectPath("/A:x"), "n"}, {ObjectPath("/A:x"), "m"}, false},
+      {"other object", {ObjectPath("/A:x"), "n"}, {ObjectPath("/A:y"), "n"}, false},
+      {"objects that hash alike",
+       {ObjectPath(Levels{{"A:x", ""}}, ""), "n"},
+       {ObjectPath(Levels{{"A", "x"}}, ""), "n"},
+       false},
+  };
+  for (RelationCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.a != c.b, !c.equal);
+    if (c.equal) {
+      EXPECT_EQ(c.a.getHash(), c.b.getHash());
+    }
+  }
+}
+
+TEST(ParameterPathTest, WorksAsAHashSetElement) {
+  std::unordered_set<ParameterPath> set;
+  set.insert(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "speed"));
+  set.insert(ParameterPath(ObjectPath("Plant:p1/Pump:main/"), "speed"));
+  set.insert(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "flow"));
+  set.insert(ParameterPath(ObjectPath(Levels{{"A:x", ""}}, ""), "n"));
+  set.insert(ParameterPath(ObjectPath(Levels{{"A", "x"}}, ""), "n"));
+
+  EXPECT_EQ(set.size(), 4u);
+  EXPECT_EQ(set.count(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "speed")), 1u);
+  EXPECT_EQ(set.count(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "Speed")), 0u);
+  EXPECT_EQ(set.count(ParameterPath(ObjectPath("/A:x"), "n")), 1u);
+}
+
+TEST(ObjectPathOutputTest, WritesTheTextFormOrSlashForTheRoot) {
+  struct OutputCase {
+    ObjectPath path;
+    std::string text;
+  };
+  std::vector<OutputCase> const cases = {
+      {ObjectPath("/"), "/"},
+      {ObjectPath(""), "/"},
+      {ObjectPath(Levels{}, "Model"), "/"},
+      {ObjectPath("A:x/B/"), "/A:x/B"},
+      {ObjectPath("//A"), "//A"},
+  };
+  for (OutputCase const& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ostringstream out;
+    std::ostream& returned = out << c.path;
+    EXPECT_EQ(&returned, &out);
+    out << "|";
+    EXPECT_EQ(out.str(), c.text + "|");
+    EXPECT_EQ(objectText(c.path), c.text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include "model/ObjectPath.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Levels = std::vector<ObjectPath::Level>;
+
+// The expected hashes are 64-bit FNV-1a over the expected text, computed
+// outside this code base.
+constexpr std::uint64_t kEmptyHash = 14695981039346656037ULL;
+
+struct ParseCase {
+  std::string text;
+  Levels levels;
+  std::string str;
+  std::string type;
+  std::uint64_t hash;
+};
+
+std::vector<ParseCase> const kParseCases = {
+    {"/", {}, "", "", kEmptyHash},
+    {"", {}, "", "", kEmptyHash},
+    {"/A:x/B", {{"A", "x"}, {"B", ""}}, "/A:x/B", "B", 3437703928572251550ULL},
+    {"A:x/B", {{"A", "x"}, {"B", ""}}, "/A:x/B", "B", 3437703928572251550ULL},
+    {"/A:x/B/", {{"A", "x"}, {"B", ""}}, "/A:x/B", "B", 3437703928572251550ULL},
+    {"//A", {{"", ""}, {"A", ""}}, "//A", "A", 17209496726983266438ULL},
+    {"///", {{"", ""}, {"", ""}}, "//", "", 564807061655596579ULL},
+    {"/A:x:y", {{"A", "x:y"}}, "/A:x:y", "A", 3426993585803929674ULL},
+    {"/A:", {{"A", ""}}, "/A", "A", 564787270446288781ULL},
+    {"A", {{"A", ""}}, "/A", "A", 564787270446288781ULL},
+    {"/:x", {{"", "x"}}, "/:x", "", 17197106330447416604ULL},
+    {"/Plant:p1/Pump:main",
+     {{"Plant", "p1"}, {"Pump", "main"}},
+     "/Plant:p1/Pump:main",
+     "Pump",
+     5875773177260973994ULL},
+    // Bytes above 0x7f enter the hash as unsigned values.
+    {"/\xC3\x84:\xC3\xA9",
+     {{"\xC3\x84", "\xC3\xA9"}},
+     "/\xC3\x84:\xC3\xA9",
+     "\xC3\x84",
+     12728792424356412773ULL},
+};
+
+TEST(ObjectPathTest, ParsesRendersTypesAndHashesText) {
+  for (ParseCase const& c : kParseCases) {
+    SCOPED_TRACE("text \"" + c.text + "\"");
+    ObjectPath const hashedFirst(c.text);
+    EXPECT_EQ(hashedFirst.getHash(), c.hash);
+    EXPECT_EQ(hashedFirst.str(), c.str);
+
+    ObjectPath const path(c.text);
+    EXPECT_EQ(path.levels(), c.levels);
+    EXPECT_EQ(path.rootText(), "");
+    EXPECT_EQ(path.str(), c.str);
+    EXPECT_EQ(path.type(), c.type);
+    EXPECT_EQ(path.getHash(), c.hash);
+    EXPECT_EQ(std::hash<ObjectPath>()(path), c.hash);
+    EXPECT_EQ(path, ObjectPath(c.levels, std::string()));
+  }
+}
+
+struct RelationCase {
+  char const* what;
+  ObjectPath a;
+  ObjectPath b;
+  bool equal;
+  bool sameHash;
+};
+
+TEST(ObjectPathTest, EqualityComparesLevelsOnly) {
+  std::vector<RelationCase> const cases = {
+      {"empty text and root", ObjectPath(""), ObjectPath("/"), true, true},
+      {"without leading slash", ObjectPath("A:x/B"), ObjectPath("/A:x/B"), true, true},
+      {"with trailing slash", ObjectPath("/A:x/B/"), ObjectPath("/A:x/B"), true, true},
+      {"colon inside first vs split level", ObjectPath(Levels{{"A:x", ""}}, ""),
+       ObjectPath(Levels{{"A", "x"}}, ""), false, true},
+      {"rootText of the root", ObjectPath(Levels{}, "Model"), ObjectPath("/"), true, true},
+      {"rootText with levels", ObjectPath(Levels{{"A", "x"}}, "Model"), ObjectPath("/A:x"), true,
+       true},
+      {"different second", ObjectPath("/A:x"), ObjectPath("/A:y"), false, false},
+      {"second moved to the next level", ObjectPath("/A:x/B"), ObjectPath("/A/x:B"), false, false},
+      {"prefix", ObjectPath("/A"), ObjectPath("/A/B"), false, false},
+      {"empty level", ObjectPath("//A"), ObjectPath("/A"), false, false},
+  };
+  for (RelationCase const& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.a == c.b, c.equal);
+    EXPECT_EQ(c.b == c.a, c.equal);
+    EXPECT_EQ(c.a != c.b, !c.equal);
+    EXPECT_EQ(c.a.getHash() == c.b.getHash(), c.sameHash);
+  }
+}
+
+TEST(ObjectPathTest, RootTextIsTheTypeOfAPathWithoutLevelsOnly) {
+  EXPECT_EQ(ObjectPath(Levels{}, "Model").type(), "Model");
+  EXPECT_EQ(ObjectPath(Levels{}, "Model").str(), "");
+  EXPECT_EQ(ObjectPath(Levels{}, "Model").getHash(), kEmptyHash);
+  EXPECT_EQ(ObjectPath(Levels{{"A", "x"}}, "Model").type(), "A");
+}
+
+TEST(ObjectPathTest, CopiesAndMovesAnswerLikeTheCachedOriginal) {
+  std::vector<ObjectPath> const originals = {ObjectPath("/Plant:p1/Pump:main"),
+                                             ObjectPath(Levels{{"A:x", ""}}, "Model"),
+                                             ObjectPath(Levels{}, "Model")};
+  for (ObjectPath const& original : originals) {
+    SCOPED_TRACE("path \"" + original.str() + "\"");
+    std::uint64_t const hash = original.getHash();
+    std::string const& text = original.str();
+    EXPECT_EQ(&original.str(), &text);  // later calls answer the stored text
+
+    ObjectPath const copy(original);
+    ObjectPath assigned("/Other");
+    assigned.getHash();
+    assigned = original;
+    ObjectPath movedFrom(original);
+    ObjectPath const moved(std::move(movedFrom));
+    ObjectPath moveAssigned("/Other");
+    moveAssigned.getHash();
+    moveAssigned = ObjectPath(original);
+
+    for (ObjectPath const* other :
+         std::vector<ObjectPath const*>{&copy, &assigned, &moved, &moveAssigned}) {
+      EXPECT_EQ(other->getHash(), hash);
+      EXPECT_EQ(other->str(), text);
+      EXPECT_EQ(other->type(), original.type());
+      EXPECT_EQ(other->rootText(), original.rootText());
+      EXPECT_EQ(*other, original);
+    }
+  }
+}
+
+TEST(ObjectPathTest, HashSetTellsPathsThatHashAlikeApart) {
+  std::unordered_set<ObjectPath> paths;
+  paths.insert(ObjectPath("/A:x/B/"));
+  paths.insert(ObjectPath(Levels{{"A:x", ""}}, ""));
+  paths.insert(ObjectPath(Levels{{"A", "x"}}, ""));
+  paths.insert(ObjectPath("A:x/B"));
+  paths.insert(ObjectPath(Levels{}, "Model"));
+  paths.insert(ObjectPath("/"));
+
+  EXPECT_EQ(paths.size(), 4u);
+  EXPECT_EQ(paths.count(ObjectPath("/A:x/B")), 1u);
+  EXPECT_EQ(paths.count(ObjectPath("/A:x")), 1u);
+  EXPECT_EQ(paths.count(ObjectPath("")), 1u);
+  EXPECT_EQ(paths.count(ObjectPath("/A/x")), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+# cmake -DPKG_CONFIG_DIR=<installed .pc folder> -DSOURCE=<consumer main.cpp>
+#       -DBINARY_DIR=<dir> -DCXX_COMPILER=<path> -DCXX_FLAGS=<flags>
+#       -DEXE_LINKER_FLAGS=<flags> -P BuildConsumerWithPkgConfig.cmake
+#
+# Compiles and links the consumer program with nothing but the flags that
+# pkg-config gives for the package whose .pc file is in PKG_CONFIG_DIR, and
+# runs it. Prints "pkg-config is not installed" and stops when there is no
+# pkg-config.
+foreach(var PKG_CONFIG_DIR SOURCE BINARY_DIR CXX_COMPILER)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "${var} is not set")
+  endif()
+endforeach()
+
+find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+if(NOT PKG_CONFIG)
+  message("pkg-config is not installed")
+  return()
+endif()
+
+set(ENV{PKG_CONFIG_PATH} ${PKG_CONFIG_DIR})
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vorn-callback-agents
+  OUTPUT_VARIABLE pcFlags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${PKG_CONFIG} --variable=libdir vorn-callback-agents
+  OUTPUT_VARIABLE libDir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+separate_arguments(pcFlags UNIX_COMMAND "${pcFlags}")
+separate_arguments(cxxFlags UNIX_COMMAND "${CXX_FLAGS} ${EXE_LINKER_FLAGS}")
+
+file(MAKE_DIRECTORY ${BINARY_DIR})
+set(program ${BINARY_DIR}/consumer)
+execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${cxxFlags} ${SOURCE} ${pcFlags} -o ${program}
+  COMMAND_ERROR_IS_FATAL ANY)
+set(ENV{LD_LIBRARY_PATH} ${libDir})
+execute_process(COMMAND ${program} COMMAND_ERROR_IS_FATAL ANY)

@@ -1,0 +1,14 @@
+#ifndef VORN_TOOLS_SCENARIO_GRAPH_DOT_H_
+#define VORN_TOOLS_SCENARIO_GRAPH_DOT_H_
+
+#include <string>
+
+#include "host/DependencyGraph.h"
+
+// `graph` as a Graphviz DOT digraph: one vertex per node, labelled with its
+// type and name ("CBCK" callback nodes as ellipses, "EXRF" expression nodes
+// as boxes), and one edge from each parent to its child. Vertices and edges
+// come in NodeInfo order, so equal graphs give equal texts.
+std::string graphDot(DependencyGraph const& graph);
+
+#endif  // VORN_TOOLS_SCENARIO_GRAPH_DOT_H_

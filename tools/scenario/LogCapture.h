@@ -1,0 +1,38 @@
+#ifndef VORN_TOOLS_SCENARIO_LOG_CAPTURE_H_
+#define VORN_TOOLS_SCENARIO_LOG_CAPTURE_H_
+
+#include <cstddef>
+#include <functional>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+// A stream buffer that collects the lines written to it, for use as the
+// logger's sink. Each line is stamped with the value of a counter when the
+// line ends (the runner counts the announcements made so far), so that the
+// lines can later be merged with other events in the order they happened.
+class LogCapture : public std::streambuf {
+ public:
+  struct Line {
+    std::string text;  // without the line end
+    std::size_t stamp;
+  };
+
+  explicit LogCapture(std::function<std::size_t()> counter) : counter_(std::move(counter)) {}
+
+  // The complete lines since construction or clear(), in order.
+  std::vector<Line> const& lines() const { return lines_; }
+
+  // Forgets the lines, and a line not yet ended.
+  void clear();
+
+ protected:
+  int_type overflow(int_type c) override;
+
+ private:
+  std::function<std::size_t()> counter_;
+  std::vector<Line> lines_;
+  std::string current_;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_LOG_CAPTURE_H_

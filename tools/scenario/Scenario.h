@@ -1,0 +1,48 @@
+#ifndef VORN_TOOLS_SCENARIO_SCENARIO_H_
+#define VORN_TOOLS_SCENARIO_SCENARIO_H_
+
+#include <string>
+#include <vector>
+
+#include "host/ParameterPath.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+
+// A scenario as loaded from its file and checked: the model's objects before
+// the first step, the callbacks in the pool before the first step, and the
+// steps, each of which is one model change. Every name a step uses refers to
+// something that exists at that step (see loadScenario()).
+struct Scenario {
+  struct Callback {
+    std::string name;
+    std::vector<ObjectPath> patterns;
+    std::vector<std::string> types;
+  };
+
+  struct Parameter {
+    ParameterPath path;
+    ParameterValue value;
+  };
+
+  struct Object {
+    ObjectPath path;
+    std::vector<Parameter> parameters;  // in the order of their names
+  };
+
+  // One model change. The step's parts take effect in this order: callbacks
+  // removed, callbacks added, parameters set, parameters removed.
+  struct Step {
+    std::string title;
+    std::vector<std::string> removeCallbacks;
+    std::vector<Callback> addCallbacks;
+    std::vector<Parameter> set;
+    std::vector<ParameterPath> remove;
+  };
+
+  std::string description;
+  std::vector<Object> objects;
+  std::vector<Callback> callbacks;
+  std::vector<Step> steps;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_SCENARIO_H_

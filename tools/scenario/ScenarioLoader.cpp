@@ -1,0 +1,415 @@
+#include "tools/scenario/ScenarioLoader.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <set>
+#include <unordered_set>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/scenario/ScenarioError.h"
+
+namespace {
+
+using json = nlohmann::json;
+using Pointer = json::json_pointer;
+
+// Runs the parser over the text without building anything, to learn where
+// the text stops being JSON: the parser's exceptions carry no position for
+// some errors (a number too large for a double), its SAX interface reports
+// one for every error.
+class SyntaxCheck : public nlohmann::json_sax<json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, string_t const&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+
+  bool parse_error(std::size_t position, std::string const&,
+                   json::exception const& error) override {
+    position_ = position;
+    problem_ = error.what();
+    return false;
+  }
+
+  std::size_t position() const { return position_; }
+  std::string const& problem() const { return problem_; }
+
+ private:
+  std::size_t position_ = 0;
+  std::string problem_;
+};
+
+// "line L, column C" of the last character the parser read, `position`
+// characters into `text` (the end of the text counts as one more).
+std::string lineAndColumn(std::string const& text, std::size_t position) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The parser's message without its "[json.exception...] " tag and without
+// the position it may state itself.
+std::string parserProblem(std::string message) {
+  std::size_t const tagEnd = message.find("] ");
+  if (tagEnd != std::string::npos)
+    message.erase(0, tagEnd + 2);
+  if (message.rfind("parse error", 0) == 0) {
+    std::size_t const colon = message.find(": ");
+    if (colon != std::string::npos)
+      message.erase(0, colon + 2);
+  }
+  return message;
+}
+
+// A text as a JSON string literal, so that any bytes show up legibly.
+std::string quote(std::string const& text) {
+  return json(text).dump();
+}
+
+// Reads a parsed document into a Scenario, checking every element before it
+// is used, and keeps what the steps may refer to.
+class Reader {
+ public:
+  explicit Reader(std::string const& fileName) : fileName_(fileName) {}
+
+  Scenario read(json const& document) {
+    Pointer const root;
+    checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
+    Scenario scenario;
+    if (json const* description = member(document, "description"))
+      scenario.description = text(*description, root / "description");
+    forEach(document, root, "objects", [&](json const& item, Pointer const& at) {
+      scenario.objects.push_back(object(item, at));
+    });
+    forEach(document, root, "callbacks", [&](json const& item, Pointer const& at) {
+      scenario.callbacks.push_back(newCallback(item, at));
+    });
+    forEach(document, root, "steps",
+            [&](json const& item, Pointer const& at) { scenario.steps.push_back(step(item, at)); });
+    return scenario;
+  }
+
+ private:
+  [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
+    throw ScenarioError(fileName_, at.to_string(), problem);
+  }
+
+  [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
+    std::string const found = value.type_name();
+    bool const article = !value.is_null();
+    bool const vowel = found[0] == 'a' || found[0] == 'o';
+    fail(at, "expected " + expected + ", found " + (article ? (vowel ? "an " : "a ") : "") + found);
+  }
+
+  // Checks that `value` is an object whose members are all in `allowed`.
+  void checkMembers(json const& value, Pointer const& at,
+                    std::initializer_list<char const*> allowed) {
+    if (!value.is_object())
+      wrongType(value, at, "an object");
+    for (auto const& item : value.items()) {
+      bool known = false;
+      for (char const* name : allowed)
+        known = known || item.key() == name;
+      if (!known)
+        fail(at / item.key(), "unknown member " + quote(item.key()));
+    }
+  }
+
+  static json const* member(json const& object, char const* name) {
+    auto const found = object.find(name);
+    return found == object.end() ? nullptr : &*found;
+  }
+
+  json const& required(json const& object, Pointer const& at, char const* name) {
+    json const* found = member(object, name);
+    if (!found)
+      fail(at, std::string("missing member \"") + name + "\"");
+    return *found;
+  }
+
+  std::string text(json const& value, Pointer const& at) {
+    if (!value.is_string())
+      wrongType(value, at, "a string");
+    return value.get<std::string>();
+  }
+
+  json const& array(json const& value, Pointer const& at) {
+    if (!value.is_array())
+      wrongType(value, at, "an array");
+    return value;
+  }
+
+  // Calls read(element, pointer) for each element of the optional array
+  // member `name` of `object`.
+  template <class Read>
+  void forEach(json const& object, Pointer const& at, char const* name, Read read) {
+    json const* found = member(object, name);
+    if (!found)
+      return;
+    Pointer const arrayAt = at / name;
+    json const& items = array(*found, arrayAt);
+    for (std::size_t i = 0; i < items.size(); ++i)
+      read(items[i], arrayAt / i);
+  }
+
+  std::vector<std::string> texts(json const& value, Pointer const& at) {
+    json const& items = array(value, at);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      result.push_back(text(items[i], at / i));
+    return result;
+  }
+
+  Scenario::Object object(json const& value, Pointer const& at) {
+    checkMembers(value, at, {"path", "parameters"});
+    Scenario::Object result{ObjectPath(text(required(value, at, "path"), at / "path")), {}};
+    if (!objects_.insert(result.path).second)
+      fail(at / "path", "the object " + quote(objectName(result.path)) + " is declared twice");
+    if (json const* parameters = member(value, "parameters")) {
+      Pointer const parametersAt = at / "parameters";
+      if (!parameters->is_object())
+        wrongType(*parameters, parametersAt, "an object");
+      for (auto const& item : parameters->items()) {
+        Pointer const itemAt = parametersAt / item.key();
+        checkMembers(item.value(), itemAt, {"kind", "value"});
+        ParameterPath path(result.path, item.key());
+        result.parameters.push_back({path, parameterValue(item.value(), itemAt)});
+        parameters_.insert(std::move(path));
+      }
+    }
+    return result;
+  }
+
+  Scenario::Callback newCallback(json const& value, Pointer const& at) {
+    checkMembers(value, at, {"name", "patterns", "types"});
+    Scenario::Callback callback;
+    callback.name = text(required(value, at, "name"), at / "name");
+    if (callback.name.empty())
+      fail(at / "name", "a callback name must not be empty");
+    if (!takenNames_.insert(callback.name).second)
+      fail(at / "name", "the callback name " + quote(callback.name) + " is taken");
+    for (std::string const& pattern : texts(required(value, at, "patterns"), at / "patterns"))
+      callback.patterns.emplace_back(pattern);
+    callback.types = texts(required(value, at, "types"), at / "types");
+    activeCallbacks_.insert(callback.name);
+    return callback;
+  }
+
+  Scenario::Step step(json const& value, Pointer const& at) {
+    checkMembers(value, at, {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
+    Scenario::Step step;
+    if (json const* title = member(value, "title"))
+      step.title = text(*title, at / "title");
+    forEach(value, at, "removeCallbacks", [&](json const& item, Pointer const& itemAt) {
+      std::string name = text(item, itemAt);
+      if (activeCallbacks_.erase(name) == 0)
+        fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step");
+      step.removeCallbacks.push_back(std::move(name));
+    });
+    forEach(value, at, "addCallbacks", [&](json const& item, Pointer const& itemAt) {
+      step.addCallbacks.push_back(newCallback(item, itemAt));
+    });
+    forEach(value, at, "set", [&](json const& item, Pointer const& itemAt) {
+      checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
+      ParameterPath path = parameterPath(item, itemAt);
+      step.set.push_back({path, parameterValue(item, itemAt)});
+      parameters_.insert(std::move(path));
+    });
+    forEach(value, at, "remove", [&](json const& item, Pointer const& itemAt) {
+      checkMembers(item, itemAt, {"object", "parameter"});
+      ParameterPath path = parameterPath(item, itemAt);
+      if (parameters_.erase(path) == 0) {
+        fail(itemAt / "parameter", "the object " + quote(objectName(path.getObjectPath())) +
+                                       " has no parameter " + quote(path.getName()) +
+                                       " at this step");
+      }
+      step.remove.push_back(std::move(path));
+    });
+    return step;
+  }
+
+  // The parameter that the "object" and "parameter" members of `value` name;
+  // the object must be declared.
+  ParameterPath parameterPath(json const& value, Pointer const& at) {
+    ObjectPath object(text(required(value, at, "object"), at / "object"));
+    if (objects_.count(object) == 0)
+      fail(at / "object", "the object " + quote(objectName(object)) + " is not declared");
+    return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
+  }
+
+  static std::string objectName(ObjectPath const& path) {
+    return path.levels().empty() ? std::string("/") : path.str();
+  }
+
+  // The value that the "kind" and "value" members of `spec` describe.
+  ParameterValue parameterValue(json const& spec, Pointer const& at) {
+    Pointer const kindAt = at / "kind";
+    std::string const kind = text(required(spec, at, "kind"), kindAt);
+    json const& value = required(spec, at, "value");
+    Pointer const valueAt = at / "value";
+    if (kind == "Real")
+      return real(value, valueAt);
+    if (kind == "Integer")
+      return integer(value, valueAt);
+    if (kind == "Logical")
+      return logical(value, valueAt);
+    if (kind == "String")
+      return string(value, valueAt);
+    if (kind == "RealTriplet")
+      return triplet(value, valueAt);
+    if (kind == "RealList")
+      return listOf<RealListParameter>(value, valueAt, &Reader::real);
+    if (kind == "IntegerList")
+      return listOf<IntegerListParameter>(value, valueAt, &Reader::integer);
+    if (kind == "LogicalList")
+      return listOf<LogicalListParameter>(value, valueAt, &Reader::logical);
+    if (kind == "StringList")
+      return listOf<StringListParameter>(value, valueAt, &Reader::string);
+    fail(kindAt, "unknown parameter kind " + quote(kind) +
+                     "; the kinds are Real, Integer, Logical, String, RealTriplet, RealList, "
+                     "IntegerList, LogicalList and StringList");
+  }
+
+  // The text of a one-member object {"expression": TEXT}, or of
+  // {"plainText": TEXT} when `plainTextAllowed`; `isExpression` tells which.
+  std::string alternative(json const& value, Pointer const& at, bool plainTextAllowed,
+                          bool& isExpression, std::string const& expected) {
+    if (value.size() != 1)
+      fail(at, "expected " + expected + ", found an object with " + std::to_string(value.size()) +
+                   " members");
+    auto const item = value.items().begin();
+    isExpression = item.key() == "expression";
+    if (!isExpression && !(plainTextAllowed && item.key() == "plainText"))
+      fail(at / item.key(), "expected " + expected + ", found the member " + quote(item.key()));
+    return text(item.value(), at / item.key());
+  }
+
+  RealParameter real(json const& value, Pointer const& at) {
+    static std::string const expected =
+        "a number, null, {\"expression\": TEXT} or {\"plainText\": TEXT}";
+    if (value.is_null())
+      return RealParameter(Unset{});
+    if (value.is_number())
+      return RealParameter(value.get<double>());
+    if (!value.is_object())
+      wrongType(value, at, expected);
+    bool isExpression = false;
+    std::string text = alternative(value, at, true, isExpression, expected);
+    if (isExpression)
+      return RealParameter(Expression{std::move(text)});
+    return RealParameter(PlainText{std::move(text)});
+  }
+
+  IntegerParameter integer(json const& value, Pointer const& at) {
+    static std::string const expected = "an integer, null or {\"expression\": TEXT}";
+    if (value.is_null())
+      return IntegerParameter(Unset{});
+    if (value.is_number_unsigned()) {
+      std::uint64_t const number = value.get<std::uint64_t>();
+      if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        fail(at, "the integer " + value.dump() + " does not fit in 32 bits");
+      return IntegerParameter(static_cast<int>(number));
+    }
+    if (value.is_number_integer()) {
+      std::int64_t const number = value.get<std::int64_t>();
+      if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        fail(at, "the integer " + value.dump() + " does not fit in 32 bits");
+      return IntegerParameter(static_cast<int>(number));
+    }
+    if (!value.is_object())
+      wrongType(value, at, expected);
+    bool isExpression = false;
+    return IntegerParameter(Expression{alternative(value, at, false, isExpression, expected)});
+  }
+
+  LogicalParameter logical(json const& value, Pointer const& at) {
+    static std::string const expected = "true, false, null or {\"expression\": TEXT}";
+    if (value.is_null())
+      return LogicalParameter(Unset{});
+    if (value.is_boolean())
+      return LogicalParameter(value.get<bool>());
+    if (!value.is_object())
+      wrongType(value, at, expected);
+    bool isExpression = false;
+    return LogicalParameter(Expression{alternative(value, at, false, isExpression, expected)});
+  }
+
+  StringParameter string(json const& value, Pointer const& at) {
+    if (value.is_null())
+      return StringParameter(Unset{});
+    if (!value.is_string())
+      wrongType(value, at, "a string or null");
+    return StringParameter(value.get<std::string>());
+  }
+
+  RealTripletParameter triplet(json const& value, Pointer const& at) {
+    RealTripletParameter triplet = listOf<RealTripletParameter>(value, at, &Reader::real);
+    if (triplet.values.size() != 3)
+      fail(at, "a real triplet holds 3 values, found " + std::to_string(triplet.values.size()));
+    return triplet;
+  }
+
+  template <class List, class Element>
+  List listOf(json const& value, Pointer const& at,
+              Element (Reader::*element)(json const&, Pointer const&)) {
+    json const& items = array(value, at);
+    List list;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      list.values.push_back((this->*element)(items[i], at / i));
+    return list;
+  }
+
+  std::string fileName_;
+  std::unordered_set<ObjectPath> objects_;
+  std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
+  std::set<std::string> takenNames_;
+  std::set<std::string> activeCallbacks_;
+};
+
+}  // namespace
+
+Scenario loadScenario(std::string const& text, std::string const& fileName) {
+  SyntaxCheck check;
+  if (!json::sax_parse(text, &check))
+    throw ScenarioError(fileName, lineAndColumn(text, check.position()),
+                        parserProblem(check.problem()));
+  return Reader(fileName).read(json::parse(text));
+}
+
+Scenario loadScenarioFile(std::string const& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file)
+    throw ScenarioError(path, "", std::string("cannot open the file: ") + std::strerror(errno));
+  std::string text;
+  char buffer[65536];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    text.append(buffer, read);
+  if (std::ferror(file.get()))
+    throw ScenarioError(path, "", std::string("cannot read the file: ") + std::strerror(errno));
+  return loadScenario(text, path);
+}

@@ -1,0 +1,25 @@
+#ifndef VORN_TOOLS_SCENARIO_SCENARIO_LOADER_H_
+#define VORN_TOOLS_SCENARIO_SCENARIO_LOADER_H_
+
+#include <string>
+
+#include "tools/scenario/Scenario.h"
+
+// Loads a scenario from `text`, the JSON content of a file named `fileName`
+// (used only in messages). The format is described in
+// docs/scenario-format.md. Besides the types and shapes of every element, it
+// checks that object paths and callback names are unique, that a step sets
+// or removes parameters only of declared objects, removes only parameters
+// that exist at that step and only callbacks that are in the pool at that
+// step, and adds only callbacks whose name was never taken.
+//
+// Throws ScenarioError, naming `fileName` and the place, for any text that is
+// not a valid scenario; any bytes are accepted as input. Throws
+// std::bad_alloc when memory runs out.
+Scenario loadScenario(std::string const& text, std::string const& fileName);
+
+// Reads the file at `path` and loads it with loadScenario(). Throws
+// ScenarioError naming `path` when the file cannot be read.
+Scenario loadScenarioFile(std::string const& path);
+
+#endif  // VORN_TOOLS_SCENARIO_SCENARIO_LOADER_H_

@@ -1,0 +1,41 @@
+#ifndef VORN_TOOLS_SCENARIO_TRACE_H_
+#define VORN_TOOLS_SCENARIO_TRACE_H_
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "host/DependencyGraph.h"
+#include "host/DependencyManager.h"
+#include "host/NodeInfo.h"
+
+// What a scenario run did, step by step, and the dependency graph after the
+// last step.
+struct Trace {
+  struct LogLine {
+    std::string text;
+  };
+
+  // A log line or a nodeChanged call, in the order they happened.
+  using Event = std::variant<LogLine, DependencyManager::Announcement>;
+
+  struct Affected {
+    std::string callback;
+    std::vector<std::string> parameters;  // "EXRF" node names, in the callback's order
+  };
+
+  struct Step {
+    std::string title;
+    std::vector<Event> events;
+    std::vector<NodeInfo> updated;  // by the propagation pass, in order
+    std::vector<DependencyManager::Failure> failures;
+    std::vector<std::string> pending;  // callbacks that became pending, in pool order
+    std::vector<Affected> affected;    // every callback in the pool, in pool order
+  };
+
+  std::string description;
+  std::vector<Step> steps;
+  DependencyGraph graph;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_TRACE_H_
