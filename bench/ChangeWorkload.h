@@ -32,6 +32,12 @@ class ChangeWorkload {
     int exprParamsPerObject;
     int callbacksPerType;
     bool changeExpressions;
+
+    bool operator==(Shape const& other) const {
+      return objects == other.objects && exprParamsPerObject == other.exprParamsPerObject &&
+             callbacksPerType == other.callbacksPerType &&
+             changeExpressions == other.changeExpressions;
+    }
   };
 
   explicit ChangeWorkload(Shape const& shape);

@@ -1,6 +1,5 @@
 #include "RatioReporter.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -48,30 +47,15 @@ void RatioReporter::keep(Run const& run) {
   }
   bool const median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
   bool const single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-  auto const units = run.counters.find("units");
-  auto const allocations = run.counters.find("allocs");
-  if (!(median || single) || units == run.counters.end() || allocations == run.counters.end())
+  if (!(median || single) || run.run_name.args.empty())
     return;
-  std::string const& name = run.run_name.function_name;
-  std::size_t const slash = name.rfind('/');
-  if (slash == std::string::npos || run.run_name.args.empty())
-    return;
-  std::string const group = name.substr(0, slash);
-  std::string const variant = name.substr(slash + 1);
-  std::int64_t const arg = std::stoll(run.run_name.args);
-  auto row = std::find_if(rows_.begin(), rows_.end(),
-                          [&](Row const& kept) { return kept.group == group && kept.arg == arg; });
-  if (row == rows_.end())
-    row = rows_.insert(rows_.end(), Row{group, arg, run.report_label, Figures(), Figures()});
-  Figures figures;
-  figures.present = true;
-  figures.nanosecondsPerUnit = run.GetAdjustedRealTime() * 1e9 /
-                               benchmark::GetTimeUnitMultiplier(run.time_unit) / units->second;
-  figures.allocationsPerUnit = allocations->second;
-  if (variant == "library")
-    row->library = figures;
-  else if (variant == "baseline")
-    row->baseline = figures;
+  auto const counter = [&run](char const* name) {
+    auto const found = run.counters.find(name);
+    return found == run.counters.end() ? 0.0 : found->second.value;
+  };
+  rows_.push_back(Row{run.run_name.function_name, std::stoll(run.run_name.args), run.report_label,
+                      counter("lib_ns"), counter("base_ns"), counter("ratio"),
+                      counter("lib_allocs"), counter("base_allocs")});
 }
 
 RatioReporter::Row const* RatioReporter::findRow(std::string const& group, std::int64_t arg) const {
@@ -97,31 +81,28 @@ void RatioReporter::printTable(std::ostream& out) const {
       << padded("baseline", 11) << padded("ratio", 8) << padded("target", 20)
       << padded("lib allocs", 12) << "base allocs\n";
   for (Row const& row : rows_) {
-    if (!row.library.present || !row.baseline.present)
-      continue;
-    double const ratio = row.library.nanosecondsPerUnit / row.baseline.nanosecondsPerUnit;
     std::string target;
     if (Target const* t = findTarget(row.group)) {
       target = formatted("<= %.2f ", t->maxRatio) +
-               (ratio <= t->maxRatio ? std::string("met")
-                                     : formatted("missed %.0f%%", (ratio / t->maxRatio - 1) * 100));
+               (row.ratio <= t->maxRatio
+                    ? std::string("met")
+                    : formatted("missed %.0f%%", (row.ratio / t->maxRatio - 1) * 100));
     }
     out << padded(row.group, 26) << padded(std::to_string(row.arg), 8) << padded(row.unit, 19)
-        << padded(formatted("%.1f", row.library.nanosecondsPerUnit), 11)
-        << padded(formatted("%.1f", row.baseline.nanosecondsPerUnit), 11)
-        << padded(formatted("%.2f", ratio), 8) << padded(target, 20)
-        << padded(formatted("%.2f", row.library.allocationsPerUnit), 12)
-        << formatted("%.2f", row.baseline.allocationsPerUnit) << "\n";
+        << padded(formatted("%.1f", row.libraryNanoseconds), 11)
+        << padded(formatted("%.1f", row.baselineNanoseconds), 11)
+        << padded(formatted("%.2f", row.ratio), 8) << padded(target, 20)
+        << padded(formatted("%.2f", row.libraryAllocations), 12)
+        << formatted("%.2f", row.baselineAllocations) << "\n";
   }
   std::ostringstream growthLines;
   for (Growth const& growth : growths_) {
     Row const* from = findRow(growth.group, growth.from);
     Row const* to = findRow(growth.group, growth.to);
-    if (from == nullptr || to == nullptr || !from->library.present || !to->library.present ||
-        !from->baseline.present || !to->baseline.present)
+    if (from == nullptr || to == nullptr)
       continue;
-    double const factor = to->library.nanosecondsPerUnit / from->library.nanosecondsPerUnit;
-    double const hostFactor = to->baseline.nanosecondsPerUnit / from->baseline.nanosecondsPerUnit;
+    double const factor = to->libraryNanoseconds / from->libraryNanoseconds;
+    double const hostFactor = to->baselineNanoseconds / from->baselineNanoseconds;
     growthLines << padded(growth.group, 26)
                 << padded(
                        "N " + std::to_string(growth.to) + " over N " + std::to_string(growth.from),

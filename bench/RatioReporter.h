@@ -9,16 +9,16 @@
 #include <benchmark/benchmark.h>
 
 // Passes every report on to a display reporter, and keeps the figures of the
-// paired benchmarks "GROUP/library/ARG" and "GROUP/baseline/ARG" (see
-// registerPairs): the time and the heap allocations per unit of work, read
-// from the counters that reportPerUnit sets. When a benchmark runs with
-// repetitions, the median of the repetitions counts. printTable() then
-// writes each library figure over its baseline's.
+// benchmark pairs "GROUP/ARG" (see benchmarkPairs.h) from the counters that
+// reportPair() sets: the library's and the baseline's time and heap
+// allocations per unit of work, and the ratio of the times. When a pair runs
+// with repetitions, the median of each figure over the repetitions counts.
+// printTable() then writes them as a table.
 //
 // The display reporter must outlive this reporter.
 class RatioReporter final : public benchmark::BenchmarkReporter {
  public:
-  // The ratio that the library figures of `group` are meant not to exceed.
+  // The ratio that the figures of `group` are meant not to exceed.
   struct Target {
     std::string group;
     double maxRatio;
@@ -40,30 +40,27 @@ class RatioReporter final : public benchmark::BenchmarkReporter {
   void ReportRuns(std::vector<Run> const& runs) override;
   void Finalize() override;
 
-  // Writes one row per group and argument, in the order run: the unit, the
-  // library's and the baseline's nanoseconds and allocations per unit, the
-  // ratio of the times and, where the group has one, the target and whether
-  // it was met; then, for each growth bound whose runs were kept, the growth
-  // of the library time per unit, whether it stayed within the bound, and
-  // the growth of the baseline's.
+  // Writes one row per pair, in the order run: the group, the argument, the
+  // unit, the library's and the baseline's nanoseconds per unit, the ratio
+  // and, where the group has one, the target and whether it was met, and
+  // both sides' allocations per unit. Then, for each growth bound whose two
+  // pairs were kept, the growth of the library time per unit, whether it
+  // stayed within the bound, and the growth of the baseline's.
   void printTable(std::ostream& out) const;
 
   // Whether a run reported an error.
   bool failed() const { return failed_; }
 
  private:
-  struct Figures {
-    bool present = false;
-    double nanosecondsPerUnit = 0;
-    double allocationsPerUnit = 0;
-  };
-
   struct Row {
     std::string group;
     std::int64_t arg;
     std::string unit;
-    Figures library;
-    Figures baseline;
+    double libraryNanoseconds;
+    double baselineNanoseconds;
+    double ratio;
+    double libraryAllocations;
+    double baselineAllocations;
   };
 
   void keep(Run const& run);

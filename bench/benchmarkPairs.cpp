@@ -1,17 +1,19 @@
 #include "benchmarkPairs.h"
 
-void registerPairs(std::string const& group, void (*run)(benchmark::State&, Variant),
+void registerPairs(std::string const& group, void (*run)(benchmark::State&),
                    std::vector<std::int64_t> const& args) {
-  for (std::int64_t arg : args) {
-    benchmark::RegisterBenchmark((group + "/library").c_str(), run, Variant::library)->Arg(arg);
-    benchmark::RegisterBenchmark((group + "/baseline").c_str(), run, Variant::baseline)->Arg(arg);
-  }
+  for (std::int64_t arg : args)
+    benchmark::RegisterBenchmark(group.c_str(), run)->Arg(arg);
 }
 
-void reportPerUnit(benchmark::State& state, char const* unit, double units,
-                   std::size_t allocations) {
+void reportPair(benchmark::State& state, char const* unit, double units, PairSide const& library,
+                PairSide const& baseline) {
+  double const runs = static_cast<double>(state.iterations()) * units;
   state.SetLabel(unit);
   state.counters["units"] = units;
-  state.counters["allocs"] =
-      static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * units);
+  state.counters["lib_ns"] = library.seconds * 1e9 / runs;
+  state.counters["base_ns"] = baseline.seconds * 1e9 / runs;
+  state.counters["ratio"] = library.seconds / baseline.seconds;
+  state.counters["lib_allocs"] = static_cast<double>(library.allocations) / runs;
+  state.counters["base_allocs"] = static_cast<double>(baseline.allocations) / runs;
 }

@@ -5,45 +5,48 @@
 #include <benchmark/benchmark.h>
 
 #include "ChangeWorkload.h"
-#include "Variant.h"
-#include "allocationCount.h"
 #include "benchmarkPairs.h"
+#include "keptWorkload.h"
 
 namespace {
 
-// Times one execution per iteration and fails the run when it did not make
-// the announcements that the workload's shape calls for, so that the library
-// and its baseline are seen to do the same work.
-void measure(benchmark::State& state, Variant variant, ChangeWorkload& workload, char const* unit,
-             std::size_t units) {
-  std::size_t const heardBefore = workload.listener().announcements();
-  std::size_t const allocationsBefore = allocationCount();
-  for (auto _ : state) {
-    if (variant == Variant::library)
-      workload.executeLibrary();
-    else
-      workload.executeBaseline();
-  }
-  reportPerUnit(state, unit, static_cast<double>(units), allocationCount() - allocationsBefore);
-  std::size_t const heard = workload.listener().announcements() - heardBefore;
-  if (heard != static_cast<std::size_t>(state.iterations()) * workload.announcementsPerChange())
-    state.SkipWithError("the execution did not make the announcements of its shape");
+// Times the library's and the baseline's execution of the workload's change
+// and fails the run when either side did not make the announcements that
+// the workload's shape calls for, so that both are seen to do the same work.
+void measure(benchmark::State& state, ChangeWorkload::Shape const& shape, char const* unit,
+             std::size_t (*units)(ChangeWorkload const&)) {
+  ChangeWorkload& workload = keptWorkload<ChangeWorkload>(shape);
+  std::size_t libraryHeard = 0;
+  std::size_t baselineHeard = 0;
+  auto const counted = [&workload](void (ChangeWorkload::*execute)(), std::size_t& heard) {
+    std::size_t const before = workload.listener().announcements();
+    (workload.*execute)();
+    heard += workload.listener().announcements() - before;
+  };
+  measurePair(
+      state, unit, static_cast<double>(units(workload)),
+      [&] { counted(&ChangeWorkload::executeLibrary, libraryHeard); },
+      [&] { counted(&ChangeWorkload::executeBaseline, baselineHeard); });
+  std::size_t const expected =
+      static_cast<std::size_t>(state.iterations()) * workload.announcementsPerChange();
+  if (libraryHeard != expected || baselineHeard != expected)
+    state.SkipWithError("an execution did not make the announcements of its shape");
 }
 
-void changeWithExpressions(benchmark::State& state, Variant variant) {
+void changeWithExpressions(benchmark::State& state) {
   int const parameters = static_cast<int>(state.range(0));
-  ChangeWorkload workload({parameters / 10, 10, 4, true});
-  measure(state, variant, workload, "changed parameter", workload.changedParameters());
+  measure(state, {parameters / 10, 10, 4, true}, "changed parameter",
+          [](ChangeWorkload const& workload) { return workload.changedParameters(); });
 }
 
-void changeWithoutExpressions(benchmark::State& state, Variant variant) {
-  ChangeWorkload workload({static_cast<int>(state.range(0)), 1, 4, false});
-  measure(state, variant, workload, "remembered object", workload.rememberedObjects());
+void changeWithoutExpressions(benchmark::State& state) {
+  measure(state, {static_cast<int>(state.range(0)), 1, 4, false}, "remembered object",
+          [](ChangeWorkload const& workload) { return workload.rememberedObjects(); });
 }
 
-void announcements(benchmark::State& state, Variant variant) {
-  ChangeWorkload workload({1, 1, static_cast<int>(state.range(0)), true});
-  measure(state, variant, workload, "announcement", workload.announcementsPerChange());
+void announcements(benchmark::State& state) {
+  measure(state, {1, 1, static_cast<int>(state.range(0)), true}, "announcement",
+          [](ChangeWorkload const& workload) { return workload.announcementsPerChange(); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The benchmark binary: runs the benchmarks with Google Benchmark's usual
-// flags, then prints each library figure over its baseline's. Exits with 1
-// when a benchmark reported an error.
+// The benchmark binary: runs the benchmark pairs with Google Benchmark's
+// usual flags, then prints each library figure over its baseline's. Exits
+// with 1 when a benchmark reported an error.
 #include <iostream>
 #include <memory>
 

@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Variant.h"
-#include "allocationCount.h"
 #include "benchmarkPairs.h"
 #include "model/ObjectPath.h"
 
@@ -45,46 +43,45 @@ std::vector<ObjectPath> hashedPaths(std::vector<std::string> const& texts) {
   return paths;
 }
 
-// Runs `perPath` on every element of `items` once per iteration.
-template <class Items, class PerPath>
-void measure(benchmark::State& state, Items const& items, PerPath perPath) {
-  std::size_t const allocationsBefore = allocationCount();
-  for (auto _ : state) {
-    for (auto const& item : items)
-      benchmark::DoNotOptimize(perPath(item));
-  }
-  reportPerUnit(state, "path", static_cast<double>(items.size()),
-                allocationCount() - allocationsBefore);
+// Times `library` over `paths` against `baseline` over `texts`, one call
+// per element.
+template <class Paths, class Library, class Baseline>
+void measureEach(benchmark::State& state, Paths const& paths, Library library,
+                 std::vector<std::string> const& texts, Baseline baseline) {
+  measurePair(
+      state, "path", static_cast<double>(texts.size()),
+      [&] {
+        for (auto const& path : paths)
+          benchmark::DoNotOptimize(library(path));
+      },
+      [&] {
+        for (std::string const& text : texts)
+          benchmark::DoNotOptimize(baseline(text));
+      });
 }
 
-void objectPathFirstHash(benchmark::State& state, Variant variant) {
+void objectPathFirstHash(benchmark::State& state) {
   std::vector<std::string> const texts = pathTexts(state.range(0));
-  if (variant == Variant::library)
-    measure(state, texts, [](std::string const& text) { return ObjectPath(text).getHash(); });
-  else
-    measure(state, texts, fnv1a);
+  measureEach(
+      state, texts, [](std::string const& text) { return ObjectPath(text).getHash(); }, texts,
+      fnv1a);
 }
 
-void objectPathCachedHash(benchmark::State& state, Variant variant) {
+void objectPathCachedHash(benchmark::State& state) {
   std::vector<std::string> const texts = pathTexts(state.range(0));
-  if (variant == Variant::library) {
-    std::vector<ObjectPath> const paths = hashedPaths(texts);
-    measure(state, paths, [](ObjectPath const& path) { return path.getHash(); });
-  } else {
-    measure(state, texts, fnv1a);
-  }
+  std::vector<ObjectPath> const paths = hashedPaths(texts);
+  measureEach(
+      state, paths, [](ObjectPath const& path) { return path.getHash(); }, texts, fnv1a);
 }
 
-void objectPathSetLookup(benchmark::State& state, Variant variant) {
+void objectPathSetLookup(benchmark::State& state) {
   std::vector<std::string> const texts = pathTexts(state.range(0));
-  if (variant == Variant::library) {
-    std::vector<ObjectPath> const paths = hashedPaths(texts);
-    std::unordered_set<ObjectPath> const set(paths.begin(), paths.end());
-    measure(state, paths, [&set](ObjectPath const& path) { return set.count(path); });
-  } else {
-    std::unordered_set<std::string, Fnv1aHash> const set(texts.begin(), texts.end());
-    measure(state, texts, [&set](std::string const& text) { return set.count(text); });
-  }
+  std::vector<ObjectPath> const paths = hashedPaths(texts);
+  std::unordered_set<ObjectPath> const pathSet(paths.begin(), paths.end());
+  std::unordered_set<std::string, Fnv1aHash> const textSet(texts.begin(), texts.end());
+  measureEach(
+      state, paths, [&pathSet](ObjectPath const& path) { return pathSet.count(path); }, texts,
+      [&textSet](std::string const& text) { return textSet.count(text); });
 }
 
 }  // namespace

@@ -6,17 +6,21 @@
 
 namespace {
 
-bool concerns(CallbackAgent const& callback, ModelAspect const& aspect) {
-  if (aspect.isAll())
-    return true;
-  if (!aspect.isTyped())
-    return false;
-  std::vector<std::string> const& types = callback.types();
-  return std::find(types.begin(), types.end(), aspect.type()) != types.end();
-}
-
 void erase(std::vector<std::string>& names, std::string const& name) {
   names.erase(std::remove(names.begin(), names.end(), name), names.end());
+}
+
+// The names of `all` that `aspect` concerns: all of them for the whole
+// model, those listed under its type text for a typed aspect, else none.
+std::vector<std::string> namesFor(
+    ModelAspect const& aspect, std::vector<std::string> const& all,
+    std::unordered_map<std::string, std::vector<std::string>> const& byType) {
+  if (aspect.isAll())
+    return all;
+  if (!aspect.isTyped())
+    return {};
+  auto found = byType.find(aspect.type());
+  return found == byType.end() ? std::vector<std::string>() : found->second;
 }
 
 }  // namespace
@@ -37,8 +41,10 @@ void CallbackPool::addCallback(std::shared_ptr<CallbackAgent> callback) {
   types.erase(std::unique(types.begin(), types.end()), types.end());
   entries_.emplace(name, Entry{std::move(callback)});
   names_.push_back(name);
-  for (std::string const& type : types)
+  for (std::string const& type : types) {
     namesByType_[type].push_back(name);
+    newNamesByType_[type].push_back(name);
+  }
   newNames_.push_back(name);
 }
 
@@ -53,6 +59,9 @@ void CallbackPool::removeCallback(std::string const& name) {
     auto byType = namesByType_.find(type);
     if (byType != namesByType_.end())
       erase(byType->second, name);
+    auto newByType = newNamesByType_.find(type);
+    if (newByType != newNamesByType_.end())
+      erase(newByType->second, name);
   }
   erase(newNames_, name);
 }
@@ -65,26 +74,17 @@ std::shared_ptr<CallbackAgent> CallbackPool::getCallback(std::string const& name
 }
 
 std::vector<std::string> CallbackPool::getCallbackNamesWithAspect(ModelAspect const& aspect) const {
-  if (aspect.isAll())
-    return names_;
-  if (!aspect.isTyped())
-    return {};
-  auto found = namesByType_.find(aspect.type());
-  return found == namesByType_.end() ? std::vector<std::string>() : found->second;
+  return namesFor(aspect, names_, namesByType_);
 }
 
 std::vector<std::string> CallbackPool::getNewCallbackNamesWithAspect(
     ModelAspect const& aspect) const {
-  std::vector<std::string> names;
-  for (std::string const& name : newNames_) {
-    if (concerns(*entries_.at(name).callback, aspect))
-      names.push_back(name);
-  }
-  return names;
+  return namesFor(aspect, newNames_, newNamesByType_);
 }
 
 void CallbackPool::clearNewCallbackNames() {
   newNames_.clear();
+  newNamesByType_.clear();
 }
 
 std::vector<std::string> CallbackPool::getCallbackNames() const {

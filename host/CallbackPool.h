@@ -59,7 +59,8 @@ class VORN_HOST_EXPORT CallbackPool {
   std::unordered_map<std::string, Entry> entries_;
   std::vector<std::string> names_;  // not retired, in the order added
   std::unordered_map<std::string, std::vector<std::string>> namesByType_;
-  std::vector<std::string> newNames_;
+  std::vector<std::string> newNames_;  // new, in the order added
+  std::unordered_map<std::string, std::vector<std::string>> newNamesByType_;
 };
 
 #endif  // VORN_HOST_CALLBACK_POOL_H_

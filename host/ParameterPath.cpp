@@ -1,12 +1,19 @@
 #include "host/ParameterPath.h"
 
-#include "host/ObjectPathOutput.h"
-
 ParameterPath::ParameterPath(ObjectPath const& object, std::string const& name)
     : object_(object), name_(name) {}
 
 std::string ParameterPath::str() const {
-  return objectText(object_) + "#" + name_;
+  std::string text;
+  text.reserve(object_.str().size() + 2 + name_.size());
+  if (object_.levels().empty()) {
+    text += '/';
+  } else {
+    text += object_.str();
+  }
+  text += '#';
+  text += name_;
+  return text;
 }
 
 std::uint64_t ParameterPath::getHash() const {

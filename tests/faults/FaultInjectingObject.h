@@ -13,8 +13,10 @@
 #include "model/ParameterValue.h"
 
 // A model object, and its entries, that report getEntries() and apply() to a
-// FaultPlan before they pass the call on to the wrapped object. `path` names
-// the object in the plan's record. The plan outlives the object.
+// FaultPlan before they pass the call on to the wrapped object; apply() goes
+// to the entries that getEntries() fetched, so it must come after it, as it
+// does in every visit. `path` names the object in the plan's record. The
+// plan outlives the object.
 class FaultInjectingObject : public IModelObject,
                              public IModelEntries,
                              public std::enable_shared_from_this<FaultInjectingObject> {

@@ -5,18 +5,6 @@
 
 #include "faults/InjectedHostFault.h"
 
-char const* faultKindName(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kRuntimeError:
-      return "RuntimeError";
-    case FaultKind::kDerivedRuntimeError:
-      return "DerivedRuntimeError";
-    case FaultKind::kBadAlloc:
-      return "BadAlloc";
-  }
-  return "?";
-}
-
 char const* const FaultPlan::kMessage = "injected host fault";
 
 void FaultPlan::enter(HostOp op, std::string const& detail) {

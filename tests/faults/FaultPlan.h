@@ -5,18 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "faults/FaultKind.h"
 #include "faults/HostCall.h"
-
-// What an injected fault throws.
-enum class FaultKind {
-  kRuntimeError,         // std::runtime_error
-  kDerivedRuntimeError,  // InjectedHostFault, derived from std::runtime_error
-  kBadAlloc,             // std::bad_alloc
-};
-
-// The kind's name, fit for a test name: "RuntimeError", "DerivedRuntimeError",
-// "BadAlloc".
-char const* faultKindName(FaultKind kind);
+#include "faults/HostOp.h"
 
 // Counts the calls into the host that the fault-injecting host objects
 // report, and throws at one chosen call. The plan is one-shot: once the

@@ -18,11 +18,14 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "faults/FaultInjectingChange.h"
+#include "faults/FaultKind.h"
 #include "faults/FaultPlan.h"
 #include "faults/HostCall.h"
+#include "faults/HostOp.h"
 #include "faults/InjectedHostFault.h"
 #include "faults/SweepHost.h"
 #include "host/CallbackAgent.h"
@@ -128,6 +131,7 @@ std::vector<Step> const& scenario() {
           },
           {param(kPumpA, "speed"), param(kPumpB, "speed")}, {kPumpB}),
       drive("fresh", {}),
+      drive("pumps", {exrf(kPumpB, "speed")}),
   };
   return steps;
 }

@@ -3,24 +3,7 @@
 
 #include <string>
 
-// The operations through which the library calls into the host, each one a
-// point where a fault can be injected.
-enum class HostOp {
-  kGetObject,
-  kGetEntries,
-  kApply,
-  kChangedParameters,
-  kGetCallback,
-  kGetCallbackNamesWithAspect,
-  kGetNewCallbackNamesWithAspect,
-  kClearNewCallbackNames,
-  kCallbackAspect,
-  kSetPending,
-  kReplaceAffectedExprParams,
-  kPrint,
-  kRegisterObjectSource,
-  kNodeChanged,
-};
+#include "faults/HostOp.h"
 
 // One call into the host: the operation and what it was called for (a path,
 // a callback name, a node name).
@@ -28,8 +11,5 @@ struct HostCall {
   HostOp op;
   std::string detail;
 };
-
-// The operation's name, as the host declares it.
-char const* hostOpName(HostOp op);
 
 #endif  // VORN_TESTS_FAULTS_HOST_CALL_H_

@@ -10,7 +10,9 @@
 
 #include "factory/CallbackAgentFactory.h"
 #include "faults/FaultInjectingDependencyManager.h"
+#include "faults/FaultKind.h"
 #include "faults/FaultPlan.h"
+#include "faults/HostOp.h"
 #include "faults/InjectedHostFault.h"
 #include "host/BasicRules.h"
 #include "host/CallbackPool.h"

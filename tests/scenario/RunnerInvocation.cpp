@@ -20,8 +20,8 @@ RunnerResult runRunner(std::vector<std::string> const& arguments) {
 
 TemporaryDirectory::TemporaryDirectory() {
   std::random_device random;
-  std::filesystem::path const path = std::filesystem::temp_directory_path() /
-                                     ("vorn-scenario-test-" + std::to_string(random()));
+  std::filesystem::path const path =
+      std::filesystem::temp_directory_path() / ("vorn-scenario-test-" + std::to_string(random()));
   if (!std::filesystem::create_directory(path))
     throw std::runtime_error("cannot make " + path.string());
   path_ = path.string();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A stream buffer that collects the lines written to it, for use as the

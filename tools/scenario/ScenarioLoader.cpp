@@ -264,11 +264,11 @@ class Reader {
     return path.levels().empty() ? std::string("/") : path.str();
   }
 
-  // The value that the "kind" and "value" members of `spec` describe.
-  ParameterValue parameterValue(json const& spec, Pointer const& at) {
+  // The value that the "kind" and "value" members of `entry` describe.
+  ParameterValue parameterValue(json const& entry, Pointer const& at) {
     Pointer const kindAt = at / "kind";
-    std::string const kind = text(required(spec, at, "kind"), kindAt);
-    json const& value = required(spec, at, "value");
+    std::string const kind = text(required(entry, at, "kind"), kindAt);
+    json const& value = required(entry, at, "value");
     Pointer const valueAt = at / "value";
     if (kind == "Real")
       return real(value, valueAt);

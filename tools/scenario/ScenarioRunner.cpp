@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/CallbackAgent.h"
 #include "host/Logger.h"

@@ -1,6 +1,7 @@
 #include "tools/scenario/TraceOutput.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {

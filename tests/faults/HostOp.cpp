@@ -1,4 +1,4 @@
-#include "faults/HostCall.h"
+#include "faults/HostOp.h"
 
 char const* hostOpName(HostOp op) {
   switch (op) {
