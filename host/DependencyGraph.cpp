@@ -1,6 +1,7 @@
 #include "host/DependencyGraph.h"
 
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -15,13 +16,15 @@ void DependencyGraph::add(NodeInfo const& node) {
 }
 
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
-  std::set<NodeInfo> const former = vertices_[node].parents;
+  // References into a std::map stay valid while other vertices are added.
+  Vertex& vertex = vertices_[node];
+  std::set<NodeInfo> former;
+  former.swap(vertex.parents);
   for (NodeInfo const& parent : former)
     vertices_[parent].children.erase(node);
-  vertices_[node].parents.clear();
   for (NodeInfo const& parent : parents) {
     vertices_[parent].children.insert(node);
-    vertices_[node].parents.insert(parent);
+    vertex.parents.insert(parent);
   }
 }
 
@@ -29,7 +32,7 @@ void DependencyGraph::remove(NodeInfo const& node) {
   auto const found = vertices_.find(node);
   if (found == vertices_.end())
     return;
-  Vertex const vertex = found->second;
+  Vertex const vertex = std::move(found->second);
   vertices_.erase(found);
   for (NodeInfo const& parent : vertex.parents) {
     if (parent != node)

@@ -38,17 +38,17 @@ IUpdateable* DependencyManager::findNode(NodeInfo const& info) const {
 DependencyManager::PassResult DependencyManager::runPass(std::vector<NodeInfo> const& changed) {
   std::vector<NodeInfo> announced;
   announced.swap(unhandled_);
+  std::map<NodeInfo, IUpdateable*> served;
   std::vector<NodeInfo> toUpdate;
   for (NodeInfo const& info : nodesToUpdate(announced, servedChanges(changed))) {
-    if (relink(info))
+    if (IUpdateable* node = relink(info)) {
+      served.emplace(info, node);
       toUpdate.push_back(info);
+    }
   }
   PassResult result;
   for (NodeInfo const& info : graph_.dependencyOrder(toUpdate)) {
-    IUpdateable* node = findNode(info);
-    if (!node)
-      continue;
-    UpdateStatus status = node->update();
+    UpdateStatus status = served.at(info)->update();
     result.updated.push_back(info);
     if (status.code != 1)
       result.failures.push_back(Failure{info, std::move(status)});
@@ -61,14 +61,14 @@ void DependencyManager::removeNode(NodeInfo const& info) {
   unhandled_.erase(std::remove(unhandled_.begin(), unhandled_.end(), info), unhandled_.end());
 }
 
-bool DependencyManager::relink(NodeInfo const& info) {
+IUpdateable* DependencyManager::relink(NodeInfo const& info) {
   IUpdateable* node = findNode(info);
-  if (!node) {
+  if (node) {
+    graph_.link(info, node->findParents());
+  } else {
     graph_.remove(info);
-    return false;
   }
-  graph_.link(info, node->findParents());
-  return true;
+  return node;
 }
 
 std::vector<NodeInfo> DependencyManager::servedChanges(std::vector<NodeInfo> const& changed) {

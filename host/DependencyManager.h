@@ -112,9 +112,9 @@ class VORN_HOST_EXPORT DependencyManager : public INodeListener {
   std::vector<NodeInfo> nodesToUpdate(std::vector<NodeInfo> const& announced,
                                       std::vector<NodeInfo> const& changed) const;
 
-  // Re-links `info`, or drops it when no source serves it. Returns whether
-  // it is served.
-  bool relink(NodeInfo const& info);
+  // Re-links `info`, or drops it when no source serves it. Returns the node
+  // that serves it, or null.
+  IUpdateable* relink(NodeInfo const& info);
 
   std::map<std::string, std::vector<IUpdateableObjectSource*>> sources_;
   std::vector<Announcement> announcements_;

@@ -10,6 +10,11 @@ enum class FaultKind {
   kBadAlloc,             // std::bad_alloc
 };
 
+// Every kind, for suites that run once per kind; with operator<< below,
+// ::testing::PrintToStringParamName() names each run after its kind.
+inline constexpr FaultKind kEveryFaultKind[] = {
+    FaultKind::kRuntimeError, FaultKind::kDerivedRuntimeError, FaultKind::kBadAlloc};
+
 // The kind's name, fit for a test name: "RuntimeError", "DerivedRuntimeError",
 // "BadAlloc".
 char const* faultKindName(FaultKind kind);

@@ -590,11 +590,7 @@ TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
   EXPECT_EQ(survived, reference.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep,
-                         ::testing::Values(FaultKind::kRuntimeError,
-                                           FaultKind::kDerivedRuntimeError, FaultKind::kBadAlloc),
-                         [](::testing::TestParamInfo<FaultKind> const& info) {
-                           return std::string(faultKindName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep, ::testing::ValuesIn(kEveryFaultKind),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

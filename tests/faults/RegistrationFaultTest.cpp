@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
-#include <string>
 
 #include "factory/CallbackAgentFactory.h"
 #include "faults/FaultInjectingDependencyManager.h"
@@ -52,11 +51,7 @@ TEST_P(RegistrationFault, ReachesTheCallerAndLeavesNothingRegistered) {
   EXPECT_EQ(manager.sources("CBCK").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationFault,
-                         ::testing::Values(FaultKind::kRuntimeError,
-                                           FaultKind::kDerivedRuntimeError, FaultKind::kBadAlloc),
-                         [](::testing::TestParamInfo<FaultKind> const& info) {
-                           return std::string(faultKindName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, RegistrationFault, ::testing::ValuesIn(kEveryFaultKind),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
