@@ -97,7 +97,7 @@ std::size_t ParentWorkload::findParentsBaseline() {
   for (ObjectPath const& pattern : callback_->callbackAspect().objectPatterns) {
     std::vector<ObjectPath const*> current{&root};
     std::vector<ObjectPath const*> next;
-    for (ObjectPath::Level const& level : pattern.levels()) {
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
       next.clear();
       for (ObjectPath const* path : current) {
         visitObject(model_, *path,

@@ -79,8 +79,8 @@ bool reparses(Levels const& levels) {
 
 // The rules every path obeys, whatever made it.
 void checkPath(ObjectPath const& path, Levels const& levels, std::string const& rootText) {
-  fuzzCheck(path.levels() == levels, "levels");
-  fuzzCheck(path.rootText() == rootText, "rootText");
+  fuzzCheck(path.getLevels() == levels, "levels");
+  fuzzCheck(path.getRootText() == rootText, "rootText");
   std::string const& text = path.str();
   fuzzCheck(text == textOfLevels(levels), "text form");
   fuzzCheck(&path.str() == &text, "str() answers from its cache");
@@ -96,7 +96,7 @@ void checkPath(ObjectPath const& path, Levels const& levels, std::string const& 
 
 // Equality compares the levels only, and equal paths render and hash alike.
 void checkPair(ObjectPath const& a, ObjectPath const& b) {
-  bool const equal = a.levels() == b.levels();
+  bool const equal = a.getLevels() == b.getLevels();
   fuzzCheck((a == b) == equal && (b == a) == equal, "equality compares the levels");
   fuzzCheck((a != b) == !equal, "inequality is the negation");
   if (equal)

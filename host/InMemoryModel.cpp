@@ -44,7 +44,7 @@ InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   auto found = objects_.find(path);
   if (found != objects_.end())
     return *found->second;
-  std::vector<ObjectPath::Level> above(path.levels().begin(), path.levels().end() - 1);
+  std::vector<ObjectPath::Level> above(path.getLevels().begin(), path.getLevels().end() - 1);
   InMemoryObject& parent = object(ObjectPath(std::move(above), std::string()));
   auto added = std::make_shared<InMemoryObject>(path);
   InMemoryObject& child = *added;

@@ -1,11 +1,11 @@
 #include "host/ObjectPathOutput.h"
 
 std::string objectText(ObjectPath const& path) {
-  return path.levels().empty() ? std::string("/") : path.str();
+  return path.getLevels().empty() ? std::string("/") : path.str();
 }
 
 std::ostream& operator<<(std::ostream& out, ObjectPath const& path) {
-  if (path.levels().empty())
+  if (path.getLevels().empty())
     return out << '/';
   return out << path.str();
 }

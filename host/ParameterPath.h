@@ -15,6 +15,16 @@ class VORN_HOST_EXPORT ParameterPath {
  public:
   ParameterPath(ObjectPath const& object, std::string const& name);
 
+  ParameterPath(ParameterPath const& other) = default;
+  ParameterPath& operator=(ParameterPath const& other) = default;
+
+  // Moves carry the object, the name and the cached hash along and leave
+  // `other` the empty path, the root object's parameter with the empty name,
+  // with no cached hash, so it still hashes like every path it equals.
+  ParameterPath(ParameterPath&& other) noexcept;
+  ParameterPath& operator=(ParameterPath&& other) noexcept;
+  ~ParameterPath() = default;
+
   std::string const& getName() const { return name_; }
   ObjectPath const& getObjectPath() const { return object_; }
 

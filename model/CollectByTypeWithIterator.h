@@ -11,20 +11,20 @@
 template <class OutputIterator>
 class CollectByTypeWithIterator {
  public:
-  CollectByTypeWithIterator(std::string type, OutputIterator out)
-      : type_(std::move(type)), out_(std::move(out)) {}
+  CollectByTypeWithIterator(std::string wantedType, OutputIterator output)
+      : type(std::move(wantedType)), out(std::move(output)) {}
 
   template <class E>
   void operator()(E const& entry) {
-    if (entry.path.type() == type_) {
-      *out_ = entry.path;
-      ++out_;
+    if (entry.path.type() == type) {
+      *out = entry.path;
+      ++out;
     }
   }
 
  private:
-  std::string type_;
-  OutputIterator out_;
+  std::string type;
+  OutputIterator out;
 };
 
 #endif  // VORN_MODEL_COLLECT_BY_TYPE_WITH_ITERATOR_H_

@@ -35,19 +35,53 @@ std::vector<ObjectPath::Level> parseLevels(std::string const& text) {
 
 }  // namespace
 
-ObjectPath::ObjectPath(std::string const& text) : levels_(parseLevels(text)) {}
+ObjectPath::ObjectPath(std::string const& text) : levels(parseLevels(text)) {}
 
-ObjectPath::ObjectPath(std::vector<Level> levels, std::string rootText)
-    : levels_(std::move(levels)), rootText_(std::move(rootText)) {}
+ObjectPath::ObjectPath(std::vector<Level> pathLevels, std::string pathRootText)
+    : levels(std::move(pathLevels)), rootText(std::move(pathRootText)) {}
+
+ObjectPath::ObjectPath(ObjectPath&& other) noexcept
+    : levels(std::move(other.levels)),
+      rootText(std::move(other.rootText)),
+      cachedText(std::move(other.cachedText)),
+      cachedHash(other.cachedHash),
+      textValid(other.textValid),
+      hashValid(other.hashValid) {
+  other.clear();
+}
+
+ObjectPath& ObjectPath::operator=(ObjectPath&& other) noexcept {
+  if (this != &other) {
+    levels = std::move(other.levels);
+    rootText = std::move(other.rootText);
+    cachedText = std::move(other.cachedText);
+    cachedHash = other.cachedHash;
+    textValid = other.textValid;
+    hashValid = other.hashValid;
+    other.clear();
+  }
+  return *this;
+}
+
+// The standard library leaves moved-from containers valid but unspecified,
+// so the source is emptied here rather than relied upon to be empty.
+void ObjectPath::clear() noexcept {
+  levels.clear();
+  rootText.clear();
+  cachedText.clear();
+  cachedHash = 0;
+  textValid = false;
+  hashValid = false;
+}
 
 std::string const& ObjectPath::str() const {
-  if (!textValid_) {
+  if (!textValid) {
     std::size_t length = 0;
-    for (Level const& level : levels_)
+    for (Level const& level : levels)
       length += 1 + level.first.size() + (level.second.empty() ? 0 : 1 + level.second.size());
     std::string text;
     text.reserve(length);
-    for (Level const& level : levels_) {
+    for (Level const& level : levels) {
       text += '/';
       text += level.first;
       if (!level.second.empty()) {
@@ -55,25 +89,25 @@ std::string const& ObjectPath::str() const {
         text += level.second;
       }
     }
-    cachedText_ = std::move(text);
-    textValid_ = true;
+    cachedText = std::move(text);
+    textValid = true;
   }
-  return cachedText_;
+  return cachedText;
 }
 
 std::uint64_t ObjectPath::getHash() const {
-  if (!hashValid_) {
+  if (!hashValid) {
     std::uint64_t hash = kFnvOffsetBasis;
     for (char c : str()) {
       hash ^= static_cast<unsigned char>(c);
       hash *= kFnvPrime;
     }
-    cachedHash_ = hash;
-    hashValid_ = true;
+    cachedHash = hash;
+    hashValid = true;
   }
-  return cachedHash_;
+  return cachedHash;
 }
 
 std::string const& ObjectPath::type() const {
-  return levels_.empty() ? rootText_ : levels_.back().first;
+  return levels.empty() ? rootText : levels.back().first;
 }

@@ -26,12 +26,24 @@ class ObjectPath {
   // Every text is a valid path text. Throws std::bad_alloc.
   explicit ObjectPath(std::string const& text);
 
-  // A path made of `levels`, with `rootText` as the type text it reports when
-  // it has no levels. Hosts use this for paths they build level by level.
-  ObjectPath(std::vector<Level> levels, std::string rootText);
+  // A path made of `pathLevels`, with `pathRootText` as its rootText: the type
+  // text it reports when it has no levels. Hosts use this for paths they build
+  // level by level. Throws std::bad_alloc.
+  ObjectPath(std::vector<Level> pathLevels, std::string pathRootText);
 
-  std::vector<Level> const& levels() const { return levels_; }
-  std::string const& rootText() const { return rootText_; }
+  // Copies carry the caches along, so a copy answers from them.
+  ObjectPath(ObjectPath const& other) = default;
+  ObjectPath& operator=(ObjectPath const& other) = default;
+
+  // Moves carry the members and caches along and leave `other` the root path:
+  // no levels, an empty rootText and both caches invalid, so it still hashes
+  // like every path it equals.
+  ObjectPath(ObjectPath&& other) noexcept;
+  ObjectPath& operator=(ObjectPath&& other) noexcept;
+  ~ObjectPath() = default;
+
+  std::vector<Level> const& getLevels() const { return levels; }
+  std::string const& getRootText() const { return rootText; }
 
   // The text form: for each level "/" + first, then ":" + second when second is
   // not empty. The root path has the empty text. Computed on the first call;
@@ -41,21 +53,24 @@ class ObjectPath {
   // 64-bit FNV-1a over the bytes of str(). Computed on the first call.
   std::uint64_t getHash() const;
 
-  // The `first` of the last level, or rootText() for a path without levels.
+  // The `first` of the last level, or getRootText() for a path without levels.
   std::string const& type() const;
 
   // Same number of levels and, level by level, equal `first` and `second`.
-  // rootText() and the caches take no part; no text form is built.
-  bool operator==(ObjectPath const& other) const { return levels_ == other.levels_; }
+  // getRootText() and the caches take no part; no text form is built.
+  bool operator==(ObjectPath const& other) const { return levels == other.levels; }
   bool operator!=(ObjectPath const& other) const { return !(*this == other); }
 
  private:
-  std::vector<Level> levels_;
-  std::string rootText_;
-  mutable std::string cachedText_;
-  mutable std::uint64_t cachedHash_ = 0;
-  mutable bool textValid_ = false;
-  mutable bool hashValid_ = false;
+  // Leaves this path the root path with no cached values.
+  void clear() noexcept;
+
+  std::vector<Level> levels;
+  std::string rootText;
+  mutable std::string cachedText;
+  mutable std::uint64_t cachedHash = 0;
+  mutable bool textValid = false;
+  mutable bool hashValid = false;
 };
 
 template <>

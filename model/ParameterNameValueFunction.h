@@ -9,16 +9,16 @@
 template <class G>
 class ParameterNameValueFunction {
  public:
-  explicit ParameterNameValueFunction(G f) : f_(std::move(f)) {}
+  explicit ParameterNameValueFunction(G function) : f(std::move(function)) {}
 
   template <class E>
   void operator()(E const& entry) {
     for (auto const& parameter : entry.parameters)
-      f_(parameter.first, parameter.second);
+      f(parameter.first, parameter.second);
   }
 
  private:
-  G f_;
+  G f;
 };
 
 #endif  // VORN_MODEL_PARAMETER_NAME_VALUE_FUNCTION_H_

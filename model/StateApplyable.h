@@ -9,19 +9,20 @@
 template <class F, int N, class Filter>
 class StateApplyable {
  public:
-  StateApplyable(F f, Filter filter) : f_(std::move(f)), filter_(std::move(filter)) {}
+  StateApplyable(F function, Filter entryFilter)
+      : f(std::move(function)), filter(std::move(entryFilter)) {}
 
   template <class E>
   bool apply(E const& entry) {
-    if (filter_(entry))
-      f_(entry);
-    return state_;
+    if (filter(entry))
+      f(entry);
+    return state;
   }
 
  private:
-  F f_;
-  Filter filter_;
-  bool state_ = false;
+  F f;
+  Filter filter;
+  bool state = false;
 };
 
 #endif  // VORN_MODEL_STATE_APPLYABLE_H_

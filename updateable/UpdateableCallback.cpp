@@ -21,17 +21,17 @@ using Entry = ModelEntryT<ParameterValue>;
 // expression, as a parameter of `object`.
 class GetPathsWithExpressions {
  public:
-  GetPathsWithExpressions(ObjectPath const& object, std::vector<ParameterPath>* paths)
-      : object_(object), paths_(paths) {}
+  GetPathsWithExpressions(ObjectPath const& visited, std::vector<ParameterPath>* found)
+      : object(visited), paths(found) {}
 
   void operator()(std::string const& name, ParameterValue const& value) const {
     if (hasExpression(value))
-      paths_->emplace_back(object_, name);
+      paths->emplace_back(object, name);
   }
 
  private:
-  ObjectPath object_;
-  std::vector<ParameterPath>* paths_;
+  ObjectPath object;
+  std::vector<ParameterPath>* paths;
 };
 
 }  // namespace

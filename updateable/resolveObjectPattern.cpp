@@ -18,11 +18,11 @@ std::vector<ObjectPath> resolveObjectPattern(IModelData const& modelData,
   using Visitor = StateApplyable<Collect, 3, AcceptAny<Entry>>;
 
   std::vector<ObjectPath> current;
-  if (pattern.levels().empty())
+  if (pattern.getLevels().empty())
     return current;
   current.emplace_back("/");
   std::vector<ObjectPath> next;
-  for (ObjectPath::Level const& level : pattern.levels()) {
+  for (ObjectPath::Level const& level : pattern.getLevels()) {
     next.clear();
     for (ObjectPath const& path : current) {
       visitObject(modelData, path,

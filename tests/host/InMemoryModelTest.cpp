@@ -64,7 +64,7 @@ TEST(InMemoryModelTest, NewModelHoldsOnlyTheRoot) {
 
   std::vector<Entry> const own = present(model, ObjectPath("/"), 0);
   ASSERT_EQ(own.size(), 1u);
-  EXPECT_TRUE(own[0].path.levels().empty());
+  EXPECT_TRUE(own[0].path.getLevels().empty());
   EXPECT_TRUE(own[0].parameters.empty());
   EXPECT_TRUE(present(model, ObjectPath("/"), 3).empty());
 }

@@ -36,7 +36,7 @@ TEST(ParameterPathTest, NamesItsNodeAndHashesObjectAndName) {
     SCOPED_TRACE(c.str);
     ParameterPath const path(c.object, c.name);
     EXPECT_EQ(path.getObjectPath(), c.object);
-    EXPECT_EQ(path.getObjectPath().rootText(), c.object.rootText());
+    EXPECT_EQ(path.getObjectPath().getRootText(), c.object.getRootText());
     EXPECT_EQ(path.getName(), c.name);
     EXPECT_EQ(path.str(), c.str);
     EXPECT_EQ(path.getHash(), c.hash);
@@ -88,6 +88,36 @@ TEST(ParameterPathTest, WorksAsAHashSetElement) {
   EXPECT_EQ(set.count(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "speed")), 1u);
   EXPECT_EQ(set.count(ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "Speed")), 0u);
   EXPECT_EQ(set.count(ParameterPath(ObjectPath("/A:x"), "n")), 1u);
+}
+
+// A moved-from parameter path is the empty one, the root object's parameter
+// with the empty name, and hashes like it.
+TEST(ParameterPathTest, MovedFromPathIsTheEmptyPath) {
+  std::vector<ParameterPath> const originals = {
+      ParameterPath(ObjectPath("/Plant:p1/Pump:main"), "speed"),
+      ParameterPath(ObjectPath(Levels{}, "Model"), "mode")};
+  ParameterPath const empty(ObjectPath("/"), "");
+  std::unordered_set<ParameterPath> const holdsEmpty = {empty};
+  for (ParameterPath const& original : originals) {
+    SCOPED_TRACE(original.str());
+    original.getHash();  // the moved caches are filled
+    ParameterPath constructedFrom(original);
+    ParameterPath const constructed(std::move(constructedFrom));
+    ParameterPath assignedFrom(original);
+    ParameterPath assigned(ObjectPath("/Other"), "n");
+    assigned = std::move(assignedFrom);
+    EXPECT_EQ(constructed, original);
+    EXPECT_EQ(assigned.getHash(), original.getHash());
+
+    for (ParameterPath const* source :
+         std::vector<ParameterPath const*>{&constructedFrom, &assignedFrom}) {
+      EXPECT_EQ(*source, empty);
+      EXPECT_EQ(source->getObjectPath().getRootText(), "");
+      EXPECT_EQ(source->str(), "/#");
+      EXPECT_EQ(source->getHash(), empty.getHash());
+      EXPECT_EQ(holdsEmpty.count(*source), 1u);
+    }
+  }
 }
 
 TEST(ObjectPathOutputTest, WritesTheTextFormOrSlashForTheRoot) {

@@ -57,8 +57,8 @@ TEST(ObjectPathTest, ParsesRendersTypesAndHashesText) {
     EXPECT_EQ(hashedFirst.str(), c.str);
 
     ObjectPath const path(c.text);
-    EXPECT_EQ(path.levels(), c.levels);
-    EXPECT_EQ(path.rootText(), "");
+    EXPECT_EQ(path.getLevels(), c.levels);
+    EXPECT_EQ(path.getRootText(), "");
     EXPECT_EQ(path.str(), c.str);
     EXPECT_EQ(path.type(), c.type);
     EXPECT_EQ(path.getHash(), c.hash);
@@ -131,8 +131,40 @@ TEST(ObjectPathTest, CopiesAndMovesAnswerLikeTheCachedOriginal) {
       EXPECT_EQ(other->getHash(), hash);
       EXPECT_EQ(other->str(), text);
       EXPECT_EQ(other->type(), original.type());
-      EXPECT_EQ(other->rootText(), original.rootText());
+      EXPECT_EQ(other->getRootText(), original.getRootText());
       EXPECT_EQ(*other, original);
+    }
+  }
+}
+
+// A moved-from path is the root path again: no levels, no rootText, no
+// stale cache, so it hashes like every path it equals.
+TEST(ObjectPathTest, MovedFromPathIsTheRootPath) {
+  std::vector<ObjectPath> const originals = {ObjectPath("/Plant:p1/Pump:main"),
+                                             ObjectPath(Levels{{"A", "x"}}, "Model"),
+                                             ObjectPath(Levels{}, "Model")};
+  ObjectPath const root("/");
+  std::unordered_set<ObjectPath> const holdsRoot = {root};
+  for (ObjectPath const& original : originals) {
+    SCOPED_TRACE("path \"" + original.str() + "\"");
+    original.getHash();  // the moved caches are filled
+    ObjectPath constructedFrom(original);
+    ObjectPath const constructed(std::move(constructedFrom));
+    ObjectPath assignedFrom(original);
+    ObjectPath assigned("/Other");
+    assigned = std::move(assignedFrom);
+    EXPECT_EQ(constructed, original);
+    EXPECT_EQ(assigned.getHash(), original.getHash());
+
+    for (ObjectPath const* source :
+         std::vector<ObjectPath const*>{&constructedFrom, &assignedFrom}) {
+      EXPECT_EQ(*source, root);
+      EXPECT_TRUE(source->getLevels().empty());
+      EXPECT_EQ(source->getRootText(), "");
+      EXPECT_EQ(source->type(), "");
+      EXPECT_EQ(source->str(), "");
+      EXPECT_EQ(source->getHash(), root.getHash());
+      EXPECT_EQ(holdsRoot.count(*source), 1u);
     }
   }
 }

@@ -173,7 +173,7 @@ TEST(VisitorsTest, CollectingByTypeComparesTheTypeTextOfEachPresentedPath) {
 
   EXPECT_EQ(found, (std::vector<ObjectPath>{rootOfTypePump, kPump, kPump, oneLevel}));
   ASSERT_FALSE(found.empty());
-  EXPECT_EQ(found[0].rootText(), "Pump");
+  EXPECT_EQ(found[0].getRootText(), "Pump");
   EXPECT_EQ(data.applyResults(), falses(presented.size()));
 }
 

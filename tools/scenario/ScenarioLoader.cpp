@@ -261,7 +261,7 @@ class Reader {
   }
 
   static std::string objectName(ObjectPath const& path) {
-    return path.levels().empty() ? std::string("/") : path.str();
+    return path.getLevels().empty() ? std::string("/") : path.str();
   }
 
   // The value that the "kind" and "value" members of `entry` describe.
