@@ -107,7 +107,8 @@ void checkPair(ObjectPath const& a, ObjectPath const& b) {
 
 // Copies, moves and assignments carry the levels and the cached values:
 // they answer as the original, also when the original had computed its
-// caches and when the target had computed its own before.
+// caches and when the target had computed its own before. A moved-from path
+// is the root path and hashes like it.
 void checkCopies(ObjectPath const& path) {
   ObjectPath const before(path);
   checkPair(before, path);
@@ -118,6 +119,9 @@ void checkCopies(ObjectPath const& path) {
   fuzzCheck(copy.str() == text && copy.getHash() == hash && copy == path, "copy");
   ObjectPath const moved(std::move(copy));
   fuzzCheck(moved.str() == text && moved.getHash() == hash && moved == path, "move");
+  ObjectPath const root("/");
+  fuzzCheck(copy == root && copy.getHash() == root.getHash() && copy.type().empty(),
+            "a moved-from path is the root path");
 
   ObjectPath assigned("/Cached:yes/Other");
   assigned.getHash();
@@ -126,10 +130,13 @@ void checkCopies(ObjectPath const& path) {
             "copy assignment replaces the cached values");
   ObjectPath moveAssigned("/Cached:yes");
   moveAssigned.getHash();
-  moveAssigned = ObjectPath(path);
+  ObjectPath source(path);
+  moveAssigned = std::move(source);
   fuzzCheck(moveAssigned.str() == text && moveAssigned.getHash() == hash && moveAssigned == path,
             "move assignment replaces the cached values");
   fuzzCheck(moveAssigned.type() == path.type(), "an assigned path reports the type");
+  fuzzCheck(source == root && source.getHash() == root.getHash() && source.type().empty(),
+            "a path moved from by assignment is the root path");
 }
 
 }  // namespace
