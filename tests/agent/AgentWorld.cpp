@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "host/Logger.h"
-#include "host/ModelChange.h"
+#include "inmemory/ModelChange.h"
 #include "host/NodeInfo.h"
 #include "model/ParameterValue.h"
 #include "updateable/UpdateableCallbackSource.h"

@@ -7,11 +7,11 @@
 #include "agent/CallbackDependencyAgent.h"
 #include "agent/ChangeRecorder.h"
 #include "agent/RecordingCallbackPool.h"
-#include "host/BasicRules.h"
+#include "inmemory/BasicRules.h"
 #include "host/IModelAgent.h"
 #include "host/IModelData.h"
 #include "host/IUpdateable.h"
-#include "host/InMemoryModel.h"
+#include "inmemory/InMemoryModel.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 

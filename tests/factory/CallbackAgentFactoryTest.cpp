@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "agent/CallbackDependencyAgent.h"
-#include "host/BasicRules.h"
+#include "inmemory/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateableObjectSource.h"
-#include "host/InMemoryModel.h"
-#include "host/ModelChange.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/ModelChange.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"

@@ -13,7 +13,7 @@
 #include "faults/FaultPlan.h"
 #include "faults/HostOp.h"
 #include "faults/InjectedHostFault.h"
-#include "host/BasicRules.h"
+#include "inmemory/BasicRules.h"
 #include "host/CallbackPool.h"
 #include "host/IModelAgent.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/InMemoryModel.h"
+#include "inmemory/InMemoryModel.h"
 #include "host/ModelAspect.h"
-#include "host/ModelChange.h"
+#include "inmemory/ModelChange.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "host/BasicRules.h"
+#include "inmemory/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/IUpdateable.h"
-#include "host/InMemoryModel.h"
+#include "inmemory/InMemoryModel.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"

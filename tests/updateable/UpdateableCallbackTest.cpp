@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/BasicRules.h"
+#include "inmemory/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/IUpdateable.h"
 #include "host/IUpdateableInfoCollector.h"
-#include "host/InMemoryModel.h"
+#include "inmemory/InMemoryModel.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "host/DependencyGraph.h"
-#include "host/DependencyManager.h"
+#include "inmemory/DependencyGraph.h"
+#include "inmemory/PropagatingDependencyManager.h"
 #include "host/NodeInfo.h"
 
 // What a scenario run did, step by step, and the dependency graph after the
@@ -28,7 +28,7 @@ struct Trace {
     std::string title;
     std::vector<Event> events;
     std::vector<NodeInfo> updated;  // by the propagation pass, in order
-    std::vector<DependencyManager::Failure> failures;
+    std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
   };
