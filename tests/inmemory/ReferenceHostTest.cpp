@@ -168,3 +168,33 @@ TEST_F(ReferenceHostTest, LoadedExpressionsAreNotAChangeButTheGraphKnowsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host wired to a manager of the test's own: the agent announces to it,
+// no pass runs, and the host withdraws its sources before the agent goes.
+TEST(ReferenceHostWithAGivenManagerTest, AnnouncesToItAndWithdrawsTheSourcesBeforeDeletingTheAgent) {
+  DependencyManager manager;
+  {
+    ReferenceHost host(manager);
+    EXPECT_EQ(host.propagatingManager(), nullptr);
+    ASSERT_EQ(manager.sources("CBCK").size(), 1u);
+    ASSERT_EQ(manager.sources("EXRF").size(), 1u);
+    host.addCallback(makePumps());
+    host.setParameter(kSpeed, expression("2 * base"));
+    ReferenceHost::ChangeResult const result = host.applyChange();
+
+    ASSERT_FALSE(result.announcements.empty());
+    EXPECT_EQ(result.announcements.front().info, cbck("pumps"));
+    EXPECT_TRUE(result.pass.updated.empty());
+    IUpdateable* node = manager.findNode(cbck("pumps"));
+    ASSERT_NE(node, nullptr);
+    node->update();
+    EXPECT_EQ(host.pendingCallbacks(), std::vector<std::string>{"pumps"});
+  }
+  EXPECT_TRUE(manager.sources("CBCK").empty());
+  EXPECT_TRUE(manager.sources("EXRF").empty());
+  EXPECT_EQ(manager.findNode(cbck("pumps")), nullptr);  // asks no deleted source
+}
+
+}  // namespace
