@@ -101,14 +101,16 @@ void ChangeWorkload::executeBaseline() {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
         << object << std::endl;
-    for (std::string const& name : host_.pool().getCallbackNamesWithAspect(ModelAspect(object.type())))
+    for (std::string const& name :
+         host_.pool().getCallbackNamesWithAspect(ModelAspect(object.type())))
       announceDirectly(name);
   }
   for (ObjectPath const& object : objects_) {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "
         << object << std::endl;
-    for (std::string const& name : host_.pool().getNewCallbackNamesWithAspect(ModelAspect(object.type())))
+    for (std::string const& name :
+         host_.pool().getNewCallbackNamesWithAspect(ModelAspect(object.type())))
       announceDirectly(name);
   }
   host_.pool().clearNewCallbackNames();

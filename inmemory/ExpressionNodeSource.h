@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "inmemory/ExpressionNode.h"
 #include "host/IModelData.h"
 #include "host/IUpdateable.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/ExpressionNode.h"
 
 // The model's source of "EXRF" nodes: one node for each parameter that
 // holds an expression, named by ParameterPath::str(). The source learns of

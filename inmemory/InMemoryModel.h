@@ -6,8 +6,8 @@
 
 #include "host/IModel.h"
 #include "host/IModelData.h"
-#include "inmemory/InMemoryObject.h"
 #include "host/ParameterPath.h"
+#include "inmemory/InMemoryObject.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 

@@ -16,8 +16,8 @@
 // the objects directly below it, in the order they were added; any other
 // selector presents nothing.
 class InMemoryObject : public IModelObject,
-                                        public IModelEntries,
-                                        public std::enable_shared_from_this<InMemoryObject> {
+                       public IModelEntries,
+                       public std::enable_shared_from_this<InMemoryObject> {
  public:
   explicit InMemoryObject(ObjectPath const& path);
 

@@ -14,7 +14,8 @@ void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& in
   unhandled_.push_back(info);
 }
 
-PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(std::vector<NodeInfo> const& changed) {
+PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
+    std::vector<NodeInfo> const& changed) {
   std::vector<NodeInfo> announced;
   announced.swap(unhandled_);
   std::map<NodeInfo, IUpdateable*> served;
@@ -50,7 +51,8 @@ IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   return node;
 }
 
-std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(std::vector<NodeInfo> const& changed) {
+std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(
+    std::vector<NodeInfo> const& changed) {
   std::vector<NodeInfo> served;
   for (NodeInfo const& info : changed) {
     if (findNode(info)) {
@@ -66,8 +68,8 @@ std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(std::vector<No
   return served;
 }
 
-std::vector<NodeInfo> PropagatingDependencyManager::nodesToUpdate(std::vector<NodeInfo> const& announced,
-                                                       std::vector<NodeInfo> const& changed) const {
+std::vector<NodeInfo> PropagatingDependencyManager::nodesToUpdate(
+    std::vector<NodeInfo> const& announced, std::vector<NodeInfo> const& changed) const {
   std::set<NodeInfo> seen;
   std::vector<NodeInfo> nodes;
   for (NodeInfo const& info : announced) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "host/DependencyManager.h"
-#include "inmemory/DependencyGraph.h"
 #include "host/INodeListener.h"
 #include "host/IUpdateable.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/UpdateStatus.h"
+#include "inmemory/DependencyGraph.h"
 
 // The in-memory host's dependency manager: the host's manager with a
 // dependency graph, which a propagation pass brings up to date after each

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "factory/CallbackAgentFactory.h"
-#include "inmemory/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
-#include "inmemory/PropagatingDependencyManager.h"
-#include "inmemory/ExpressionNodeSource.h"
 #include "host/IModelAgent.h"
-#include "inmemory/InMemoryModel.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/ExpressionNodeSource.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/PropagatingDependencyManager.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 
@@ -35,7 +35,7 @@ class ReferenceHost {
   // What one applyChange() did.
   struct ChangeResult {
     std::vector<DependencyManager::Announcement> announcements;  // during execute, in order
-    PropagatingDependencyManager::PassResult pass;  // empty without a pass
+    PropagatingDependencyManager::PassResult pass;               // empty without a pass
   };
 
   // Wires the agent to a propagating dependency manager of the host's own.
@@ -106,8 +106,7 @@ class ReferenceHost {
 
  private:
   // `given` is null when the host keeps `ownManager` as its manager.
-  ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager,
-                DependencyManager* given);
+  ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager, DependencyManager* given);
 
   BasicRules rules_;
   InMemoryModel model_;

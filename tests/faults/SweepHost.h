@@ -14,9 +14,9 @@
 #include "faults/FaultInjectingModelData.h"
 #include "faults/FaultInjectingPool.h"
 #include "faults/FaultPlan.h"
-#include "inmemory/BasicRules.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateable.h"
+#include "inmemory/BasicRules.h"
 #include "inmemory/InMemoryModel.h"
 
 // One in-memory host whose every call from the library goes through one

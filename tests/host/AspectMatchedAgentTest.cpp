@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "inmemory/InMemoryModel.h"
 #include "host/ModelAspect.h"
-#include "inmemory/ModelChange.h"
 #include "host/ParameterPath.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/ModelChange.h"
 #include "model/ObjectPath.h"
 
 namespace {

@@ -73,7 +73,8 @@ TEST_F(PropagatingDependencyManagerTest, PassLinksAnnouncedNodesUnderTheirParent
 
 // After a first pass has linked a under e1 and b under e2, which nodes does
 // a second pass update, and how often?
-TEST_F(PropagatingDependencyManagerTest, EachNodeIsUpdatedOncePerPassByAnnouncementOrChangedParent) {
+TEST_F(PropagatingDependencyManagerTest,
+       EachNodeIsUpdatedOncePerPassByAnnouncementOrChangedParent) {
   struct Case {
     char const* name;
     std::vector<std::string> announced;
@@ -184,7 +185,8 @@ TEST_F(PropagatingDependencyManagerTest, NodesAreUpdatedInDependencyOrder) {
             (std::vector<NodeInfo>{callback("a"), callback("b"), callback("c")}));
 }
 
-TEST_F(PropagatingDependencyManagerTest, RemovedNodeLeavesTheGraphAndItsPendingAnnouncementIsForgotten) {
+TEST_F(PropagatingDependencyManagerTest,
+       RemovedNodeLeavesTheGraphAndItsPendingAnnouncementIsForgotten) {
   FakeNode& a = callbackNode("a", {"e"});
   manager.nodeChanged(false, callback("a"));
   manager.runPass({});

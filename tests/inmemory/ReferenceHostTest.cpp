@@ -173,7 +173,8 @@ namespace {
 
 // A host wired to a manager of the test's own: the agent announces to it,
 // no pass runs, and the host withdraws its sources before the agent goes.
-TEST(ReferenceHostWithAGivenManagerTest, AnnouncesToItAndWithdrawsTheSourcesBeforeDeletingTheAgent) {
+TEST(ReferenceHostWithAGivenManagerTest,
+     AnnouncesToItAndWithdrawsTheSourcesBeforeDeletingTheAgent) {
   DependencyManager manager;
   {
     ReferenceHost host(manager);

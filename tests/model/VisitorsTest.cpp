@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "inmemory/BasicRules.h"
+#include "ScriptedModelData.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/NodeInfo.h"
 #include "host/ObjectPathOutput.h"
+#include "inmemory/BasicRules.h"
 #include "model/AcceptAny.h"
 #include "model/Applyable.h"
 #include "model/CollectByTypeWithIterator.h"
@@ -25,7 +26,6 @@
 #include "model/visitObject.h"
 #include "support/UpdateableCallbackTestPeer.h"
 #include "updateable/UpdateableCallback.h"
-#include "ScriptedModelData.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "inmemory/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
-#include "inmemory/InMemoryModel.h"
 #include "host/NodeInfo.h"
 #include "host/ObjectPathOutput.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "support/CountingModelData.h"

@@ -8,8 +8,8 @@
 
 #include "host/CallbackAgent.h"
 #include "host/Logger.h"
-#include "tools/scenario/LogCapture.h"
 #include "inmemory/ReferenceHost.h"
+#include "tools/scenario/LogCapture.h"
 
 namespace {
 

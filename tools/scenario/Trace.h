@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
+#include "host/NodeInfo.h"
 #include "inmemory/DependencyGraph.h"
 #include "inmemory/PropagatingDependencyManager.h"
-#include "host/NodeInfo.h"
 
 // What a scenario run did, step by step, and the dependency graph after the
 // last step.

@@ -78,8 +78,8 @@ TEST_P(ScenarioGoldenTest, JsonTraceMatchesTheGoldenFile) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   json const actual = canonical(json::parse(run.out));
-  json const expected =
-      canonical(json::parse(readFile(VORN_SOURCE_DIR "/tests/tools/scenario/golden/" + name + ".json")));
+  json const expected = canonical(
+      json::parse(readFile(VORN_SOURCE_DIR "/tests/tools/scenario/golden/" + name + ".json")));
   EXPECT_EQ(actual, expected) << "actual:\n" << actual.dump(2);
 }
 
