@@ -14,6 +14,7 @@
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "inmemory/BasicRules.h"
@@ -82,6 +83,11 @@ int main() {
         "the node's parents are the EXRF node of the speed parameter");
   node->update();
   check(pool.getCallback("onPump")->isPending(), "updating the node marks onPump pending");
+
+  // The agent goes before the manager: withdraw it first.
+  manager.unregisterObjectSource("CBCK", *dynamic_cast<IUpdateableObjectSource*>(agent.get()));
+  check(manager.sources("CBCK").empty(), "the withdrawn agent is no source any more");
+  agent.reset();
 
   if (failures == 0) {
     std::cout << "consumer: all checks passed\n";
