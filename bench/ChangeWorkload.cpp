@@ -48,7 +48,8 @@ class FindExpression {
 }  // namespace
 
 ChangeWorkload::ChangeWorkload(Shape const& shape)
-    : agent_(listener_, pool_, UpdateableCallbackSource(pool_, rules_)),
+    : host_(manager_),
+      agent_(dynamic_cast<CallbackDependencyAgent&>(host_.agent())),
       callbacksPerType_(shape.callbacksPerType) {
   ModelChange everyExpression;
   for (int i = 0; i < shape.objects; ++i) {
@@ -56,23 +57,23 @@ ChangeWorkload::ChangeWorkload(Shape const& shape)
                             ":u" + std::to_string(i));
     for (int e = 0; e < shape.exprParamsPerObject; ++e) {
       ParameterPath const parameter(object, "e" + std::to_string(e));
-      model_.setParameter(parameter, RealParameter(Expression{kExpression}));
+      host_.loadParameter(parameter, RealParameter(Expression{kExpression}));
       everyExpression.add(parameter);
     }
-    model_.setParameter(ParameterPath(object, "flow"), RealParameter(1.5));
-    model_.setParameter(ParameterPath(object, "label"), StringParameter("unit"));
+    host_.loadParameter(ParameterPath(object, "flow"), RealParameter(1.5));
+    host_.loadParameter(ParameterPath(object, "label"), StringParameter("unit"));
     object.getHash();
     objects_.push_back(object);
   }
   for (char const* type : kTypes) {
     for (int k = 0; k < shape.callbacksPerType; ++k) {
-      pool_.addCallback(std::make_shared<CallbackAgent>(
+      host_.addCallback(std::make_shared<CallbackAgent>(
           std::string(type) + "Watcher" + std::to_string(k),
           std::vector<ObjectPath>{ObjectPath(std::string("/Plant:Plant/") + type + ":" + type)},
           std::vector<std::string>{type}));
     }
   }
-  agent_.doExecute(model_, model_, everyExpression);
+  agent_.doExecute(host_.model(), host_.model(), everyExpression);
   if (shape.changeExpressions) {
     change_ = everyExpression;
     changedObjects_ = objects_;
@@ -82,7 +83,7 @@ ChangeWorkload::ChangeWorkload(Shape const& shape)
 }
 
 void ChangeWorkload::executeLibrary() {
-  agent_.doExecute(model_, model_, change_);
+  agent_.doExecute(host_.model(), host_.model(), change_);
 }
 
 void ChangeWorkload::executeBaseline() {
@@ -91,7 +92,7 @@ void ChangeWorkload::executeBaseline() {
   for (ParameterPath const& parameter : change_.changedParameters()) {
     bool found = false;
     visitObject(
-        model_, parameter.getObjectPath(),
+        host_.model(), parameter.getObjectPath(),
         Applyable<Entry>(Visitor(FindExpression(parameter.getName(), &found), AcceptAny<Entry>())));
   }
   kernel::logging::Logger(kLogLevel)
@@ -100,20 +101,22 @@ void ChangeWorkload::executeBaseline() {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
         << object << std::endl;
-    for (std::string const& name : pool_.getCallbackNamesWithAspect(ModelAspect(object.type())))
+    for (std::string const& name :
+         host_.pool().getCallbackNamesWithAspect(ModelAspect(object.type())))
       announceDirectly(name);
   }
   for (ObjectPath const& object : objects_) {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "
         << object << std::endl;
-    for (std::string const& name : pool_.getNewCallbackNamesWithAspect(ModelAspect(object.type())))
+    for (std::string const& name :
+         host_.pool().getNewCallbackNamesWithAspect(ModelAspect(object.type())))
       announceDirectly(name);
   }
-  pool_.clearNewCallbackNames();
+  host_.pool().clearNewCallbackNames();
 }
 
 void ChangeWorkload::announceDirectly(std::string const& callbackName) {
-  bool const known = pool_.getCallback(callbackName) != nullptr;
-  listener_.nodeChanged(known, NodeInfo("CBCK", callbackName));
+  bool const known = host_.pool().getCallback(callbackName) != nullptr;
+  manager_.nodeChanged(known, NodeInfo("CBCK", callbackName));
 }

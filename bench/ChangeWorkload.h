@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "CountingListener.h"
+#include "CountingDependencyManager.h"
 #include "agent/CallbackDependencyAgent.h"
-#include "host/BasicRules.h"
-#include "host/CallbackPool.h"
-#include "host/InMemoryModel.h"
-#include "host/ModelChange.h"
+#include "inmemory/ModelChange.h"
+#include "inmemory/ReferenceHost.h"
 #include "model/ObjectPath.h"
-#include "updateable/UpdateableCallbackSource.h"
 
-// An in-memory host with a "CallbackDependency" agent and one model change,
-// for timing the agent's doExecute against the host calls that it requires.
+// The reference host, wired to a dependency manager that only counts, with
+// one model change, for timing the agent's doExecute against the host calls
+// that it requires.
 //
 // The model holds `objects` objects "/Plant:pI/TYPE:uJ", spread round-robin
 // over four types, each with `exprParamsPerObject` real parameters holding an
@@ -66,16 +64,14 @@ class ChangeWorkload {
     return changedObjects_.size() * static_cast<std::size_t>(callbacksPerType_);
   }
 
-  CountingListener const& listener() const { return listener_; }
+  CountingDependencyManager const& manager() const { return manager_; }
 
  private:
   void announceDirectly(std::string const& callbackName);
 
-  BasicRules rules_;
-  InMemoryModel model_;
-  CallbackPool pool_;
-  CountingListener listener_;
-  CallbackDependencyAgent agent_;
+  CountingDependencyManager manager_;
+  ReferenceHost host_;
+  CallbackDependencyAgent& agent_;
   int callbacksPerType_;
   std::vector<ObjectPath> objects_;
   std::vector<ObjectPath> changedObjects_;

@@ -1,8 +1,10 @@
 #include "ParentWorkload.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/AcceptAny.h"
 #include "model/Applyable.h"
@@ -61,32 +63,39 @@ class PathsOfExpressions {
 }  // namespace
 
 ParentWorkload::ParentWorkload(int objects)
-    : callback_(std::make_shared<CallbackAgent>(
+    : host_(manager_),
+      callback_(std::make_shared<CallbackAgent>(
           "PumpWatcher", std::vector<ObjectPath>{ObjectPath("/A:Area/P:Plant/U:Pump")},
-          std::vector<std::string>{"Pump"})),
-      node_(*callback_, rules_, model_, pool_) {
+          std::vector<std::string>{"Pump"})) {
   int const plants = kAreas * kPlantsPerArea;
   int const pumpsPerPlant = (objects - kAreas - plants) / plants;
   for (int a = 0; a < kAreas; ++a) {
     std::string const area = "/Area:a" + std::to_string(a);
     for (int p = 0; p < kPlantsPerArea; ++p) {
       std::string const plant = area + "/Plant:p" + std::to_string(p);
-      model_.setParameter(ParameterPath(ObjectPath(plant), "capacity"), RealParameter(10.0));
+      host_.loadParameter(ParameterPath(ObjectPath(plant), "capacity"), RealParameter(10.0));
       for (int u = 0; u < pumpsPerPlant; ++u) {
         ObjectPath const pump(plant + "/Pump:u" + std::to_string(u));
-        model_.setParameter(ParameterPath(pump, "speed"), RealParameter(Expression{kExpression}));
-        model_.setParameter(ParameterPath(pump, "flow"), RealParameter(1.5));
-        model_.setParameter(ParameterPath(pump, "label"), StringParameter("pump"));
+        host_.loadParameter(ParameterPath(pump, "speed"), RealParameter(Expression{kExpression}));
+        host_.loadParameter(ParameterPath(pump, "flow"), RealParameter(1.5));
+        host_.loadParameter(ParameterPath(pump, "label"), StringParameter("pump"));
       }
     }
   }
-  pool_.addCallback(callback_);
+  host_.addCallback(callback_);
+  // A change of one pump makes the agent announce the callback's node.
+  ParameterPath const firstSpeed(ObjectPath("/Area:a0/Plant:p0/Pump:u0"), "speed");
+  host_.setParameter(firstSpeed, RealParameter(Expression{kExpression}));
+  host_.applyChange();
+  node_ = manager_.findNode(NodeInfo("CBCK", callback_->name()));
+  if (!node_)
+    throw std::logic_error("ParentWorkload: the agent announced no node for the callback");
   pumps_ = static_cast<std::size_t>(plants * pumpsPerPlant);
   visits_ = 1 + kAreas + plants + pumps_;
 }
 
 std::size_t ParentWorkload::findParentsLibrary() {
-  return node_.findParents().size();
+  return node_->findParents().size();
 }
 
 std::size_t ParentWorkload::findParentsBaseline() {
@@ -100,13 +109,13 @@ std::size_t ParentWorkload::findParentsBaseline() {
     for (ObjectPath::Level const& level : pattern.getLevels()) {
       next.clear();
       for (ObjectPath const* path : current) {
-        visitObject(model_, *path,
+        visitObject(host_.model(), *path,
                     Applyable<Entry>(Select(PointToType(level.second, &next), AcceptAny<Entry>())));
       }
       current.swap(next);
     }
     for (ObjectPath const* object : current) {
-      visitObject(model_, *object,
+      visitObject(host_.model(), *object,
                   Applyable<Entry>(Read(PathsOfExpressions(*object, &paths), AcceptAny<Entry>())));
     }
   }

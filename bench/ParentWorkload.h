@@ -4,18 +4,18 @@
 #include <cstddef>
 #include <memory>
 
-#include "host/BasicRules.h"
+#include "CountingDependencyManager.h"
 #include "host/CallbackAgent.h"
-#include "host/CallbackPool.h"
-#include "host/InMemoryModel.h"
-#include "updateable/UpdateableCallback.h"
+#include "host/IUpdateable.h"
+#include "inmemory/ReferenceHost.h"
 
 // An in-memory model on three levels below the root, "/Area:aI",
 // "/Area:aI/Plant:pJ" and "/Area:aI/Plant:pJ/Pump:uK": ten areas, ten plants
 // in each, and as many pumps in each plant as make about `objects` objects
 // in all. Every pump holds one parameter with an expression and two plain
 // ones. One callback watches every pump through the pattern
-// "/A:Area/P:Plant/U:Pump", and one node stands for it.
+// "/A:Area/P:Plant/U:Pump", and one node stands for it: the node that the
+// reference host's agent announced for it.
 class ParentWorkload {
  public:
   explicit ParentWorkload(int objects);
@@ -42,11 +42,10 @@ class ParentWorkload {
   std::size_t expressionParameters() const { return pumps_; }
 
  private:
-  BasicRules rules_;
-  InMemoryModel model_;
-  CallbackPool pool_;
+  CountingDependencyManager manager_;
+  ReferenceHost host_;
   std::shared_ptr<CallbackAgent> callback_;
-  UpdateableCallback node_;
+  IUpdateable* node_ = nullptr;
   std::size_t pumps_ = 0;
   std::size_t visits_ = 0;
 };

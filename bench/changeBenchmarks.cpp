@@ -19,9 +19,9 @@ void measure(benchmark::State& state, ChangeWorkload::Shape const& shape, char c
   std::size_t libraryHeard = 0;
   std::size_t baselineHeard = 0;
   auto const counted = [&workload](void (ChangeWorkload::*execute)(), std::size_t& heard) {
-    std::size_t const before = workload.listener().announcements();
+    std::size_t const before = workload.manager().announcementCount();
     (workload.*execute)();
-    heard += workload.listener().announcements() - before;
+    heard += workload.manager().announcementCount() - before;
   };
   measurePair(
       state, unit, static_cast<double>(units(workload)),

@@ -1,11 +1,11 @@
-# Install rules: the plug-in, the host layer and the model library, their
-# headers, a CMake package and a pkg-config file.
+# Install rules: the plug-in, the host layer, the model library and the
+# in-memory host, their headers, a CMake package and pkg-config files.
 #
 # The headers keep the source layout under one include root, with the
 # generated export header at that root, so that a host includes
 # "factory/CallbackAgentFactory.h" just as the library's own sources do.
 # find_package(VornCallbackAgents CONFIG) gives the imported targets
-# Vorn::CallbackAgents, Vorn::Host and Vorn::Model.
+# Vorn::CallbackAgents, Vorn::Host, Vorn::Model and Vorn::InMemoryHost.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -16,18 +16,20 @@ set(VORN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/VornCallbackAgents)
 set_target_properties(vorn_callback_agents PROPERTIES EXPORT_NAME CallbackAgents)
 set_target_properties(vorn_host PROPERTIES EXPORT_NAME Host)
 set_target_properties(vorn_model PROPERTIES EXPORT_NAME Model)
+set_target_properties(vorn_inmemory_host PROPERTIES EXPORT_NAME InMemoryHost)
 
-install(TARGETS vorn_callback_agents vorn_host vorn_model
+install(TARGETS vorn_callback_agents vorn_host vorn_model vorn_inmemory_host
   EXPORT VornCallbackAgentsTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
 
-# The host layer and the model types are public as a whole. Of the plug-in,
+# The host layer, the model types and the in-memory host are public as a
+# whole. Of the plug-in,
 # the headers of the exported classes and what they include are installed;
 # NodeRegistry.h comes with CallbackDependencyAgent.h, which holds a
 # NodeRegistry, although its symbols are not exported.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/inmemory
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
 install(FILES ${PROJECT_SOURCE_DIR}/factory/CallbackAgentFactory.h
@@ -38,7 +40,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/agent/CallbackDependencyAgent.h
 install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
               ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallbackSource.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
-install(FILES ${PROJECT_BINARY_DIR}/generated/VornCallbackAgentsExport.h
+install(FILES ${VORN_GENERATED_INCLUDE_DIR}/VornCallbackAgentsExport.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR})
 
 install(EXPORT VornCallbackAgentsTargets
@@ -61,7 +63,7 @@ cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR
   BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE VORN_PC_INCLUDEDIR)
 list(TRANSFORM Boost_INCLUDE_DIRS PREPEND "-I" OUTPUT_VARIABLE VORN_PC_BOOST_CFLAGS)
 list(JOIN VORN_PC_BOOST_CFLAGS " " VORN_PC_BOOST_CFLAGS)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vorn-callback-agents.pc.in
-  ${PROJECT_BINARY_DIR}/vorn-callback-agents.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vorn-callback-agents.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+foreach(package vorn-callback-agents vorn-inmemory-host)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

@@ -3,9 +3,10 @@
 #include <ostream>
 
 #include "host/Logger.h"
-#include "host/ModelChange.h"
 #include "host/NodeInfo.h"
+#include "inmemory/ModelChange.h"
 #include "model/ParameterValue.h"
+#include "support/ScopedLoggerSettings.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 AgentWorld::AgentWorld() : agent(recorder, pool, UpdateableCallbackSource(pool, rules)) {
@@ -25,15 +26,8 @@ void AgentWorld::run(IModelAgent& target, IModelData const& data,
   ModelChange change;
   for (ParameterPath const& parameter : changed)
     change.add(parameter);
-  std::ostream& previousSink = kernel::logging::Logger::sink();
-  kernel::logging::Logger::setSink(recorder.logSink());
-  try {
-    target.execute(data, model, change);
-  } catch (...) {
-    kernel::logging::Logger::setSink(previousSink);
-    throw;
-  }
-  kernel::logging::Logger::setSink(previousSink);
+  ScopedLoggerSettings const sink(recorder.logSink());
+  target.execute(data, model, change);
 }
 
 IUpdateable* AgentWorld::node(CallbackDependencyAgent& target, std::string const& name) {

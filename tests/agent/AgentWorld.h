@@ -7,12 +7,12 @@
 #include "agent/CallbackDependencyAgent.h"
 #include "agent/ChangeRecorder.h"
 #include "agent/RecordingCallbackPool.h"
-#include "host/BasicRules.h"
 #include "host/IModelAgent.h"
 #include "host/IModelData.h"
 #include "host/IUpdateable.h"
-#include "host/InMemoryModel.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
 
 // One agent on an in-memory host, wired as the factory wires it, with its

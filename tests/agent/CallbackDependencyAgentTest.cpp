@@ -9,10 +9,10 @@
 
 #include "agent/AgentWorld.h"
 #include "agent/ChangeRecorder.h"
-#include "agent/LoggingSwitch.h"
 #include "host/CallbackAgent.h"
 #include "host/IUpdateable.h"
 #include "host/NodeInfo.h"
+#include "support/ScopedLoggerSettings.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 namespace {
@@ -34,7 +34,7 @@ class CallbackDependencyAgentTest : public ::testing::Test {
 
   bool isPending(std::string const& name) { return world.pool.getCallback(name)->isPending(); }
 
-  LoggingSwitch logging{false, 0};
+  ScopedLoggerSettings logging{false, 0};
   AgentWorld world;
 };
 

@@ -11,12 +11,13 @@
 #include "agent/AgentWorld.h"
 #include "agent/ChangeRecorder.h"
 #include "agent/InjectedFault.h"
-#include "agent/LoggingSwitch.h"
 #include "host/ModelAspect.h"
 #include "host/ObjectPathOutput.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CountingModelData.h"
+#include "support/ScopedLoggerSettings.h"
+#include "support/logTexts.h"
 
 namespace {
 
@@ -28,18 +29,16 @@ using Events = std::vector<std::string>;
 // announcements that follow it.
 using Block = std::vector<std::string>;
 
-std::string const kEntryLine = "CallbackDependencyAgent::doExecute";
-std::string const kParamsLine = "In CallbackDependencyAgent::doExecute, exprParams: ";
+std::string const& kEntryLine = logTexts::kEntry;
+std::string const& kParamsLine = logTexts::kParams;
 std::string const kClear = "clearNewCallbackNames";
 
 std::string existingLine(ObjectPath const& object) {
-  return "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: " +
-         objectText(object);
+  return logTexts::kExistingCallbacks + objectText(object);
 }
 
 std::string newLine(ObjectPath const& object) {
-  return "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: " +
-         objectText(object);
+  return logTexts::kNewCallbacks + objectText(object);
 }
 
 std::string announced(bool existing, std::string const& name) {
@@ -83,7 +82,7 @@ class ChangePropagationTest : public ::testing::Test {
     world.recorder.clear();
   }
 
-  LoggingSwitch logging{true, 5};
+  ScopedLoggerSettings logging{true, 5};
   AgentWorld world;
 };
 
@@ -210,7 +209,7 @@ TEST_F(ChangePropagationTest, LoggingOffLeavesTheSinkEmptyAndTheAnnouncementsAli
   for (Case const& c : {Case{false, 5}, Case{true, 0}, Case{true, 4}}) {
     SCOPED_TRACE(::testing::Message()
                  << "initialized " << c.initialized << ", verbosity " << c.verbosity);
-    LoggingSwitch off(c.initialized, c.verbosity);
+    ScopedLoggerSettings off(c.initialized, c.verbosity);
     AgentWorld quiet;
     scenario(quiet);
     EXPECT_EQ(quiet.recorder.events(), withoutLogLines);

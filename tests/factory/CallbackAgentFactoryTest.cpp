@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "agent/CallbackDependencyAgent.h"
-#include "host/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateableObjectSource.h"
-#include "host/InMemoryModel.h"
-#include "host/ModelChange.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/ModelChange.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 

@@ -6,7 +6,7 @@
 #include "faults/FaultPlan.h"
 #include "host/IModelData.h"
 #include "host/IModelObject.h"
-#include "host/InMemoryModel.h"
+#include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
 
 // Model data that reports every getObject() to a FaultPlan before it asks

@@ -37,6 +37,8 @@
 #include "host/UpdateStatus.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
+#include "support/ScopedLoggerSettings.h"
+#include "support/logTexts.h"
 
 namespace {
 
@@ -44,8 +46,6 @@ constexpr char kPumpA[] = "/Plant:p1/Pump:a";
 constexpr char kPumpB[] = "/Plant:p1/Pump:b";
 constexpr char kValve[] = "/Plant:p1/Valve:v";
 constexpr char kPumpC[] = "/Plant:p2/Pump:c";
-constexpr char kNewCallbacksLine[] =
-    "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: ";
 
 std::map<std::string, std::string> const kTypeOf = {
     {kPumpA, "Pump"}, {kPumpB, "Pump"}, {kValve, "Valve"}, {kPumpC, "Pump"}};
@@ -256,7 +256,7 @@ std::vector<std::string> announcedSince(SweepHost& host, Snapshot const& before)
 std::vector<std::string> loggedNewCallbackObjects(std::string const& log) {
   std::vector<std::string> objects;
   std::istringstream lines(log);
-  std::string const prefix = kNewCallbacksLine;
+  std::string const& prefix = logTexts::kNewCallbacks;
   for (std::string line; std::getline(lines, line);) {
     if (line.compare(0, prefix.size(), prefix) == 0)
       objects.push_back(line.substr(prefix.size()));
@@ -530,19 +530,8 @@ bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
 // new-callback lines show which objects the agent remembers.
 class LoggedRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    kernel::logging::Logger::setSink(log);
-    kernel::logging::Logger::s_initialized = true;
-    kernel::logging::Logger::s_verbosity = 5;
-  }
-
-  void TearDown() override {
-    kernel::logging::Logger::s_initialized = false;
-    kernel::logging::Logger::s_verbosity = 0;
-    kernel::logging::Logger::setSink(std::clog);
-  }
-
   std::ostringstream log;
+  ScopedLoggerSettings logging{true, 5, log};
 };
 
 // The run without a fault: the scenario's own expectations hold, and it

@@ -13,9 +13,9 @@
 #include "faults/FaultPlan.h"
 #include "faults/HostOp.h"
 #include "faults/InjectedHostFault.h"
-#include "host/BasicRules.h"
 #include "host/CallbackPool.h"
 #include "host/IModelAgent.h"
+#include "inmemory/BasicRules.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "faults/FaultInjectingModelData.h"
 #include "faults/FaultInjectingPool.h"
 #include "faults/FaultPlan.h"
-#include "host/BasicRules.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateable.h"
-#include "host/InMemoryModel.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
 
 // One in-memory host whose every call from the library goes through one
 // FaultPlan, with a factory on it, the agent it made (once made) and what the

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "host/InMemoryModel.h"
 #include "host/ModelAspect.h"
-#include "host/ModelChange.h"
 #include "host/ParameterPath.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/ModelChange.h"
 #include "model/ObjectPath.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "host/Logger.h"
+#include "support/ScopedLoggerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,25 +19,8 @@ using kernel::logging::Logger;
 // Captures the sink and restores the logger's shared state after each test.
 class LoggerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedInitialized_ = Logger::s_initialized;
-    savedVerbosity_ = Logger::s_verbosity;
-    savedSink_ = &Logger::sink();
-    Logger::setSink(sink_);
-  }
-
-  void TearDown() override {
-    Logger::s_initialized = savedInitialized_;
-    Logger::s_verbosity = savedVerbosity_;
-    Logger::setSink(*savedSink_);
-  }
-
   std::ostringstream sink_;
-
- private:
-  bool savedInitialized_ = false;
-  int savedVerbosity_ = 0;
-  std::ostream* savedSink_ = nullptr;
+  ScopedLoggerSettings settings_{false, 0, sink_};
 };
 
 struct GuardCase {

@@ -3,8 +3,8 @@
 #       -DEXE_LINKER_FLAGS=<flags> -P BuildConsumerWithPkgConfig.cmake
 #
 # Compiles and links the consumer program with nothing but the flags that
-# pkg-config gives for the package whose .pc file is in PKG_CONFIG_DIR, and
-# runs it. Prints "pkg-config is not installed" and stops when there is no
+# pkg-config gives for the in-memory host (which requires the plug-in), whose
+# .pc files are in PKG_CONFIG_DIR, and runs it. Prints "pkg-config is not installed" and stops when there is no
 # pkg-config.
 foreach(var PKG_CONFIG_DIR SOURCE BINARY_DIR CXX_COMPILER)
   if(NOT DEFINED ${var})
@@ -19,7 +19,7 @@ if(NOT PKG_CONFIG)
 endif()
 
 set(ENV{PKG_CONFIG_PATH} ${PKG_CONFIG_DIR})
-execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vorn-callback-agents
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vorn-inmemory-host
   OUTPUT_VARIABLE pcFlags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PKG_CONFIG} --variable=libdir vorn-callback-agents
   OUTPUT_VARIABLE libDir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

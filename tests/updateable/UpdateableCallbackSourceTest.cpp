@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "host/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/IUpdateable.h"
-#include "host/InMemoryModel.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "updateable/nodeTexts.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "host/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/IUpdateable.h"
 #include "host/IUpdateableInfoCollector.h"
-#include "host/InMemoryModel.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "support/UpdateableCallbackTestPeer.h"

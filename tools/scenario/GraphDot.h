@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "host/DependencyGraph.h"
+#include "inmemory/DependencyGraph.h"
 
 // `graph` as a Graphviz DOT digraph: one vertex per node, labelled with its
 // type and name ("CBCK" callback nodes as ellipses, "EXRF" expression nodes

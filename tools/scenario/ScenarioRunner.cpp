@@ -8,8 +8,8 @@
 
 #include "host/CallbackAgent.h"
 #include "host/Logger.h"
+#include "inmemory/ReferenceHost.h"
 #include "tools/scenario/LogCapture.h"
-#include "tools/scenario/ReferenceHost.h"
 
 namespace {
 
@@ -116,6 +116,6 @@ Trace runScenario(Scenario const& scenario, int verbosity) {
     traced.affected = affectedParameters(host.pool());
     trace.steps.push_back(std::move(traced));
   }
-  trace.graph = host.dependencyManager().graph();
+  trace.graph = host.propagatingManager()->graph();
   return trace;
 }

@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "host/DependencyGraph.h"
-#include "host/DependencyManager.h"
 #include "host/NodeInfo.h"
+#include "inmemory/DependencyGraph.h"
+#include "inmemory/PropagatingDependencyManager.h"
 
 // What a scenario run did, step by step, and the dependency graph after the
 // last step.
@@ -28,7 +28,7 @@ struct Trace {
     std::string title;
     std::vector<Event> events;
     std::vector<NodeInfo> updated;  // by the propagation pass, in order
-    std::vector<DependencyManager::Failure> failures;
+    std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
   };

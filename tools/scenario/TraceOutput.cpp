@@ -42,7 +42,7 @@ json stepJson(Trace::Step const& step) {
   for (NodeInfo const& node : step.updated)
     updated.push_back(nodeJson(node));
   json failures = json::array();
-  for (DependencyManager::Failure const& failure : step.failures) {
+  for (PropagatingDependencyManager::Failure const& failure : step.failures) {
     json entry = nodeJson(failure.node);
     entry["code"] = failure.status.code;
     entry["message"] = failure.status.message;
@@ -74,7 +74,7 @@ void writeTraceText(Trace const& trace, std::ostream& out) {
     }
     for (NodeInfo const& node : step.updated)
       out << "  updated      " << nodeText(node) << "\n";
-    for (DependencyManager::Failure const& failure : step.failures) {
+    for (PropagatingDependencyManager::Failure const& failure : step.failures) {
       out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
           << failure.status.message << "\n";
     }

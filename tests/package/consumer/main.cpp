@@ -11,14 +11,15 @@
 
 #include "agent/CallbackDependencyAgent.h"
 #include "factory/CallbackAgentFactory.h"
-#include "host/BasicRules.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
-#include "host/InMemoryModel.h"
-#include "host/ModelChange.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/ModelChange.h"
 #include "model/Expression.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
@@ -82,6 +83,11 @@ int main() {
         "the node's parents are the EXRF node of the speed parameter");
   node->update();
   check(pool.getCallback("onPump")->isPending(), "updating the node marks onPump pending");
+
+  // The agent goes before the manager: withdraw it first.
+  manager.unregisterObjectSource("CBCK", *dynamic_cast<IUpdateableObjectSource*>(agent.get()));
+  check(manager.sources("CBCK").empty(), "the withdrawn agent is no source any more");
+  agent.reset();
 
   if (failures == 0) {
     std::cout << "consumer: all checks passed\n";

@@ -1,0 +1,15 @@
+#include "inmemory/ExpressionNode.h"
+
+UpdateStatus ExpressionNode::update() {
+  return UpdateStatus{1, std::string()};
+}
+
+std::vector<NodeInfo> ExpressionNode::findParents() const {
+  return {};
+}
+
+void ExpressionNode::collect(IUpdateableInfoCollector&) {}
+
+std::string ExpressionNode::debugInfo() const {
+  return "expression parameter " + parameter_.str();
+}

@@ -1,0 +1,50 @@
+#ifndef VORN_INMEMORY_IN_MEMORY_MODEL_H_
+#define VORN_INMEMORY_IN_MEMORY_MODEL_H_
+
+#include <memory>
+#include <unordered_map>
+
+#include "host/IModel.h"
+#include "host/IModelData.h"
+#include "host/ParameterPath.h"
+#include "inmemory/InMemoryObject.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+
+// The in-memory model: a tree of objects by path, each with its parameters.
+// It is both the model data that plug-ins read and the model that edits go
+// to, and every edit is visible at once through every reference to it, so a
+// host keeps one for its whole life. The root object "/" always exists.
+// Adding an object adds the objects above it. Lookups are hash lookups.
+class InMemoryModel : public IModelData, public IModel {
+ public:
+  InMemoryModel();
+  ~InMemoryModel() override;
+
+  InMemoryModel(InMemoryModel const&) = delete;
+  InMemoryModel& operator=(InMemoryModel const&) = delete;
+
+  // Adds the object at `path` and the objects above it that are missing.
+  void addObject(ObjectPath const& path);
+
+  bool hasObject(ObjectPath const& path) const { return objects_.count(path) != 0; }
+
+  // The value of `parameter`, or null when there is none. Valid until the
+  // next edit of that parameter.
+  ParameterValue const* findParameter(ParameterPath const& parameter) const;
+
+  void setParameter(ParameterPath const& parameter, ParameterValue const& value) override;
+  void removeParameter(ParameterPath const& parameter) override;
+
+  // The object at `path`. A path that names no object of the model gets an
+  // object of its own that presents an entry with no parameters for
+  // selector 0 and no entries for selector 3.
+  std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
+
+ private:
+  InMemoryObject& object(ObjectPath const& path);
+
+  std::unordered_map<ObjectPath, std::shared_ptr<InMemoryObject>> objects_;
+};
+
+#endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_

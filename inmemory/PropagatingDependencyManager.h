@@ -1,0 +1,93 @@
+#ifndef VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
+#define VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
+
+#include <string>
+#include <vector>
+
+#include "host/DependencyManager.h"
+#include "host/INodeListener.h"
+#include "host/IUpdateable.h"
+#include "host/IUpdateableObjectSource.h"
+#include "host/NodeInfo.h"
+#include "host/UpdateStatus.h"
+#include "inmemory/DependencyGraph.h"
+
+// The in-memory host's dependency manager: the host's manager with a
+// dependency graph, which a propagation pass brings up to date after each
+// model change. nodeChanged() records, as the host's manager does, and
+// remembers the node for the next pass; runPass() does the work, so that
+// nothing calls back into a source while it is announcing. Not thread-safe.
+class PropagatingDependencyManager : public DependencyManager {
+ public:
+  // A node whose update() answered a status other than success.
+  struct Failure {
+    NodeInfo node;
+    UpdateStatus status;
+  };
+
+  // What one propagation pass did.
+  struct PassResult {
+    std::vector<NodeInfo> updated;  // in the order update() was called
+    std::vector<Failure> failures;  // in the same order
+  };
+
+  PropagatingDependencyManager();
+  ~PropagatingDependencyManager() override;
+
+  // Records the announcement, as the host's manager does, and keeps it for
+  // the next pass. Clearing the announcements does not touch what the next
+  // pass will handle.
+  void nodeChanged(bool existing, NodeInfo const& info) override;
+
+  // Brings the graph up to date after a model change whose changed nodes
+  // (in practice the "EXRF" nodes of the change's changed parameters) are
+  // `changed`, and updates what depends on them:
+  //
+  //  1. Each node of `changed` that no source serves any more loses its
+  //     vertex and its edges, and its former children are re-linked; each
+  //     one that is served gets a vertex if it had none.
+  //  2. The nodes to update are the nodes announced since the last pass and
+  //     the nodes below a served node of `changed`, each once however often
+  //     it was announced or reached. A node of `changed` is not updated for
+  //     being changed.
+  //  3. Each of them is fetched from its source and re-linked: the result of
+  //     its findParents() becomes its parents in the graph, so the edges
+  //     follow the model. One that is not served any more loses its vertex
+  //     and is not updated.
+  //  4. The rest are updated once each, in dependency order (a node after
+  //     the nodes it depends on); across unrelated nodes, announced nodes
+  //     come first, in the order of their first announcement.
+  //
+  // A node that gains a parent without being announced or reached keeps its
+  // old edges until it is. Statuses other than success are collected into
+  // the result's failures. The pass takes the announcements it handles when
+  // it starts: if a node throws, the exception passes, what was linked or
+  // updated before stands, and the rest of those announcements is dropped.
+  PassResult runPass(std::vector<NodeInfo> const& changed);
+
+  // Drops `info`'s vertex and its edges, and forgets any announcement of it
+  // that no pass has handled yet. The node comes back only when it is
+  // announced again.
+  void removeNode(NodeInfo const& info);
+
+  DependencyGraph const& graph() const { return graph_; }
+
+ private:
+  // Step 1 of runPass(): drops the nodes of `changed` that are not served
+  // and returns the others.
+  std::vector<NodeInfo> servedChanges(std::vector<NodeInfo> const& changed);
+
+  // Step 2 of runPass(): `announced`, then the nodes below `changed`, each
+  // once.
+  std::vector<NodeInfo> nodesToUpdate(std::vector<NodeInfo> const& announced,
+                                      std::vector<NodeInfo> const& changed) const;
+
+  // Re-links `info`, or drops it when no source serves it. Returns the node
+  // that serves it, or null.
+  IUpdateable* relink(NodeInfo const& info);
+
+  std::vector<NodeInfo> unhandled_;  // announced since the last pass, in order
+  DependencyGraph graph_;
+};
+
+#endif  // VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_

@@ -1,0 +1,122 @@
+#ifndef VORN_INMEMORY_REFERENCE_HOST_H_
+#define VORN_INMEMORY_REFERENCE_HOST_H_
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "factory/CallbackAgentFactory.h"
+#include "host/CallbackAgent.h"
+#include "host/CallbackPool.h"
+#include "host/DependencyManager.h"
+#include "host/IModelAgent.h"
+#include "host/ParameterPath.h"
+#include "inmemory/BasicRules.h"
+#include "inmemory/ExpressionNodeSource.h"
+#include "inmemory/InMemoryModel.h"
+#include "inmemory/PropagatingDependencyManager.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+
+// The in-memory host put together: one model, a callback pool, a dependency
+// manager with the model's source of "EXRF" nodes, the plug-in's factory and
+// the "CallbackDependency" agent it makes. This is the one place where those
+// parts are wired: the scenario runner, the benchmarks and the tests build
+// their host through it. Every change reaches the agent with the same model
+// data, which the agent's nodes go on reading.
+//
+// Edits of parameters reach the model at once and are collected into one
+// change, which applyChange() hands to the agent and then, when the host
+// runs its own propagating manager, to a propagation pass. Callbacks are
+// added and removed at once. Not thread-safe.
+class ReferenceHost {
+ public:
+  // What one applyChange() did.
+  struct ChangeResult {
+    std::vector<DependencyManager::Announcement> announcements;  // during execute, in order
+    PropagatingDependencyManager::PassResult pass;               // empty without a pass
+  };
+
+  // Wires the agent to a propagating dependency manager of the host's own.
+  // Throws std::runtime_error when the factory makes no "CallbackDependency"
+  // agent.
+  ReferenceHost();
+
+  // Wires the agent to `manager` instead, for a host that measures or
+  // records what the agent announces: applyChange() runs no pass, and the
+  // announcements are what `manager` records.
+  // REQUIRES: `manager` outlives this host.
+  explicit ReferenceHost(DependencyManager& manager);
+
+  // Withdraws the agent and the "EXRF" source from the manager, then
+  // deletes the agent.
+  ~ReferenceHost();
+
+  ReferenceHost(ReferenceHost const&) = delete;
+  ReferenceHost& operator=(ReferenceHost const&) = delete;
+
+  // Adds the object at `path`, and those above it, to the model.
+  void addObject(ObjectPath const& path);
+
+  // Puts `value` into the model as part of its state before any change: the
+  // change being collected does not include it, so the agent hears nothing of
+  // it; the dependency graph can name its "EXRF" node all the same.
+  void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
+
+  // Edits the model and adds the parameter to the change being collected.
+  void setParameter(ParameterPath const& parameter, ParameterValue const& value);
+  void removeParameter(ParameterPath const& parameter);
+
+  // Adds `callback` to the pool as a new callback. Throws
+  // std::invalid_argument when it is empty or its name was ever taken.
+  void addCallback(std::shared_ptr<CallbackAgent> callback);
+
+  // Retires the callback in the pool and drops its node from the graph, so
+  // it is never marked pending again; the agent keeps its node, as it must.
+  // Throws std::invalid_argument when the pool holds no such callback.
+  void removeCallback(std::string const& name);
+
+  // Applies the edits collected since the last call as one model change:
+  // the agent executes it, then a propagation pass (with the host's own
+  // manager) runs over the "EXRF" nodes of its parameters. Throws what the
+  // agent or a node throws.
+  ChangeResult applyChange();
+
+  // The names of the callbacks in the pool that are pending, in the order
+  // they were added.
+  std::vector<std::string> pendingCallbacks() const;
+
+  // Makes every callback in the pool not pending.
+  void resetPending();
+
+  InMemoryModel const& model() const { return model_; }
+  CallbackPool const& pool() const { return pool_; }
+  DependencyManager const& dependencyManager() const { return manager_; }
+
+  // The propagating manager, or null when the host was given a manager.
+  PropagatingDependencyManager const* propagatingManager() const { return ownManager_.get(); }
+
+  // The agent, model and pool, for a caller that acts as the host itself:
+  // it hands the agent changes of its own making, with model() as the model
+  // data. Edits made through model() reach no change of this host.
+  IModelAgent& agent() { return *agent_; }
+  InMemoryModel& model() { return model_; }
+  CallbackPool& pool() { return pool_; }
+
+ private:
+  // `given` is null when the host keeps `ownManager` as its manager.
+  ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager, DependencyManager* given);
+
+  BasicRules rules_;
+  InMemoryModel model_;
+  CallbackPool pool_;
+  std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
+  DependencyManager& manager_;
+  ExpressionNodeSource expressionNodes_;
+  CallbackAgentFactory factory_;
+  std::unique_ptr<IModelAgent> agent_;
+  std::unordered_set<ParameterPath> changed_;
+};
+
+#endif  // VORN_INMEMORY_REFERENCE_HOST_H_

@@ -1,0 +1,86 @@
+#include "inmemory/DependencyGraph.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NodeInfo n(std::string const& name) {
+  return NodeInfo("T", name);
+}
+
+std::vector<NodeInfo> ns(std::vector<std::string> const& names) {
+  std::vector<NodeInfo> nodes;
+  for (std::string const& name : names)
+    nodes.push_back(n(name));
+  return nodes;
+}
+
+TEST(DependencyGraphTest, LinkReplacesParentsKeepsChildrenAndAddsParentVertices) {
+  DependencyGraph graph;
+  graph.link(n("child"), ns({"p1", "p2", "p1"}));
+  graph.link(n("grandchild"), ns({"child"}));
+  EXPECT_EQ(graph.nodes(), ns({"child", "grandchild", "p1", "p2"}));
+  EXPECT_EQ(graph.parents(n("child")), ns({"p1", "p2"}));
+
+  graph.link(n("child"), ns({"p3"}));
+  EXPECT_EQ(graph.parents(n("child")), ns({"p3"}));
+  EXPECT_TRUE(graph.children(n("p1")).empty());
+  EXPECT_TRUE(graph.contains(n("p1")));
+  EXPECT_EQ(graph.children(n("child")), ns({"grandchild"}));
+}
+
+TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
+  DependencyGraph graph;
+  graph.link(n("b"), ns({"a"}));
+  graph.link(n("c"), ns({"b"}));
+  graph.remove(n("b"));
+  graph.remove(n("absent"));
+  EXPECT_EQ(graph.nodes(), ns({"a", "c"}));
+  EXPECT_TRUE(graph.children(n("a")).empty());
+  EXPECT_TRUE(graph.parents(n("c")).empty());
+  EXPECT_TRUE(graph.parents(n("b")).empty());
+}
+
+TEST(DependencyGraphTest, BelowWalksAllDescendantsOnceAndSurvivesCycles) {
+  DependencyGraph graph;
+  graph.link(n("b"), ns({"a"}));
+  graph.link(n("c"), ns({"a"}));
+  graph.link(n("d"), ns({"b", "c"}));
+  graph.link(n("a"), ns({"d"}));  // closes a cycle
+  EXPECT_EQ(graph.below(n("a")), ns({"b", "c", "d"}));
+  EXPECT_EQ(graph.below(n("d")), ns({"a", "b", "c"}));
+  EXPECT_TRUE(graph.below(n("absent")).empty());
+}
+
+TEST(DependencyGraphTest, DependencyOrderPutsEachNodeAfterWhatItDependsOn) {
+  struct Case {
+    char const* name;
+    std::vector<std::string> input;
+    std::vector<std::string> expected;
+  };
+  // a -> b -> c is a chain; x stands alone; y -> z and z -> y form a cycle.
+  Case const cases[] = {
+      {"chain in order", {"a", "b", "c"}, {"a", "b", "c"}},
+      {"chain reversed", {"c", "b", "a"}, {"a", "b", "c"}},
+      {"through a vertex that is not wanted", {"c", "a"}, {"a", "c"}},
+      {"unrelated nodes keep their order", {"x", "c", "a"}, {"x", "a", "c"}},
+      {"repeats are dropped", {"b", "a", "b"}, {"a", "b"}},
+      {"a cycle is broken where it is met", {"z", "y"}, {"y", "z"}},
+      {"nodes without vertices", {"q", "p"}, {"q", "p"}},
+  };
+  DependencyGraph graph;
+  graph.link(n("b"), ns({"a"}));
+  graph.link(n("c"), ns({"b"}));
+  graph.add(n("x"));
+  graph.link(n("z"), ns({"y"}));
+  graph.link(n("y"), ns({"z"}));
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(graph.dependencyOrder(ns(c.input)), ns(c.expected));
+  }
+}
+
+}  // namespace

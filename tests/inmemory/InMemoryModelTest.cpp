@@ -1,0 +1,185 @@
+#include "inmemory/InMemoryModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/IModelData.h"
+#include "host/ParameterPath.h"
+#include "model/AcceptAny.h"
+#include "model/Applyable.h"
+#include "model/ModelEntryT.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+#include "model/StateApplyable.h"
+
+namespace {
+
+using Entry = ModelEntryT<ParameterValue>;
+using Levels = std::vector<ObjectPath::Level>;
+
+// Records a copy of every entry it is called with.
+struct EntryRecorder {
+  std::vector<Entry>* seen;
+  void operator()(Entry const& entry) const { seen->push_back(entry); }
+};
+
+// The entries that `object` presents for `selector`, in the order presented.
+std::vector<Entry> present(IModelObject& object, int selector) {
+  std::vector<Entry> seen;
+  Applyable<Entry> applyable(
+      StateApplyable<EntryRecorder, 0, AcceptAny<Entry>>(EntryRecorder{&seen}, AcceptAny<Entry>()));
+  applyable.selector = selector;
+  std::shared_ptr<IModelEntries> entries = object.getEntries();
+  EXPECT_NE(entries, nullptr);
+  if (entries)
+    entries->apply(applyable);
+  return seen;
+}
+
+std::vector<Entry> present(IModelData const& data, ObjectPath const& path, int selector) {
+  std::shared_ptr<IModelObject> object = data.getObject(path);
+  EXPECT_NE(object, nullptr);
+  return object ? present(*object, selector) : std::vector<Entry>();
+}
+
+std::vector<std::string> texts(std::vector<Entry> const& entries) {
+  std::vector<std::string> result;
+  for (Entry const& entry : entries)
+    result.push_back(entry.path.str());
+  return result;
+}
+
+// ParameterValue has no stream output, so values are compared with
+// EXPECT_TRUE(a == b).
+ParameterValue real(double value) {
+  return RealParameter(value);
+}
+
+TEST(InMemoryModelTest, NewModelHoldsOnlyTheRoot) {
+  InMemoryModel model;
+  EXPECT_TRUE(model.hasObject(ObjectPath("/")));
+
+  std::vector<Entry> const own = present(model, ObjectPath("/"), 0);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_TRUE(own[0].path.getLevels().empty());
+  EXPECT_TRUE(own[0].parameters.empty());
+  EXPECT_TRUE(present(model, ObjectPath("/"), 3).empty());
+}
+
+TEST(InMemoryModelTest, AddingAnObjectAddsTheObjectsAboveIt) {
+  InMemoryModel model;
+  model.addObject(ObjectPath("/Plant:p1/Pump:main/Motor:m"));
+  model.setParameter(ParameterPath(ObjectPath("/Site:s/Tank:t"), "level"), real(1.0));
+
+  for (char const* text : {"/Plant:p1", "/Plant:p1/Pump:main", "/Plant:p1/Pump:main/Motor:m",
+                           "/Site:s", "/Site:s/Tank:t"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(model.hasObject(ObjectPath(text)));
+  }
+  EXPECT_EQ(texts(present(model, ObjectPath("/"), 3)),
+            (std::vector<std::string>{"/Plant:p1", "/Site:s"}));
+  EXPECT_EQ(texts(present(model, ObjectPath("/Plant:p1"), 3)),
+            (std::vector<std::string>{"/Plant:p1/Pump:main"}));
+  EXPECT_TRUE(present(model, ObjectPath("/Plant:p1/Pump:main/Motor:m"), 3).empty());
+}
+
+TEST(InMemoryModelTest, SelectorThreePresentsDirectChildrenInTheOrderAdded) {
+  InMemoryModel model;
+  model.addObject(ObjectPath("/Valve:z"));
+  model.addObject(ObjectPath("/Pump:a/Motor:m"));
+  model.addObject(ObjectPath("/Valve:z"));
+  model.addObject(ObjectPath(Levels{{"Pump:a", ""}}, ""));
+  model.setParameter(ParameterPath(ObjectPath("/Tank:b"), "level"), real(2.0));
+  model.addObject(ObjectPath("/Pump:a/Motor:n"));
+
+  EXPECT_EQ(texts(present(model, ObjectPath("/"), 3)),
+            (std::vector<std::string>{"/Valve:z", "/Pump:a", "/Pump:a", "/Tank:b"}));
+  std::vector<Entry> const children = present(model, ObjectPath("/"), 3);
+  ASSERT_EQ(children.size(), 4u);
+  EXPECT_EQ(children[1].path, ObjectPath("/Pump:a"));
+  EXPECT_EQ(children[2].path, ObjectPath(Levels{{"Pump:a", ""}}, ""));
+  EXPECT_EQ(children[3].parameters.count("level"), 1u);
+  EXPECT_EQ(texts(present(model, ObjectPath("/Pump:a"), 3)),
+            (std::vector<std::string>{"/Pump:a/Motor:m", "/Pump:a/Motor:n"}));
+}
+
+TEST(InMemoryModelTest, SelectorZeroPresentsTheObjectsOwnEntry) {
+  InMemoryModel model;
+  ObjectPath const pump("/Plant:p1/Pump:main");
+  model.setParameter(ParameterPath(pump, "speed"), RealParameter(Expression{"2 * base"}));
+  model.setParameter(ParameterPath(pump, "count"), IntegerParameter(3));
+  model.addObject(ObjectPath("/Plant:p1/Pump:main/Motor:m"));
+
+  std::vector<Entry> const own = present(model, pump, 0);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_EQ(own[0].path, pump);
+  ASSERT_EQ(own[0].parameters.size(), 2u);
+  EXPECT_TRUE(own[0].parameters.at("speed") ==
+              ParameterValue(RealParameter(Expression{"2 * base"})));
+  EXPECT_TRUE(own[0].parameters.at("count") == ParameterValue(IntegerParameter(3)));
+}
+
+TEST(InMemoryModelTest, UnknownPathIsAnsweredWithAnEmptyEntry) {
+  InMemoryModel model;
+  model.setParameter(ParameterPath(ObjectPath("/Pump:p"), "speed"), real(1.0));
+  IModelData const& data = model;
+
+  for (char const* text : {"/Nowhere:n", "/Pump:p/Motor:m", "/Pump:q"}) {
+    SCOPED_TRACE(text);
+    ObjectPath const path(text);
+    std::vector<Entry> const own = present(data, path, 0);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].path, path);
+    EXPECT_TRUE(own[0].parameters.empty());
+    EXPECT_TRUE(present(data, path, 3).empty());
+    EXPECT_FALSE(model.hasObject(path));
+  }
+  EXPECT_EQ(texts(present(data, ObjectPath("/"), 3)), (std::vector<std::string>{"/Pump:p"}));
+}
+
+TEST(InMemoryModelTest, OtherSelectorsPresentNothing) {
+  InMemoryModel model;
+  model.setParameter(ParameterPath(ObjectPath("/Pump:p"), "speed"), real(1.0));
+  model.addObject(ObjectPath("/Pump:p/Motor:m"));
+  for (int selector : {-1, 1, 2, 4, 30}) {
+    SCOPED_TRACE(selector);
+    EXPECT_TRUE(present(model, ObjectPath("/"), selector).empty());
+    EXPECT_TRUE(present(model, ObjectPath("/Pump:p"), selector).empty());
+  }
+}
+
+TEST(InMemoryModelTest, EditsAreVisibleThroughObjectsFetchedBefore) {
+  InMemoryModel model;
+  ObjectPath const pump("/Pump:p");
+  ParameterPath const speed(pump, "speed");
+  model.addObject(pump);
+  IModelData const& data = model;
+  std::shared_ptr<IModelObject> const root = data.getObject(ObjectPath("/"));
+  std::shared_ptr<IModelObject> const object = data.getObject(pump);
+
+  model.setParameter(speed, real(1.0));
+  model.addObject(ObjectPath("/Valve:v"));
+  std::vector<Entry> own = present(*object, 0);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_TRUE(own[0].parameters.at("speed") == real(1.0));
+  EXPECT_EQ(texts(present(*root, 3)), (std::vector<std::string>{"/Pump:p", "/Valve:v"}));
+
+  model.setParameter(speed, LogicalParameter(Expression{"on"}));
+  own = present(*object, 0);
+  ASSERT_EQ(own.size(), 1u);
+  EXPECT_TRUE(own[0].parameters.at("speed") == ParameterValue(LogicalParameter(Expression{"on"})));
+  ASSERT_NE(model.findParameter(speed), nullptr);
+  EXPECT_TRUE(*model.findParameter(speed) == ParameterValue(LogicalParameter(Expression{"on"})));
+
+  model.removeParameter(speed);
+  model.removeParameter(ParameterPath(pump, "missing"));
+  model.removeParameter(ParameterPath(ObjectPath("/Nowhere:n"), "speed"));
+  EXPECT_TRUE(present(*object, 0).at(0).parameters.empty());
+  EXPECT_EQ(model.findParameter(speed), nullptr);
+  EXPECT_FALSE(model.hasObject(ObjectPath("/Nowhere:n")));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+# cmake -DROOT=<source tree> -P CheckIncludeRules.cmake
+#
+# Checks the include rules of the source tree's layers: every quoted
+# #include in a file of a checked folder must name a header that the folder
+# may include. The rules, one folder a line: what may be included, as folder
+# prefixes ("host/") or single headers ("model/ObjectPath.h"). Folders that
+# are not listed (bench/, fuzz/, tests/, examples/) may include anything.
+set(plugin "host/" "model/" "updateable/" "VornCallbackAgentsExport.h")
+set(rules_host "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h"
+               "model/ParameterValue.h")
+set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModelObject.h")
+set(rules_updateable ${plugin})
+set(rules_agent ${plugin} "agent/")
+set(rules_factory ${plugin} "agent/" "factory/")
+set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/")
+set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/" "tools/")
+set(folders host model updateable agent factory inmemory tools)
+
+if(NOT DEFINED ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+
+set(problems "")
+set(checked 0)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      set(allowed FALSE)
+      foreach(rule IN LISTS rules_${folder})
+        string(LENGTH "${rule}" length)
+        string(SUBSTRING "${header}" 0 ${length} start)
+        if((rule MATCHES "/$" AND start STREQUAL rule) OR header STREQUAL rule)
+          set(allowed TRUE)
+          break()
+        endif()
+      endforeach()
+      if(NOT allowed)
+        string(APPEND problems "  ${file}: includes \"${header}\", which ${folder}/ may not include\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "${ROOT}: no file to check")
+endif()
+if(problems)
+  message(FATAL_ERROR "include rules broken:\n${problems}")
+endif()
+message("include rules hold in ${checked} files")

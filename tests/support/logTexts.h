@@ -1,0 +1,21 @@
+#ifndef VORN_TESTS_SUPPORT_LOG_TEXTS_H_
+#define VORN_TESTS_SUPPORT_LOG_TEXTS_H_
+
+#include <string>
+
+// The agent's log texts at level 5, written out here rather than taken from
+// the library, so that a test fails when the library's texts drift. The
+// second line ends at its colon and the per-object lines are followed by
+// the object's path: those are the texts as the agent must write them.
+namespace logTexts {
+
+inline std::string const kEntry = "CallbackDependencyAgent::doExecute";
+inline std::string const kParams = "In CallbackDependencyAgent::doExecute, exprParams: ";
+inline std::string const kExistingCallbacks =
+    "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: ";
+inline std::string const kNewCallbacks =
+    "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: ";
+
+}  // namespace logTexts
+
+#endif  // VORN_TESTS_SUPPORT_LOG_TEXTS_H_

@@ -1,0 +1,185 @@
+// Every class of bad input gets exit status 2, a message that names the file
+// and the place, no output and no --dot file.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunnerInvocation.h"
+
+namespace {
+
+// A scenario whose object "/A:a" has the parameter "x" of `kind` with
+// `value`.
+std::string withValue(std::string const& kind, std::string const& value) {
+  return R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": ")" + kind +
+         R"(", "value": )" + value + "}}}]}";
+}
+
+// A scenario with the object "/A:a" (parameter "x"), the callback "cb" and
+// `steps`.
+std::string withSteps(std::string const& steps) {
+  return R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": 1}}}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}],
+ "steps": )" +
+         steps + "}";
+}
+
+struct BadInput {
+  char const* name;
+  std::optional<std::string> content;  // written to "s.json"; none: `file` is not written
+  std::vector<std::string> options;
+  std::string place;  // must appear in the message on stderr
+  char const* file = "s.json";
+};
+
+std::string const kValue = "s.json: /objects/0/parameters/x/value";
+
+BadInput const kBadInputs[] = {
+    {"missing file", std::nullopt, {}, "missing.json: cannot open the file", "missing.json"},
+    {"a directory", std::nullopt, {}, ": cannot read the file: Is a directory", "."},
+    {"empty file", "", {}, "s.json: line 1, column 1: "},
+    {"malformed JSON",
+     "{\n  \"objects\": [\n    {\"path\": \"/A\",}\n]}",
+     {},
+     "s.json: line 3, column 19: "},
+    {"trailing garbage", "{} x", {}, "s.json: line 1, column 4: "},
+    {"number too large for a double",
+     "{\"objects\": [1e400]}",
+     {},
+     "s.json: line 1, column 18: number overflow"},
+    {"ill-formed UTF-8", "{\"description\": \"\xff\"}", {}, "s.json: line 1, column 18: "},
+    {"not an object", "[]", {}, "s.json: expected an object, found an array"},
+    {"unknown member", "{\"object\": []}", {}, "s.json: /object: unknown member"},
+    {"deeply nested unknown member",
+     "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+     {},
+     "s.json: /deep: unknown member"},
+    {"path that is not text",
+     "{\"objects\": [{\"path\": 3}]}",
+     {},
+     "s.json: /objects/0/path: expected a string, found a number"},
+    {"object declared twice",
+     "{\"objects\": [{\"path\": \"/A:a\"}, {\"path\": \"A:a\"}]}",
+     {},
+     "s.json: /objects/1/path: the object \"/A:a\" is declared twice"},
+    {"unknown parameter kind",
+     withValue("Reel", "1"),
+     {},
+     "s.json: /objects/0/parameters/x/kind: unknown parameter kind \"Reel\""},
+    {"parameter name with a slash",
+     R"({"objects": [{"path": "/A", "parameters": {"a/b": {"kind": 1, "value": 1}}}]})",
+     {},
+     "s.json: /objects/0/parameters/a~1b/kind: expected a string"},
+    {"parameter without a value",
+     R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real"}}}]})",
+     {},
+     "s.json: /objects/0/parameters/x: missing member \"value\""},
+    {"real given as text", withValue("Real", "\"1.5\""), {}, kValue + ": expected a number"},
+    {"integer given as a real", withValue("Integer", "1.0"), {}, kValue + ": expected an integer"},
+    {"integer above 32 bits",
+     withValue("Integer", "2147483648"),
+     {},
+     kValue + ": the integer 2147483648 does not fit in 32 bits"},
+    {"integer below 32 bits",
+     withValue("Integer", "-2147483649"),
+     {},
+     kValue + ": the integer -2147483649 does not fit in 32 bits"},
+    {"integer beyond 64 bits",
+     withValue("Integer", "123456789012345678901234567890"),
+     {},
+     kValue + ": expected an integer"},
+    {"logical with plain text",
+     withValue("Logical", R"({"plainText": "yes"})"),
+     {},
+     kValue + "/plainText: expected true"},
+    {"expression that is not text",
+     withValue("Real", R"({"expression": 2})"),
+     {},
+     kValue + "/expression: expected a string, found a number"},
+    {"string with an expression",
+     withValue("String", R"({"expression": "x"})"),
+     {},
+     kValue + ": expected a string or null"},
+    {"list element of the wrong type",
+     withValue("RealList", "[1, \"2\"]"),
+     {},
+     kValue + "/1: expected a number"},
+    {"triplet of two",
+     withValue("RealTriplet", "[1, 2]"),
+     {},
+     kValue + ": a real triplet holds 3 values, found 2"},
+    {"pattern that is not text",
+     "{\"callbacks\": [{\"name\": \"c\", \"patterns\": [true], \"types\": []}]}",
+     {},
+     "s.json: /callbacks/0/patterns/0: expected a string"},
+    {"callback without types",
+     "{\"callbacks\": [{\"name\": \"c\", \"patterns\": []}]}",
+     {},
+     "s.json: /callbacks/0: missing member \"types\""},
+    {"step sets a parameter of an unknown object",
+     withSteps(R"([{"set": [{"object": "/B", "parameter": "x", "kind": "Real", "value": 1}]}])"),
+     {},
+     "s.json: /steps/0/set/0/object: the object \"/B\" is not declared"},
+    {"step removes a parameter that is not there",
+     withSteps(R"([{"remove": [{"object": "/A:a", "parameter": "y"}]}])"),
+     {},
+     "s.json: /steps/0/remove/0/parameter: the object \"/A:a\" has no parameter \"y\""},
+    {"step removes an unknown callback",
+     withSteps(R"([{"removeCallbacks": ["nobody"]}])"),
+     {},
+     "s.json: /steps/0/removeCallbacks/0: there is no callback \"nobody\""},
+    {"step removes a callback twice",
+     withSteps(R"([{"removeCallbacks": ["cb"]}, {"removeCallbacks": ["cb"]}])"),
+     {},
+     "s.json: /steps/1/removeCallbacks/0: there is no callback \"cb\""},
+    {"step adds a callback whose name was taken",
+     withSteps(R"([{"removeCallbacks": ["cb"]},
+                   {"addCallbacks": [{"name": "cb", "patterns": [], "types": []}]}])"),
+     {},
+     "s.json: /steps/1/addCallbacks/0/name: the callback name \"cb\" is taken"},
+    {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
+    {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
+    {"--dot file that cannot be written",
+     "{}",
+     {"--dot", "no/such/dir/g.dot"},
+     "no/such/dir/g.dot: cannot write the file"},
+};
+
+TEST(BadInputTest, EachClassOfBadInputExitsWithTwoAndNamesThePlace) {
+  for (BadInput const& input : kBadInputs) {
+    SCOPED_TRACE(input.name);
+    TemporaryDirectory const directory;
+    std::string const dot = directory.path() + "/graph.dot";
+    std::vector<std::string> arguments = input.options;
+    if (std::find(arguments.begin(), arguments.end(), "--dot") == arguments.end())
+      arguments.insert(arguments.end(), {"--dot", dot});
+    arguments.push_back(input.content ? directory.write(input.file, *input.content)
+                                      : directory.path() + "/" + input.file);
+
+    RunnerResult const run = runRunner(arguments);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(input.place), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dot));
+  }
+}
+
+TEST(BadInputTest, ExistingDotFileIsLeftAloneWhenTheRunFails) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.write("graph.dot", "old graph");
+  RunnerResult const run =
+      runRunner({"--dot", dot, directory.write("s.json", withValue("Reel", "1"))});
+  EXPECT_EQ(run.status, 2);
+  std::ifstream file(dot);
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "old graph");
+}
+
+}  // namespace
