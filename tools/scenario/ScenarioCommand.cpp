@@ -1,16 +1,16 @@
 #include "tools/scenario/ScenarioCommand.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "tools/scenario/GraphDot.h"
+#include "tools/scenario/OutputError.h"
+#include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
@@ -26,32 +26,48 @@ the callbacks that became pending, and each callback's affected expression
 parameters. Across objects the order is the library's set iteration order,
 which is not fixed.
 
-Exit status: 0 on success; 2 for bad input (command line, scenario file,
---dot file), with a message on stderr naming the file and the place (line and
-column, or the JSON pointer of the offending element); 1 when the host or the
-library failed. Nothing is printed or written unless the whole run succeeds.
+The scenario file - reads standard input (named <stdin> in messages);
+--dot - prints the graph alone on standard output, without the trace.
+
+Exit status:
+  0  success
+  1  a failure inside the host or the library
+  2  bad input or usage: the command line or the scenario file, with a message
+     on stderr naming the file and the place (line and column, or the JSON
+     pointer of the offending element)
+  3  an output could not be written (standard output or the --dot file), with
+     a message on stderr naming it and the reason
+Nothing is printed or written unless the whole run succeeds. When the reader
+of standard output goes (a closed pipe), the run ends quietly: by SIGPIPE, or
+with status 141 where SIGPIPE is ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
 
-// Writes `text` to `path` through a temporary file beside it. Returns the
-// empty text, or what went wrong.
-std::string writeWhole(std::string const& path, std::string const& text) {
-  std::string const temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      return path + ": cannot write the file";
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::string const problem = std::strerror(errno);
-    std::remove(temporary.c_str());
-    return path + ": cannot write the file: " + problem;
-  }
-  return std::string();
+// The --dot name that stands for standard output.
+char const* const kStandardOutput = "-";
+
+// 128 + SIGPIPE: the status a shell reports for a run that SIGPIPE ended.
+constexpr int kBrokenPipeStatus = 141;
+
+// Flushes `out` and returns `status` when everything written reached it. A
+// closed pipe (EPIPE, when SIGPIPE is ignored) ends the run quietly with
+// kBrokenPipeStatus, as git does; any other failure is named on `err` and
+// gives 3.
+int finish(int status, std::ostream& out, std::ostream& err) {
+  if (out.rdbuf()->pubsync() == 0 && out)
+    return status;
+  int const error = errno;
+  if (error == EPIPE)
+    return kBrokenPipeStatus;
+  err << "standard output: cannot write: " << std::strerror(error) << "\n";
+  return 3;
+}
+
+// Writes the graph of `trace` to the file `path`.
+void writeDot(std::string const& path, Trace const& trace) {
+  OutputFile file(path);
+  file.write(graphDot(trace.graph));
+  file.commit();
 }
 
 }  // namespace
@@ -68,21 +84,30 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
   app.add_option("--dot", dotFile,
-                 "Write the dependency graph after the last step to FILE as Graphviz DOT")
-      ->type_name("FILE");
+                 "Write the dependency graph after the last step to FILE as Graphviz DOT "
+                 "(- prints it alone on standard output)")
+      ->type_name("FILE")
+      ->check([](std::string const& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      });
   app.add_option("-v,--verbosity", verbosity,
                  "The logger's verbosity: 0 shows no log lines, 5 all of the library's")
       ->check(CLI::Range(0, 5))
       ->capture_default_str();
+  app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
-    return app.exit(error, out, err) == 0 ? 0 : 2;
+    return finish(app.exit(error, out, err) == 0 ? 0 : 2, out, err);
   }
 
   try {
     Trace const trace = runScenario(loadScenarioFile(scenarioFile), verbosity);
+    if (dotFile == kStandardOutput) {
+      out << graphDot(trace.graph);
+      return finish(0, out, err);
+    }
     std::ostringstream text;
     if (json) {
       text << traceJson(trace).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
@@ -90,15 +115,13 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     } else {
       writeTraceText(trace, text);
     }
-    if (!dotFile.empty()) {
-      std::string const problem = writeWhole(dotFile, graphDot(trace.graph));
-      if (!problem.empty()) {
-        err << problem << "\n";
-        return 2;
-      }
-    }
+    if (!dotFile.empty())
+      writeDot(dotFile, trace);
     out << text.str();
-    return 0;
+    return finish(0, out, err);
+  } catch (OutputError const& error) {
+    err << error.what() << "\n";
+    return 3;
   } catch (ScenarioError const& error) {
     err << error.what() << "\n";
     return 2;

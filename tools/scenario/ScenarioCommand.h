@@ -4,17 +4,29 @@
 #include <ostream>
 
 // The scenario runner's command line: reads the scenario file named in
-// `argv`, runs it on the reference host and prints the trace, as text or
-// with --json as one JSON document; --dot FILE writes the dependency graph
-// after the last step; --help explains the options.
+// `argv` ("-" reads standard input, named "<stdin>" in messages), runs it on
+// the reference host and prints the trace to `out`, as text or with --json
+// as one JSON document; --dot FILE writes the dependency graph after the
+// last step to FILE through an OutputFile (so a link is written through and
+// a device or FIFO is written directly), --dot - prints the graph alone to
+// `out` instead of the trace; --version prints the project's version;
+// --help explains the options.
 //
-// Returns the exit status: 0 when the run succeeded; 2 for bad input (a bad
-// command line, a scenario file that cannot be read or is not a valid
-// scenario, a --dot file that cannot be written), with a message on `err`
-// naming the file and the place; 1 when the host or the library failed. The
-// trace reaches `out` and the --dot file is written only when the whole run
-// succeeded; the --dot file is written to a temporary file first and then
-// renamed, so an existing file is replaced whole or not at all.
+// Returns the exit status:
+//   0  the run succeeded;
+//   1  the host or the library failed;
+//   2  bad input or usage: a bad command line (an empty --dot name too), a
+//      scenario file that cannot be read or is not a valid scenario;
+//   3  an output could not be written: the --dot file, or `out`;
+// with a message on `err` naming the file and the place or the reason.
+// The trace reaches `out` and the --dot file is written only when the whole
+// run succeeded; the --dot file is complete before the trace is printed.
+//
+// Everything written to `out` is checked: `out` is flushed with pubsync()
+// at the end, and when that or the stream fails, errno at that moment is
+// taken as the reason (DescriptorBuffer keeps it so). EPIPE (a closed pipe
+// while SIGPIPE is ignored) gives 141, as a run ended by SIGPIPE shows in a
+// shell, and no message.
 int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_COMMAND_H_

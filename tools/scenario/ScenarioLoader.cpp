@@ -1,5 +1,7 @@
 #include "tools/scenario/ScenarioLoader.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -400,16 +402,21 @@ Scenario loadScenario(std::string const& text, std::string const& fileName) {
 }
 
 Scenario loadScenarioFile(std::string const& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
+  bool const standardInput = path == kStandardInput;
+  std::string const name = standardInput ? kStandardInputName : path;
+  // Standard input is read through a copy of its descriptor, so that closing
+  // the file leaves it open.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
+      standardInput ? ::fdopen(::dup(STDIN_FILENO), "rb") : std::fopen(path.c_str(), "rb"),
+      &std::fclose);
   if (!file)
-    throw ScenarioError(path, "", std::string("cannot open the file: ") + std::strerror(errno));
+    throw ScenarioError(name, "", std::string("cannot open the file: ") + std::strerror(errno));
   std::string text;
   char buffer[65536];
   std::size_t read = 0;
   while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
     text.append(buffer, read);
   if (std::ferror(file.get()))
-    throw ScenarioError(path, "", std::string("cannot read the file: ") + std::strerror(errno));
-  return loadScenario(text, path);
+    throw ScenarioError(name, "", std::string("cannot read the file: ") + std::strerror(errno));
+  return loadScenario(text, name);
 }

@@ -18,8 +18,14 @@
 // std::bad_alloc when memory runs out.
 Scenario loadScenario(std::string const& text, std::string const& fileName);
 
-// Reads the file at `path` and loads it with loadScenario(). Throws
-// ScenarioError naming `path` when the file cannot be read.
+// The scenario file name that stands for standard input, and the name
+// messages give it.
+inline constexpr char kStandardInput[] = "-";
+inline constexpr char kStandardInputName[] = "<stdin>";
+
+// Reads the file at `path`, or standard input when `path` is kStandardInput,
+// and loads it with loadScenario(). Throws ScenarioError naming `path` (or
+// kStandardInputName) when the file cannot be read.
 Scenario loadScenarioFile(std::string const& path);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_LOADER_H_

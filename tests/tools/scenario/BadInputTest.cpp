@@ -145,10 +145,7 @@ BadInput const kBadInputs[] = {
      "s.json: /steps/1/addCallbacks/0/name: the callback name \"cb\" is taken"},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
-    {"--dot file that cannot be written",
-     "{}",
-     {"--dot", "no/such/dir/g.dot"},
-     "no/such/dir/g.dot: cannot write the file"},
+    {"empty --dot file name", "{}", {"--dot", ""}, "--dot: the file name is empty"},
 };
 
 TEST(BadInputTest, EachClassOfBadInputExitsWithTwoAndNamesThePlace) {

@@ -14,6 +14,26 @@ struct RunnerResult {
 // Runs runScenarioCommand() with `arguments` after the program name.
 RunnerResult runRunner(std::vector<std::string> const& arguments);
 
+// Where the runner binary's standard output goes.
+enum class StandardOutput {
+  kCaptured,    // into RunnerResult::out
+  kFull,        // /dev/full: every write fails with ENOSPC
+  kClosedPipe,  // a pipe whose reading end is closed before the run starts
+};
+
+// How to start the runner binary.
+struct BinaryRun {
+  std::vector<std::string> arguments = {};  // after the program name
+  std::string input = "";                   // the whole of standard input
+  StandardOutput output = StandardOutput::kCaptured;
+  bool ignoreBrokenPipe = false;  // start it with SIGPIPE ignored
+};
+
+// Runs the vorn_scenario_runner binary as a process and waits for it. Its
+// status is the exit status, or 128 + the signal's number when a signal
+// ended it, as a shell shows it.
+RunnerResult runRunnerBinary(BinaryRun const& run);
+
 // A fresh directory below the system's temporary directory, removed with
 // everything in it when the object goes.
 class TemporaryDirectory {

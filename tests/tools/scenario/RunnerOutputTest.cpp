@@ -1,0 +1,215 @@
+// The runner binary's outputs: the --dot file is written safely whatever
+// stands at its path, standard output is checked, a closed pipe ends the run
+// quietly, and "-" stands for standard input (scenario) or output (--dot).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunnerInvocation.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
+
+std::string contentOf(std::string const& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> entriesOf(std::string const& directory) {
+  std::set<std::string> names;
+  for (fs::directory_entry const& entry : fs::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The example's graph, as --dot - prints it.
+std::string plantGraph() {
+  RunnerResult const run = runRunnerBinary({{"--dot", "-", kPlant}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
+
+struct OutputFailure {
+  char const* name;
+  std::vector<std::string> arguments;  // "DIR" stands for a fresh directory
+  StandardOutput output;
+  std::string message;  // must appear on stderr
+};
+
+TEST(RunnerOutputTest, AnOutputThatCannotBeWrittenExitsWithThreeAndNamesIt) {
+  std::string const full = "standard output: cannot write: No space left on device";
+  OutputFailure const failures[] = {
+      {"--dot in a missing directory",
+       {"--dot", "DIR/no/such/g.dot", kPlant},
+       StandardOutput::kCaptured,
+       "/no/such/g.dot: cannot write the file: No such file or directory"},
+      {"--dot naming a directory",
+       {"--dot", "DIR", kPlant},
+       StandardOutput::kCaptured,
+       ": cannot write the file: Is a directory"},
+      {"text trace to a full device", {kPlant}, StandardOutput::kFull, full},
+      {"JSON trace to a full device", {"--json", kPlant}, StandardOutput::kFull, full},
+      {"graph to a full device", {"--dot", "-", kPlant}, StandardOutput::kFull, full},
+      {"--help to a full device", {"--help"}, StandardOutput::kFull, full},
+      {"--version to a full device", {"--version"}, StandardOutput::kFull, full},
+  };
+  for (OutputFailure const& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    TemporaryDirectory const directory;
+    std::vector<std::string> arguments;
+    for (std::string argument : failure.arguments) {
+      if (argument.rfind("DIR", 0) == 0)
+        argument.replace(0, 3, directory.path());
+      arguments.push_back(argument);
+    }
+
+    RunnerResult const run = runRunnerBinary({arguments, "", failure.output});
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find(failure.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_empty(directory.path()));
+  }
+}
+
+TEST(RunnerOutputTest, AClosedPipeEndsTheRunQuietly) {
+  for (bool const ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE by default");
+    RunnerResult const run =
+        runRunnerBinary({{"--verbosity", "5", kPlant}, "", StandardOutput::kClosedPipe, ignored});
+    EXPECT_EQ(run.status, 141);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(RunnerOutputTest, DotThroughASymlinkWritesItsTargetAndKeepsTheLink) {
+  std::string const graph = plantGraph();
+  TemporaryDirectory const directory;
+  fs::create_directory(directory.path() + "/real");
+  std::string const target = directory.write("real/graph.dot", "old graph");
+  fs::permissions(target, fs::perms(0640));
+  std::string const link = directory.path() + "/graph.dot";
+  fs::create_symlink("real/graph.dot", link);
+  std::string const dangling = directory.path() + "/new.dot";
+  fs::create_symlink("real/new.dot", dangling);
+
+  for (std::string const& path : {link, dangling}) {
+    SCOPED_TRACE(path);
+    RunnerResult const run = runRunnerBinary({{"--dot", path, kPlant}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(contentOf(path), graph);
+  }
+  EXPECT_EQ(fs::read_symlink(link), "real/graph.dot");
+  EXPECT_EQ(fs::read_symlink(dangling), "real/new.dot");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+  EXPECT_EQ(entriesOf(directory.path() + "/real"), (std::set<std::string>{"graph.dot", "new.dot"}));
+}
+
+TEST(RunnerOutputTest, DotLeavesEveryOtherFileOfItsDirectoryAlone) {
+  // The runner once wrote through the fixed name FILE.tmp: a user's file
+  // there was replaced and removed, and a link there was followed.
+  std::string const graph = plantGraph();
+  for (bool const link : {false, true}) {
+    SCOPED_TRACE(link ? "a link at graph.dot.tmp" : "a file at graph.dot.tmp");
+    TemporaryDirectory const directory;
+    std::string const victim = directory.write("victim", "the user's");
+    std::string const temporary = directory.path() + "/graph.dot.tmp";
+    if (link)
+      fs::create_symlink("victim", temporary);
+    else
+      directory.write("graph.dot.tmp", "the user's");
+
+    RunnerResult const run = runRunnerBinary({{"--dot", directory.path() + "/graph.dot", kPlant}});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(contentOf(directory.path() + "/graph.dot"), graph);
+    EXPECT_EQ(fs::is_symlink(temporary), link);
+    EXPECT_EQ(contentOf(temporary), "the user's");
+    EXPECT_EQ(contentOf(victim), "the user's");
+    EXPECT_EQ(entriesOf(directory.path()),
+              (std::set<std::string>{"graph.dot", "graph.dot.tmp", "victim"}));
+  }
+}
+
+TEST(RunnerOutputTest, DotIntoAFifoWritesItDirectly) {
+  TemporaryDirectory const directory;
+  std::string const fifo = directory.path() + "/graph.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = contentOf(fifo); });
+
+  RunnerResult const run = runRunnerBinary({{"--dot", fifo, kPlant}});
+  // Lets the reader's open() return, should the runner never have opened
+  // the FIFO; the reader then sees the end at once.
+  int const unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0)
+    ::close(unblock);
+  reader.join();
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(received, plantGraph());
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.fifo"}));
+}
+
+TEST(RunnerOutputTest, ConcurrentRunsOnOneDotFileAllSucceedAndLeaveItWhole) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.path() + "/graph.dot";
+  std::vector<RunnerResult> runs(4);
+  std::vector<std::thread> threads;
+  for (RunnerResult& run : runs)
+    threads.emplace_back([&run, &dot] { run = runRunnerBinary({{"--dot", dot, kPlant}}); });
+  for (std::thread& thread : threads)
+    thread.join();
+
+  for (RunnerResult const& run : runs)
+    EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(contentOf(dot), plantGraph());
+  EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot"}));
+}
+
+TEST(RunnerOutputTest, DotDashPrintsTheGraphAloneOnStandardOutput) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.path() + "/graph.dot";
+  RunnerResult const toFile = runRunnerBinary({{"--dot", dot, kPlant}});
+  RunnerResult const toOutput = runRunnerBinary({{"--dot", "-", kPlant}});
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+  EXPECT_EQ(toOutput.out, contentOf(dot));
+  EXPECT_EQ(toOutput.out.rfind("digraph ", 0), 0u) << toOutput.out;
+  EXPECT_EQ(toOutput.err, "");
+}
+
+TEST(RunnerOutputTest, DashReadsTheScenarioFromStandardInput) {
+  RunnerResult const fromFile = runRunnerBinary({{"--json", kPlant}});
+  RunnerResult const fromInput = runRunnerBinary({{"--json", "-"}, contentOf(kPlant)});
+  EXPECT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+
+  RunnerResult const bad = runRunnerBinary({{"-"}, "{\"objects\": 3}"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "<stdin>: /objects: expected an array, found a number\n");
+  EXPECT_EQ(bad.out, "");
+}
+
+TEST(RunnerOutputTest, VersionPrintsTheProjectVersion) {
+  RunnerResult const run = runRunnerBinary({{"--version"}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "vorn_scenario_runner " VORN_VERSION "\n");
+}
+
+}  // namespace

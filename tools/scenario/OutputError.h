@@ -1,0 +1,15 @@
+#ifndef VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
+#define VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
+
+#include <stdexcept>
+#include <string>
+
+// An output of the scenario runner could not be written. what() is the whole
+// message: the output's name, then what failed and why, for instance
+// "graph.dot: cannot write the file: No space left on device".
+class OutputError : public std::runtime_error {
+ public:
+  explicit OutputError(std::string const& message) : std::runtime_error(message) {}
+};
+
+#endif  // VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
