@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/Logger.h"
+#include "host/NodeTypes.h"
 #include "host/ObjectPathOutput.h"
 #include "model/ParameterValue.h"
 #include "model/Value.h"
@@ -76,7 +77,7 @@ void CallbackDependencyAgent::doExecute(IModelData const& data, IModel&,
 
 void CallbackDependencyAgent::notifyChange(std::string const& callbackName,
                                            IModelData const& data) {
-  NodeInfo const info("CBCK", callbackName);
+  NodeInfo const info(kCallbackNodeType, callbackName);
   std::shared_ptr<IUpdateable> const node(callbackSource.createUpdateableObject(info, data));
   nodeRegistry.addNode(info, node);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "agent/CallbackDependencyAgent.h"
+#include "host/NodeTypes.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 IModelAgent* CallbackDependencyAgentGenerator::operator()(std::string const&,
@@ -12,6 +13,6 @@ IModelAgent* CallbackDependencyAgentGenerator::operator()(std::string const&,
                                                           CallbackPool& callbackPool) const {
   UpdateableCallbackSource const source(callbackPool, rules);
   auto agent = std::make_unique<CallbackDependencyAgent>(dependencyManager, callbackPool, source);
-  dependencyManager.registerObjectSource("CBCK", *agent);
+  dependencyManager.registerObjectSource(kCallbackNodeType, *agent);
   return agent.release();
 }

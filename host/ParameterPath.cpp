@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/fnv1a.h"
 ParameterPath::ParameterPath(ObjectPath const& object, std::string const& name)
     : object_(object), name_(name) {}
 
@@ -34,7 +35,7 @@ std::string ParameterPath::str() const {
   std::string text;
   text.reserve(object_.str().size() + 2 + name_.size());
   if (object_.getLevels().empty()) {
-    text += '/';
+    text += kRootPathText;
   } else {
     text += object_.str();
   }
@@ -45,13 +46,7 @@ std::string ParameterPath::str() const {
 
 std::uint64_t ParameterPath::getHash() const {
   if (!hashValid_) {
-    constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
-    std::uint64_t hash = object_.getHash() * kFnvPrime;  // the 0 separator byte
-    for (char c : name_) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= kFnvPrime;
-    }
-    cachedHash_ = hash;
+    cachedHash_ = fnv1a::append(fnv1a::appendByte(object_.getHash(), 0), name_);
     hashValid_ = true;
   }
   return cachedHash_;

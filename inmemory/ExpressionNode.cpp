@@ -1,7 +1,7 @@
 #include "inmemory/ExpressionNode.h"
 
 UpdateStatus ExpressionNode::update() {
-  return UpdateStatus{1, std::string()};
+  return UpdateStatus{kUpdateSucceeded, std::string()};
 }
 
 std::vector<NodeInfo> ExpressionNode::findParents() const {

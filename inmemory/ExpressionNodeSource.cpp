@@ -1,5 +1,6 @@
 #include "inmemory/ExpressionNodeSource.h"
 
+#include "host/NodeTypes.h"
 #include "model/ParameterValue.h"
 #include "model/Value.h"
 #include "model/hasExpression.h"
@@ -18,7 +19,7 @@ void ExpressionNodeSource::refresh(ParameterPath const& parameter) {
 }
 
 IUpdateable* ExpressionNodeSource::createUpdateableObject(NodeInfo const& info) {
-  if (info.type() != "EXRF")
+  if (info.type() != kExpressionNodeType)
     return nullptr;
   auto const found = nodes_.find(info.name());
   return found == nodes_.end() ? nullptr : found->second.get();

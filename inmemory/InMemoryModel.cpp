@@ -4,7 +4,7 @@
 #include <vector>
 
 InMemoryModel::InMemoryModel() {
-  ObjectPath root("/");
+  ObjectPath root(kRootPathText);
   objects_.emplace(root, std::make_shared<InMemoryObject>(root));
 }
 

@@ -30,7 +30,7 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
   for (NodeInfo const& info : graph_.dependencyOrder(toUpdate)) {
     UpdateStatus status = served.at(info)->update();
     result.updated.push_back(info);
-    if (status.code != 1)
+    if (status.code != kUpdateSucceeded)
       result.failures.push_back(Failure{info, std::move(status)});
   }
   return result;

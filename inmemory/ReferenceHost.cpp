@@ -5,14 +5,8 @@
 
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
+#include "host/NodeTypes.h"
 #include "inmemory/ModelChange.h"
-
-namespace {
-
-char const* const kCallbackNodeType = "CBCK";
-char const* const kExpressionNodeType = "EXRF";
-
-}  // namespace
 
 ReferenceHost::ReferenceHost()
     : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr) {}

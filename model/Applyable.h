@@ -7,6 +7,10 @@
 template <class F, int N, class Filter>
 class StateApplyable;
 
+// The selectors that the library hands the host.
+inline constexpr int kOwnEntrySelector = 0;      // the object's own entry
+inline constexpr int kEntriesBelowSelector = 3;  // the entries of the objects below
+
 // Carries a visitor to the host. The host presents the entries that
 // `selector` asks for (0: the object's own entry; 3: the entries of the
 // objects below it) and calls impl->apply(entry) once for each, before the

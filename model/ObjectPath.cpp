@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
+#include "model/fnv1a.h"
 namespace {
-
-constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ULL;
-constexpr std::uint64_t kFnvPrime = 0x100000001b3ULL;
 
 std::vector<ObjectPath::Level> parseLevels(std::string const& text) {
   std::vector<ObjectPath::Level> levels;
@@ -97,12 +95,7 @@ std::string const& ObjectPath::str() const {
 
 std::uint64_t ObjectPath::getHash() const {
   if (!hashValid) {
-    std::uint64_t hash = kFnvOffsetBasis;
-    for (char c : str()) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= kFnvPrime;
-    }
-    cachedHash = hash;
+    cachedHash = fnv1a::append(fnv1a::kOffsetBasis, str());
     hashValid = true;
   }
   return cachedHash;

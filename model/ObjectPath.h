@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+// The text that names the root path wherever a path is shown or written,
+// and from which it is parsed; the root's text form str() is empty.
+inline constexpr char kRootPathText[] = "/";
+
 // Names one model object by its levels from the root downward. Each level holds
 // two texts, `first` and `second`; the `first` of the last level is the path's
 // type text. The text form and its hash are computed on first use and cached,

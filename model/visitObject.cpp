@@ -11,7 +11,7 @@
 namespace {
 
 [[noreturn]] void throwMissing(char const* what, ObjectPath const& object) {
-  std::string path = object.str().empty() ? std::string("/") : object.str();
+  std::string path = object.getLevels().empty() ? std::string(kRootPathText) : object.str();
   throw std::runtime_error(std::string("visitObject: the model returned no ") + what + " for " +
                            path);
 }

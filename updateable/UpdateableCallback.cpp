@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "host/NodeTypes.h"
 #include "model/AcceptAny.h"
 #include "model/Applyable.h"
 #include "model/ModelEntryT.h"
@@ -62,7 +63,7 @@ UpdateableCallback::~UpdateableCallback() = default;
 
 UpdateStatus UpdateableCallback::update() {
   callbackAgent.setPending();
-  return UpdateStatus{1, std::string()};
+  return UpdateStatus{kUpdateSucceeded, std::string()};
 }
 
 std::vector<NodeInfo> UpdateableCallback::findParents() const {
@@ -89,14 +90,14 @@ void UpdateableCallback::doFindParents(std::vector<NodeInfo>& foundParents) cons
     }
   }
   for (ParameterPath const& path : paths)
-    foundParents.emplace_back("EXRF", path.str());
+    foundParents.emplace_back(kExpressionNodeType, path.str());
   callbackAgent.replaceAffectedExprParams(paths);
 }
 
 void UpdateableCallback::pathsWithExpressions(ObjectPath const& object,
                                               std::vector<ParameterPath>& paths) const {
-  using Visitor =
-      StateApplyable<ParameterNameValueFunction<GetPathsWithExpressions>, 0, AcceptAny<Entry>>;
+  using Visitor = StateApplyable<ParameterNameValueFunction<GetPathsWithExpressions>,
+                                 kOwnEntrySelector, AcceptAny<Entry>>;
   visitObject(modelData, object,
               Applyable<Entry>(Visitor(ParameterNameValueFunction<GetPathsWithExpressions>(
                                            GetPathsWithExpressions(object, &paths)),

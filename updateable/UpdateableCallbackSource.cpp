@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "host/NodeTypes.h"
 #include "updateable/UpdateableCallback.h"
 
 UpdateableCallbackSource::UpdateableCallbackSource(CallbackPool const& pool,
@@ -16,7 +17,7 @@ UpdateableCallbackSource::~UpdateableCallbackSource() = default;
 IUpdateable* UpdateableCallbackSource::createUpdateableObject(NodeInfo const& info,
                                                               IModelData const& modelData) {
   try {
-    if (info.type() != "CBCK")
+    if (info.type() != kCallbackNodeType)
       return nullptr;
     return makeUpdateableCallback(info.name(), modelData);
   } catch (std::runtime_error const&) {

@@ -15,12 +15,12 @@ std::vector<ObjectPath> resolveObjectPattern(IModelData const& modelData,
                                              ObjectPath const& pattern) {
   using Entry = ModelEntryT<ParameterValue>;
   using Collect = CollectByTypeWithIterator<std::back_insert_iterator<std::vector<ObjectPath>>>;
-  using Visitor = StateApplyable<Collect, 3, AcceptAny<Entry>>;
+  using Visitor = StateApplyable<Collect, kEntriesBelowSelector, AcceptAny<Entry>>;
 
   std::vector<ObjectPath> current;
   if (pattern.getLevels().empty())
     return current;
-  current.emplace_back("/");
+  current.emplace_back(kRootPathText);
   std::vector<ObjectPath> next;
   for (ObjectPath::Level const& level : pattern.getLevels()) {
     next.clear();

@@ -6,7 +6,7 @@
 # prefixes ("host/") or single headers ("model/ObjectPath.h"). Folders that
 # are not listed (bench/, fuzz/, tests/, examples/) may include anything.
 set(plugin "host/" "model/" "updateable/" "VornCallbackAgentsExport.h")
-set(rules_host "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h"
+set(rules_host "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h" "model/fnv1a.h"
                "model/ParameterValue.h")
 set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModelObject.h")
 set(rules_updateable ${plugin})

@@ -1,4 +1,5 @@
 #include "tools/scenario/GraphDot.h"
+#include "host/NodeTypes.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ std::string id(NodeInfo const& node) {
 }
 
 std::string style(NodeInfo const& node) {
-  if (node.type() == "CBCK")
+  if (node.type() == kCallbackNodeType)
     return "shape=ellipse, style=filled, fillcolor=\"#dbe9f6\"";
-  if (node.type() == "EXRF")
+  if (node.type() == kExpressionNodeType)
     return "shape=box, style=filled, fillcolor=\"#f6ecd5\"";
   return "shape=plaintext";
 }

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/ObjectPathOutput.h"
 #include "tools/scenario/ScenarioError.h"
 
 namespace {
@@ -189,7 +190,7 @@ class Reader {
     checkMembers(value, at, {"path", "parameters"});
     Scenario::Object result{ObjectPath(text(required(value, at, "path"), at / "path")), {}};
     if (!objects_.insert(result.path).second)
-      fail(at / "path", "the object " + quote(objectName(result.path)) + " is declared twice");
+      fail(at / "path", "the object " + quote(objectText(result.path)) + " is declared twice");
     if (json const* parameters = member(value, "parameters")) {
       Pointer const parametersAt = at / "parameters";
       if (!parameters->is_object())
@@ -244,7 +245,7 @@ class Reader {
       checkMembers(item, itemAt, {"object", "parameter"});
       ParameterPath path = parameterPath(item, itemAt);
       if (parameters_.erase(path) == 0) {
-        fail(itemAt / "parameter", "the object " + quote(objectName(path.getObjectPath())) +
+        fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
                                        " has no parameter " + quote(path.getName()) +
                                        " at this step");
       }
@@ -258,12 +259,8 @@ class Reader {
   ParameterPath parameterPath(json const& value, Pointer const& at) {
     ObjectPath object(text(required(value, at, "object"), at / "object"));
     if (objects_.count(object) == 0)
-      fail(at / "object", "the object " + quote(objectName(object)) + " is not declared");
+      fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
-  }
-
-  static std::string objectName(ObjectPath const& path) {
-    return path.getLevels().empty() ? std::string("/") : path.str();
   }
 
   // The value that the "kind" and "value" members of `entry` describe.
