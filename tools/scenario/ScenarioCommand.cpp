@@ -14,6 +14,7 @@
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
+#include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceOutput.h"
 
 namespace {
@@ -43,15 +44,24 @@ std::string writeWhole(std::string const& path, std::string const& text) {
     file.close();
     if (!file) {
       std::remove(temporary.c_str());
-      return path + ": cannot write the file";
+      return escapeForTerminal(path) + ": cannot write the file";
     }
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::string const problem = std::strerror(errno);
     std::remove(temporary.c_str());
-    return path + ": cannot write the file: " + problem;
+    return escapeForTerminal(path) + ": cannot write the file: " + problem;
   }
   return std::string();
+}
+
+// Writes `text`, which may quote the command line, to `err` line by line
+// through escapeForTerminal().
+void writeEscapedLines(std::string const& text, std::ostream& err) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line))
+    err << escapeForTerminal(line) << "\n";
 }
 
 }  // namespace
@@ -78,7 +88,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
-    return app.exit(error, out, err) == 0 ? 0 : 2;
+    std::ostringstream message;
+    int const status = app.exit(error, out, message);
+    writeEscapedLines(message.str(), err);
+    return status == 0 ? 0 : 2;
   }
 
   try {
@@ -100,10 +113,11 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     out << text.str();
     return 0;
   } catch (ScenarioError const& error) {
-    err << error.what() << "\n";
+    err << error.message() << "\n";
     return 2;
   } catch (std::exception const& error) {
-    err << scenarioFile << ": the run failed: " << error.what() << "\n";
+    err << escapeForTerminal(scenarioFile)
+        << ": the run failed: " << escapeForTerminal(error.what()) << "\n";
     return 1;
   }
 }
