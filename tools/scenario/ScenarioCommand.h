@@ -11,7 +11,9 @@
 // Returns the exit status: 0 when the run succeeded; 2 for bad input (a bad
 // command line, a scenario file that cannot be read or is not a valid
 // scenario, a --dot file that cannot be written), with a message on `err`
-// naming the file and the place; 1 when the host or the library failed. The
+// naming the file and the place, in which all text from outside (the command
+// line, the scenario, the library's exception texts) goes through
+// escapeForTerminal(); 1 when the host or the library failed. The
 // trace reaches `out` and the --dot file is written only when the whole run
 // succeeded; the --dot file is written to a temporary file first and then
 // renamed, so an existing file is replaced whole or not at all.
