@@ -1,6 +1,7 @@
 // Fuzzes the scenario runner's loader with arbitrary bytes: every input
 // either loads or is refused with a ScenarioError whose message names the
-// file (and the place, when there is one). A scenario that loads is checked
+// file (and the place, when there is one) and is fit to print whole: valid
+// UTF-8 with no control character, and what() is all of it. A scenario that loads is checked
 // against what the loader promises: unique object paths and callback names,
 // parameters kept in name order, and steps that name only declared objects,
 // existing parameters and callbacks in the pool.
@@ -13,22 +14,44 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzCheck.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
+#include "tools/scenario/TerminalEscape.h"
 
 namespace {
 
 constexpr char kFileName[] = "fuzz.json";
 
+// Whether `text` is valid UTF-8, by the JSON library's own check, which
+// refuses to write ill-formed text.
+bool isUtf8(std::string const& text) {
+  try {
+    static_cast<void>(nlohmann::json(text).dump());
+    return true;
+  } catch (nlohmann::json::type_error const&) {
+    return false;
+  }
+}
+
 void checkError(ScenarioError const& error) {
-  std::string const message = error.what();
-  std::string const prefix =
-      std::string(kFileName) + ": " + (error.place().empty() ? "" : error.place() + ": ");
+  std::string const& message = error.message();
+  std::string const prefix = std::string(kFileName) + ": " +
+                             (error.place().empty() ? "" : escapeForTerminal(error.place()) + ": ");
   fuzzCheck(error.file() == kFileName, "the error names the file");
   fuzzCheck(message.size() > prefix.size() && message.compare(0, prefix.size(), prefix) == 0,
             "the message is FILE: PLACE: PROBLEM");
+  fuzzCheck(message == error.what(), "what() is the whole message");
+  fuzzCheck(std::none_of(message.begin(), message.end(),
+                         [](char c) {
+                           unsigned char const byte = static_cast<unsigned char>(c);
+                           return byte < 0x20 || byte == 0x7f;
+                         }),
+            "the message holds no control character");
+  fuzzCheck(isUtf8(message), "the message is valid UTF-8");
 }
 
 void checkCallbacks(std::vector<Scenario::Callback> const& callbacks, std::set<std::string>& taken,

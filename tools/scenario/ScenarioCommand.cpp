@@ -14,6 +14,7 @@
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
+#include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceOutput.h"
 
 namespace {
@@ -70,6 +71,15 @@ void writeDot(std::string const& path, Trace const& trace) {
   file.commit();
 }
 
+// Writes `text`, which may quote the command line, to `err` line by line
+// through escapeForTerminal().
+void writeEscapedLines(std::string const& text, std::ostream& err) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line))
+    err << escapeForTerminal(line) << "\n";
+}
+
 }  // namespace
 
 int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err) {
@@ -99,7 +109,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
-    return finish(app.exit(error, out, err) == 0 ? 0 : 2, out, err);
+    std::ostringstream message;
+    int const status = app.exit(error, out, message);
+    writeEscapedLines(message.str(), err);
+    return finish(status == 0 ? 0 : 2, out, err);
   }
 
   try {
@@ -120,13 +133,14 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     out << text.str();
     return finish(0, out, err);
   } catch (OutputError const& error) {
-    err << error.what() << "\n";
+    err << escapeForTerminal(error.what()) << "\n";
     return 3;
   } catch (ScenarioError const& error) {
-    err << error.what() << "\n";
+    err << error.message() << "\n";
     return 2;
   } catch (std::exception const& error) {
-    err << scenarioFile << ": the run failed: " << error.what() << "\n";
+    err << escapeForTerminal(scenarioFile)
+        << ": the run failed: " << escapeForTerminal(error.what()) << "\n";
     return 1;
   }
 }

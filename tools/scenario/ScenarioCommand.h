@@ -18,7 +18,9 @@
 //   2  bad input or usage: a bad command line (an empty --dot name too), a
 //      scenario file that cannot be read or is not a valid scenario;
 //   3  an output could not be written: the --dot file, or `out`;
-// with a message on `err` naming the file and the place or the reason.
+// with a message on `err` naming the file and the place or the reason, in
+// which all text from outside (the command line, the scenario, the library's
+// exception texts) goes through escapeForTerminal().
 // The trace reaches `out` and the --dot file is written only when the whole
 // run succeeded; the --dot file is complete before the trace is printed.
 //

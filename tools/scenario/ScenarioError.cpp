@@ -1,14 +1,17 @@
 #include "tools/scenario/ScenarioError.h"
 
+#include "tools/scenario/TerminalEscape.h"
+
 namespace {
 
 std::string describe(std::string const& file, std::string const& place,
                      std::string const& problem) {
-  return place.empty() ? file + ": " + problem : file + ": " + place + ": " + problem;
+  std::string const where = escapeForTerminal(file) + ": ";
+  return place.empty() ? where + problem : where + escapeForTerminal(place) + ": " + problem;
 }
 
 }  // namespace
 
 ScenarioError::ScenarioError(std::string const& file, std::string const& place,
                              std::string const& problem)
-    : std::runtime_error(describe(file, place, problem)), file_(file), place_(place) {}
+    : file_(file), place_(place), message_(describe(file, place, problem)) {}

@@ -1,24 +1,34 @@
 #ifndef VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_
 #define VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 
 // A scenario that cannot be used: a file that cannot be read, malformed
-// JSON, or a document that is not a valid scenario. what() is
+// JSON, or a document that is not a valid scenario. message() is
 // "FILE: PLACE: PROBLEM", or "FILE: PROBLEM" when there is no place. PLACE
 // is "line L, column C" for malformed JSON and the JSON pointer of the
 // offending element (such as "/steps/0/set/1/kind") otherwise.
-class ScenarioError : public std::runtime_error {
+//
+// FILE and PLACE come from outside and go into the message through
+// escapeForTerminal(); PROBLEM goes in as it is, so whoever builds it
+// escapes the outside text it quotes. The message is therefore printable
+// whole: it holds no NUL byte, and what() is the same text.
+class ScenarioError : public std::exception {
  public:
   ScenarioError(std::string const& file, std::string const& place, std::string const& problem);
 
+  // The file and the place as given, unescaped.
   std::string const& file() const { return file_; }
   std::string const& place() const { return place_; }
+
+  std::string const& message() const { return message_; }
+  char const* what() const noexcept override { return message_.c_str(); }
 
  private:
   std::string file_;
   std::string place_;
+  std::string message_;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_

@@ -17,6 +17,7 @@
 
 #include "host/ObjectPathOutput.h"
 #include "tools/scenario/ScenarioError.h"
+#include "tools/scenario/TerminalEscape.h"
 
 namespace {
 
@@ -42,19 +43,23 @@ class SyntaxCheck : public nlohmann::json_sax<json> {
   bool start_array(std::size_t) override { return true; }
   bool end_array() override { return true; }
 
-  bool parse_error(std::size_t position, std::string const&,
+  bool parse_error(std::size_t position, std::string const& lastToken,
                    json::exception const& error) override {
     position_ = position;
     problem_ = error.what();
+    lastToken_ = lastToken;
     return false;
   }
 
   std::size_t position() const { return position_; }
   std::string const& problem() const { return problem_; }
+  // The text the parser read last, which its message may quote.
+  std::string const& lastToken() const { return lastToken_; }
 
  private:
   std::size_t position_ = 0;
   std::string problem_;
+  std::string lastToken_;
 };
 
 // "line L, column C" of the last character the parser read, `position`
@@ -74,8 +79,10 @@ std::string lineAndColumn(std::string const& text, std::size_t position) {
 }
 
 // The parser's message without its "[json.exception...] " tag and without
-// the position it may state itself.
-std::string parserProblem(std::string message) {
+// the position it may state itself, with the input it quotes ('`lastToken`')
+// escaped. The rest is the parser's own text and kept as it is: escaping it
+// would double the backslash in "must be escaped to \u0000".
+std::string parserProblem(std::string message, std::string const& lastToken) {
   std::size_t const tagEnd = message.find("] ");
   if (tagEnd != std::string::npos)
     message.erase(0, tagEnd + 2);
@@ -84,12 +91,17 @@ std::string parserProblem(std::string message) {
     if (colon != std::string::npos)
       message.erase(0, colon + 2);
   }
-  return message;
+  std::string const quoted = "'" + lastToken + "'";
+  std::size_t const at = message.rfind(quoted);
+  if (at == std::string::npos)
+    return escapeForTerminal(message);
+  return message.substr(0, at) + "'" + escapeForTerminal(lastToken) + "'" +
+         message.substr(at + quoted.size());
 }
 
-// A text as a JSON string literal, so that any bytes show up legibly.
+// A text from the scenario, in double quotes, fit to print.
 std::string quote(std::string const& text) {
-  return json(text).dump();
+  return "\"" + escapeForTerminal(text) + "\"";
 }
 
 // Reads a parsed document into a Scenario, checking every element before it
@@ -394,7 +406,7 @@ Scenario loadScenario(std::string const& text, std::string const& fileName) {
   SyntaxCheck check;
   if (!json::sax_parse(text, &check))
     throw ScenarioError(fileName, lineAndColumn(text, check.position()),
-                        parserProblem(check.problem()));
+                        parserProblem(check.problem(), check.lastToken()));
   return Reader(fileName).read(json::parse(text));
 }
 

@@ -1,5 +1,6 @@
 // Every class of bad input gets exit status 2, a message that names the file
-// and the place, no output and no --dot file.
+// and the place, no output and no --dot file. The message holds no control
+// character but its line ends, whatever bytes the input holds.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,11 @@ struct BadInput {
   char const* file = "s.json";
 };
 
+bool isControlOtherThanNewline(char c) {
+  unsigned char const byte = static_cast<unsigned char>(c);
+  return byte != '\n' && (byte < 0x20 || byte == 0x7f);
+}
+
 std::string const kValue = "s.json: /objects/0/parameters/x/value";
 
 BadInput const kBadInputs[] = {
@@ -53,8 +59,30 @@ BadInput const kBadInputs[] = {
      "{\"objects\": [1e400]}",
      {},
      "s.json: line 1, column 18: number overflow"},
-    {"ill-formed UTF-8", "{\"description\": \"\xff\"}", {}, "s.json: line 1, column 18: "},
+    {"ill-formed UTF-8",
+     "{\"description\": \"\xff\"}",
+     {},
+     "s.json: line 1, column 18: syntax error while parsing value - invalid string: ill-formed "
+     "UTF-8 byte; last read: '\"\\xff'"},
+    {"control character in a string",
+     "{\"description\": \"a\x01\"}",
+     {},
+     "s.json: line 1, column 19: syntax error while parsing value - invalid string: control "
+     "character U+0001 (SOH) must be escaped to \\u0001; last read: '\"a<U+0001>'"},
     {"not an object", "[]", {}, "s.json: expected an object, found an array"},
+    {"member name holding NUL",
+     R"({"\u0000":9})",
+     {},
+     "s.json: /\\x00: unknown member \"\\x00\"\n"},
+    {"member name holding an escape sequence",
+     R"({"a\u001b[2J": 1})",
+     {},
+     "s.json: /a\\x1b[2J: unknown member \"a\\x1b[2J\"\n"},
+    {"file name holding an escape sequence and a newline",
+     "[]",
+     {},
+     "/e\\x1b]0;x\\x07\\n.json: expected an object",
+     "e\x1b]0;x\x07\n.json"},
     {"unknown member", "{\"object\": []}", {}, "s.json: /object: unknown member"},
     {"deeply nested unknown member",
      "{\"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
@@ -163,6 +191,7 @@ TEST(BadInputTest, EachClassOfBadInputExitsWithTwoAndNamesThePlace) {
 
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find(input.place), std::string::npos) << run.err;
+    EXPECT_TRUE(std::none_of(run.err.begin(), run.err.end(), isControlOtherThanNewline)) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(dot));
   }
