@@ -34,8 +34,8 @@ Exit status:
   0  success
   1  a failure inside the host or the library
   2  bad input or usage: the command line or the scenario file, with a message
-     on stderr naming the file and the place (line and column, or the JSON
-     pointer of the offending element)
+     on stderr naming the file and the place (line and column, then the JSON
+     pointer of an element that is not valid)
   3  an output could not be written (standard output or the --dot file), with
      a message on stderr naming it and the reason
 Nothing is printed or written unless the whole run succeeds. When the reader

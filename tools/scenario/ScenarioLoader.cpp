@@ -12,10 +12,12 @@
 #include <set>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/ObjectPathOutput.h"
+#include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 
@@ -62,22 +64,6 @@ class SyntaxCheck : public nlohmann::json_sax<json> {
   std::string lastToken_;
 };
 
-// "line L, column C" of the last character the parser read, `position`
-// characters into `text` (the end of the text counts as one more).
-std::string lineAndColumn(std::string const& text, std::size_t position) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 // The parser's message without its "[json.exception...] " tag and without
 // the position it may state itself, with the input it quotes ('`lastToken`')
 // escaped. The rest is the parser's own text and kept as it is: escaping it
@@ -108,7 +94,7 @@ std::string quote(std::string const& text) {
 // is used, and keeps what the steps may refer to.
 class Reader {
  public:
-  explicit Reader(std::string const& fileName) : fileName_(fileName) {}
+  Reader(std::string const& text, std::string const& fileName) : text_(text), fileName_(fileName) {}
 
   Scenario read(json const& document) {
     Pointer const root;
@@ -128,8 +114,15 @@ class Reader {
   }
 
  private:
+  // Throws the error `problem` at `at`, placed by its line and column and its
+  // JSON pointer.
   [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
-    throw ScenarioError(fileName_, at.to_string(), problem);
+    std::vector<std::string> tokens;
+    for (Pointer rest = at; !rest.empty(); rest.pop_back())
+      tokens.push_back(rest.back());
+    std::string const line =
+        lineAndColumn(text_, jsonValueOffset(text_, {tokens.rbegin(), tokens.rend()}));
+    throw ScenarioError(fileName_, at.empty() ? line : line + ": " + at.to_string(), problem);
   }
 
   [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
@@ -393,6 +386,7 @@ class Reader {
     return list;
   }
 
+  std::string const& text_;
   std::string fileName_;
   std::unordered_set<ObjectPath> objects_;
   std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
@@ -405,9 +399,11 @@ class Reader {
 Scenario loadScenario(std::string const& text, std::string const& fileName) {
   SyntaxCheck check;
   if (!json::sax_parse(text, &check))
-    throw ScenarioError(fileName, lineAndColumn(text, check.position()),
+    // The parser's position is one past the last character it read.
+    throw ScenarioError(fileName,
+                        lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
                         parserProblem(check.problem(), check.lastToken()));
-  return Reader(fileName).read(json::parse(text));
+  return Reader(text, fileName).read(json::parse(text));
 }
 
 Scenario loadScenarioFile(std::string const& path) {
