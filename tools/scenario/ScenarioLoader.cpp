@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/ObjectPathOutput.h"
+#include "model/fnv1a.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
@@ -110,19 +112,75 @@ class Reader {
     });
     forEach(document, root, "steps",
             [&](json const& item, Pointer const& at) { scenario.steps.push_back(step(item, at)); });
+    scenario.warnings = std::move(warnings_);
     return scenario;
   }
 
  private:
-  // Throws the error `problem` at `at`, placed by its line and column and its
-  // JSON pointer.
-  [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
+  // The place of the element at `at`: its line and column, then its JSON
+  // pointer.
+  std::string place(Pointer const& at) const {
     std::vector<std::string> tokens;
     for (Pointer rest = at; !rest.empty(); rest.pop_back())
       tokens.push_back(rest.back());
     std::string const line =
         lineAndColumn(text_, jsonValueOffset(text_, {tokens.rbegin(), tokens.rend()}));
-    throw ScenarioError(fileName_, at.empty() ? line : line + ": " + at.to_string(), problem);
+    return at.empty() ? line : line + ": " + at.to_string();
+  }
+
+  [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
+    throw ScenarioError(fileName_, place(at), problem);
+  }
+
+  void warn(Pointer const& at, std::string const& problem) {
+    warnings_.push_back(escapeForTerminal(fileName_) + ": " + escapeForTerminal(place(at)) +
+                        ": warning: " + problem);
+  }
+
+  // `hash` continued over one more level whose type text is `type`; the
+  // length goes first so that no two lists of types run together.
+  static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
+    return fnv1a::append(hash, std::to_string(type.size()) + ":" + type);
+  }
+
+  // Records the types of `path` for the checks of patterns and types: the
+  // type of the object itself, and the types of the levels from the root to
+  // each of its ancestors and to itself, since a pattern reaches an object
+  // through its ancestors' types. The level lists are kept as hashes, so the
+  // record grows with the number of levels, not with their square; a
+  // collision could only hide a warning.
+  void recordTypes(ObjectPath const& path) {
+    objectTypes_.insert(path.type());
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    for (ObjectPath::Level const& level : path.getLevels()) {
+      hash = typeLevelHash(hash, level.first);
+      typePaths_.insert(hash);
+    }
+  }
+
+  // Warns about `pattern`, at `at`, when it cannot match an object of the
+  // scenario. A pattern matches, level by level from the root, the objects
+  // whose type at that level is the text after the level's ':'.
+  void checkPattern(std::string const& text, Pointer const& at) {
+    ObjectPath const pattern(text);
+    if (pattern.getLevels().empty()) {
+      warn(at, "the pattern " + quote(text) + " has no levels and watches nothing");
+      return;
+    }
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    std::size_t depth = 0;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      ++depth;
+      if (level.second.empty()) {
+        warn(at, "the pattern " + quote(text) + " watches nothing: its level " +
+                     std::to_string(depth) +
+                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")");
+        return;
+      }
+      hash = typeLevelHash(hash, level.second);
+    }
+    if (typePaths_.count(hash) == 0)
+      warn(at, "the pattern " + quote(text) + " matches no object of the scenario");
   }
 
   [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
@@ -196,6 +254,7 @@ class Reader {
     Scenario::Object result{ObjectPath(text(required(value, at, "path"), at / "path")), {}};
     if (!objects_.insert(result.path).second)
       fail(at / "path", "the object " + quote(objectText(result.path)) + " is declared twice");
+    recordTypes(result.path);
     if (json const* parameters = member(value, "parameters")) {
       Pointer const parametersAt = at / "parameters";
       if (!parameters->is_object())
@@ -219,9 +278,17 @@ class Reader {
       fail(at / "name", "a callback name must not be empty");
     if (!takenNames_.insert(callback.name).second)
       fail(at / "name", "the callback name " + quote(callback.name) + " is taken");
-    for (std::string const& pattern : texts(required(value, at, "patterns"), at / "patterns"))
-      callback.patterns.emplace_back(pattern);
+    std::vector<std::string> const patterns =
+        texts(required(value, at, "patterns"), at / "patterns");
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      checkPattern(patterns[i], at / "patterns" / i);
+      callback.patterns.emplace_back(patterns[i]);
+    }
     callback.types = texts(required(value, at, "types"), at / "types");
+    for (std::size_t i = 0; i < callback.types.size(); ++i) {
+      if (objectTypes_.count(callback.types[i]) == 0)
+        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]));
+    }
     activeCallbacks_.insert(callback.name);
     return callback;
   }
@@ -392,6 +459,9 @@ class Reader {
   std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
+  std::unordered_set<std::string> objectTypes_;
+  std::unordered_set<std::uint64_t> typePaths_;  // see recordTypes()
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace

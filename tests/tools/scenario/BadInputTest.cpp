@@ -196,6 +196,12 @@ BadInput const kBadInputs[] = {
                    {"addCallbacks": [{"name": "cb", "patterns": [], "types": []}]}])"),
      {},
      "s.json: line 4, column 47: /steps/1/addCallbacks/0/name: the callback name \"cb\" is taken"},
+    {"pattern that matches nothing, under --strict",
+     R"({"objects": [{"path": "/A:a"}], "callbacks": [{"name": "c", "patterns": ["/A"], )"
+     R"("types": ["A"]}], "steps": [{}]})",
+     {"--strict"},
+     "s.json: line 1, column 74: /callbacks/0/patterns/0: warning: the pattern \"/A\" watches "
+     "nothing"},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
     {"empty --dot file name", "{}", {"--dot", ""}, "--dot: the file name is empty"},
