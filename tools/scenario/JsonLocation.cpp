@@ -94,7 +94,8 @@ class Scanner {
     return at;
   }
 
-  char at(std::size_t offset) const { return text_[offset]; }
+  // The character at `offset`, or NUL past the end.
+  char at(std::size_t offset) const { return offset < text_.size() ? text_[offset] : '\0'; }
 
  private:
   std::string_view text_;
