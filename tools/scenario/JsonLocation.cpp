@@ -56,6 +56,15 @@ class Scanner {
     return at;
   }
 
+  // Whether the string from `begin` to `end` (its quotes included) stands
+  // for `name`; only a string with escapes is decoded.
+  bool keyIs(std::size_t begin, std::size_t end, std::string const& name) const {
+    std::string_view const raw = text_.substr(begin, end - begin);
+    if (raw.find('\\') == std::string_view::npos)
+      return raw.substr(1, raw.size() - 2) == name;
+    return nlohmann::json::parse(raw).get_ref<std::string const&>() == name;
+  }
+
   // The value of member `name` of the object at `at`, its last occurrence;
   // std::string::npos when there is none.
   std::size_t member(std::size_t at, std::string const& name) const {
@@ -63,9 +72,7 @@ class Scanner {
     at = skipSpace(at + 1);
     while (text_[at] == '"') {
       std::size_t const keyEnd = skipString(at);
-      bool const match =
-          nlohmann::json::parse(text_.substr(at, keyEnd - at)).get_ref<std::string const&>() ==
-          name;
+      bool const match = keyIs(at, keyEnd, name);
       at = skipSpace(skipSpace(keyEnd) + 1);
       if (match)
         found = at;

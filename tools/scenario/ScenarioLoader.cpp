@@ -87,6 +87,9 @@ std::string parserProblem(std::string message, std::string const& lastToken) {
          message.substr(at + quoted.size());
 }
 
+// How many warnings a scenario gets with their place; see Reader::warn().
+constexpr std::size_t kMaxWarnings = 20;
+
 // A text from the scenario, in double quotes, fit to print.
 std::string quote(std::string const& text) {
   return "\"" + escapeForTerminal(text) + "\"";
@@ -132,9 +135,23 @@ class Reader {
     throw ScenarioError(fileName_, place(at), problem);
   }
 
+  // Placing an element scans the text, so only the first kMaxWarnings
+  // warnings are given whole; the rest are counted in one last warning, and
+  // a scenario with a warning per callback still loads in time linear in its
+  // size.
   void warn(Pointer const& at, std::string const& problem) {
-    warnings_.push_back(escapeForTerminal(fileName_) + ": " + escapeForTerminal(place(at)) +
-                        ": warning: " + problem);
+    std::string const file = escapeForTerminal(fileName_);
+    if (warnings_.size() < kMaxWarnings) {
+      warnings_.push_back(file + ": " + escapeForTerminal(place(at)) + ": warning: " + problem);
+      return;
+    }
+    ++unshownWarnings_;
+    std::string const more =
+        file + ": warning: " + std::to_string(unshownWarnings_) + " more warnings not shown";
+    if (warnings_.size() == kMaxWarnings)
+      warnings_.push_back(more);
+    else
+      warnings_.back() = more;
   }
 
   // `hash` continued over one more level whose type text is `type`; the
@@ -462,6 +479,7 @@ class Reader {
   std::unordered_set<std::string> objectTypes_;
   std::unordered_set<std::uint64_t> typePaths_;  // see recordTypes()
   std::vector<std::string> warnings_;
+  std::size_t unshownWarnings_ = 0;
 };
 
 }  // namespace

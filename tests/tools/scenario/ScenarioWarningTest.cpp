@@ -90,6 +90,26 @@ TEST(ScenarioWarningTest, WhatMatchesNothingIsWarnedAboutAndFailsUnderStrict) {
   }
 }
 
+TEST(ScenarioWarningTest, WarningsPastTheTwentiethAreCounted) {
+  std::string callbacks;
+  for (int i = 0; i < 25; ++i)
+    callbacks += std::string(i == 0 ? "" : ",\n") + R"({"name": "c)" + std::to_string(i) +
+                 R"(", "patterns": [], "types": ["B"]})";
+  TemporaryDirectory const directory;
+  std::string const file = directory.write(
+      "s.json", R"({"objects": [{"path": "/A:a"}], "callbacks": [)" + callbacks + "]}");
+
+  RunnerResult const run = runRunner({file});
+
+  EXPECT_EQ(run.status, 0);
+  std::string const twentieth = file +
+                                ": line 20, column 43: /callbacks/19/types/0: warning: no declared "
+                                "object has the type \"B\"\n";
+  std::string const last = file + ": warning: 5 more warnings not shown\n";
+  EXPECT_NE(run.err.find(twentieth + last), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.size(), run.err.find(last) + last.size()) << run.err;
+}
+
 TEST(ScenarioWarningTest, TheExamplesRunCleanUnderStrict) {
   for (char const* example : {"plant.json", "every-kind.json"}) {
     SCOPED_TRACE(example);
