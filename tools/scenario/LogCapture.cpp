@@ -17,3 +17,16 @@ LogCapture::int_type LogCapture::overflow(int_type c) {
   }
   return c;
 }
+
+std::streamsize LogCapture::xsputn(char const* text, std::streamsize count) {
+  if (count == 0)
+    return 0;
+  std::size_t const size = static_cast<std::size_t>(count);
+  bool const ended = text[size - 1] == '\n';
+  current_.append(text, ended ? size - 1 : size);
+  if (ended) {
+    lines_.push_back(Line{current_, counter_()});
+    current_.clear();
+  }
+  return count;
+}

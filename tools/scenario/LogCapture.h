@@ -15,7 +15,7 @@
 class LogCapture : public std::streambuf {
  public:
   struct Line {
-    std::string text;  // without the line end
+    std::string text;  // without the line end; may hold newlines
     std::size_t stamp;
   };
 
@@ -29,6 +29,7 @@ class LogCapture : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override;
+  std::streamsize xsputn(char const* text, std::streamsize count) override;
 
  private:
   std::function<std::size_t()> counter_;

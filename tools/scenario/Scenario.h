@@ -43,6 +43,11 @@ struct Scenario {
   std::vector<Object> objects;
   std::vector<Callback> callbacks;
   std::vector<Step> steps;
+
+  // What is valid but cannot be meant, such as a pattern that matches no
+  // object: one message per finding, "FILE: PLACE: warning: PROBLEM", with
+  // the outside text in it escaped.
+  std::vector<std::string> warnings;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_H_

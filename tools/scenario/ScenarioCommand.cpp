@@ -27,6 +27,11 @@ the callbacks that became pending, and each callback's affected expression
 parameters. Across objects the order is the library's set iteration order,
 which is not fixed.
 
+A scenario element that is valid but watches or concerns nothing (a callback
+pattern that matches no object of the scenario, a pattern level without a
+type after ':', a callback type that no object has) gives a warning on
+stderr, placed as bad input is; the run goes on, unless --strict is given.
+
 The scenario file - reads standard input (named <stdin> in messages);
 --dot - prints the graph alone on standard output, without the trace.
 
@@ -34,8 +39,8 @@ Exit status:
   0  success
   1  a failure inside the host or the library
   2  bad input or usage: the command line or the scenario file, with a message
-     on stderr naming the file and the place (line and column, or the JSON
-     pointer of the offending element)
+     on stderr naming the file and the place (line and column, then the JSON
+     pointer of an element that is not valid); with --strict, also warnings
   3  an output could not be written (standard output or the --dot file), with
      a message on stderr naming it and the reason
 Nothing is printed or written unless the whole run succeeds. When the reader
@@ -90,6 +95,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   std::string scenarioFile;
   std::string dotFile;
   bool json = false;
+  bool strict = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
@@ -100,6 +106,8 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check([](std::string const& name) {
         return name.empty() ? std::string("the file name is empty") : std::string();
       });
+  app.add_flag("--strict", strict,
+               "Treat warnings about the scenario as bad input: print them and exit with 2");
   app.add_option("-v,--verbosity", verbosity,
                  "The logger's verbosity: 0 shows no log lines, 5 all of the library's")
       ->check(CLI::Range(0, 5))
@@ -116,7 +124,12 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   }
 
   try {
-    Trace const trace = runScenario(loadScenarioFile(scenarioFile), verbosity);
+    Scenario const scenario = loadScenarioFile(scenarioFile);
+    for (std::string const& warning : scenario.warnings)
+      err << warning << "\n";
+    if (strict && !scenario.warnings.empty())
+      return 2;
+    Trace const trace = runScenario(scenario, verbosity);
     if (dotFile == kStandardOutput) {
       out << graphDot(trace.graph);
       return finish(0, out, err);

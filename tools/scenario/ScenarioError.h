@@ -7,8 +7,10 @@
 // A scenario that cannot be used: a file that cannot be read, malformed
 // JSON, or a document that is not a valid scenario. message() is
 // "FILE: PLACE: PROBLEM", or "FILE: PROBLEM" when there is no place. PLACE
-// is "line L, column C" for malformed JSON and the JSON pointer of the
-// offending element (such as "/steps/0/set/1/kind") otherwise.
+// is "line L, column C" for malformed JSON, and otherwise the line and column
+// where the offending element starts followed by its JSON pointer, such as
+// "line 9, column 20: /steps/0/set/1/kind" (the line and column alone for
+// the whole document).
 //
 // FILE and PLACE come from outside and go into the message through
 // escapeForTerminal(); PROBLEM goes in as it is, so whoever builds it

@@ -10,12 +10,16 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "host/ObjectPathOutput.h"
+#include "model/fnv1a.h"
+#include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 
@@ -62,22 +66,6 @@ class SyntaxCheck : public nlohmann::json_sax<json> {
   std::string lastToken_;
 };
 
-// "line L, column C" of the last character the parser read, `position`
-// characters into `text` (the end of the text counts as one more).
-std::string lineAndColumn(std::string const& text, std::size_t position) {
-  std::size_t line = 1;
-  std::size_t column = 1;
-  for (std::size_t i = 0; i + 1 < position && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 // The parser's message without its "[json.exception...] " tag and without
 // the position it may state itself, with the input it quotes ('`lastToken`')
 // escaped. The rest is the parser's own text and kept as it is: escaping it
@@ -99,6 +87,9 @@ std::string parserProblem(std::string message, std::string const& lastToken) {
          message.substr(at + quoted.size());
 }
 
+// How many warnings a scenario gets with their place; see Reader::warn().
+constexpr std::size_t kMaxWarnings = 20;
+
 // A text from the scenario, in double quotes, fit to print.
 std::string quote(std::string const& text) {
   return "\"" + escapeForTerminal(text) + "\"";
@@ -108,7 +99,7 @@ std::string quote(std::string const& text) {
 // is used, and keeps what the steps may refer to.
 class Reader {
  public:
-  explicit Reader(std::string const& fileName) : fileName_(fileName) {}
+  Reader(std::string const& text, std::string const& fileName) : text_(text), fileName_(fileName) {}
 
   Scenario read(json const& document) {
     Pointer const root;
@@ -124,12 +115,89 @@ class Reader {
     });
     forEach(document, root, "steps",
             [&](json const& item, Pointer const& at) { scenario.steps.push_back(step(item, at)); });
+    scenario.warnings = std::move(warnings_);
     return scenario;
   }
 
  private:
+  // The place of the element at `at`: its line and column, then its JSON
+  // pointer.
+  std::string place(Pointer const& at) const {
+    std::vector<std::string> tokens;
+    for (Pointer rest = at; !rest.empty(); rest.pop_back())
+      tokens.push_back(rest.back());
+    std::string const line =
+        lineAndColumn(text_, jsonValueOffset(text_, {tokens.rbegin(), tokens.rend()}));
+    return at.empty() ? line : line + ": " + at.to_string();
+  }
+
   [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
-    throw ScenarioError(fileName_, at.to_string(), problem);
+    throw ScenarioError(fileName_, place(at), problem);
+  }
+
+  // Placing an element scans the text, so only the first kMaxWarnings
+  // warnings are given whole; the rest are counted in one last warning, and
+  // a scenario with a warning per callback still loads in time linear in its
+  // size.
+  void warn(Pointer const& at, std::string const& problem) {
+    std::string const file = escapeForTerminal(fileName_);
+    if (warnings_.size() < kMaxWarnings) {
+      warnings_.push_back(file + ": " + escapeForTerminal(place(at)) + ": warning: " + problem);
+      return;
+    }
+    ++unshownWarnings_;
+    std::string const more =
+        file + ": warning: " + std::to_string(unshownWarnings_) + " more warnings not shown";
+    if (warnings_.size() == kMaxWarnings)
+      warnings_.push_back(more);
+    else
+      warnings_.back() = more;
+  }
+
+  // `hash` continued over one more level whose type text is `type`; the
+  // length goes first so that no two lists of types run together.
+  static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
+    return fnv1a::append(hash, std::to_string(type.size()) + ":" + type);
+  }
+
+  // Records the types of `path` for the checks of patterns and types: the
+  // type of the object itself, and the types of the levels from the root to
+  // each of its ancestors and to itself, since a pattern reaches an object
+  // through its ancestors' types. The level lists are kept as hashes, so the
+  // record grows with the number of levels, not with their square; a
+  // collision could only hide a warning.
+  void recordTypes(ObjectPath const& path) {
+    objectTypes_.insert(path.type());
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    for (ObjectPath::Level const& level : path.getLevels()) {
+      hash = typeLevelHash(hash, level.first);
+      typePaths_.insert(hash);
+    }
+  }
+
+  // Warns about `pattern`, at `at`, when it cannot match an object of the
+  // scenario. A pattern matches, level by level from the root, the objects
+  // whose type at that level is the text after the level's ':'.
+  void checkPattern(std::string const& text, Pointer const& at) {
+    ObjectPath const pattern(text);
+    if (pattern.getLevels().empty()) {
+      warn(at, "the pattern " + quote(text) + " has no levels and watches nothing");
+      return;
+    }
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    std::size_t depth = 0;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      ++depth;
+      if (level.second.empty()) {
+        warn(at, "the pattern " + quote(text) + " watches nothing: its level " +
+                     std::to_string(depth) +
+                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")");
+        return;
+      }
+      hash = typeLevelHash(hash, level.second);
+    }
+    if (typePaths_.count(hash) == 0)
+      warn(at, "the pattern " + quote(text) + " matches no object of the scenario");
   }
 
   [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
@@ -203,6 +271,7 @@ class Reader {
     Scenario::Object result{ObjectPath(text(required(value, at, "path"), at / "path")), {}};
     if (!objects_.insert(result.path).second)
       fail(at / "path", "the object " + quote(objectText(result.path)) + " is declared twice");
+    recordTypes(result.path);
     if (json const* parameters = member(value, "parameters")) {
       Pointer const parametersAt = at / "parameters";
       if (!parameters->is_object())
@@ -226,9 +295,17 @@ class Reader {
       fail(at / "name", "a callback name must not be empty");
     if (!takenNames_.insert(callback.name).second)
       fail(at / "name", "the callback name " + quote(callback.name) + " is taken");
-    for (std::string const& pattern : texts(required(value, at, "patterns"), at / "patterns"))
-      callback.patterns.emplace_back(pattern);
+    std::vector<std::string> const patterns =
+        texts(required(value, at, "patterns"), at / "patterns");
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+      checkPattern(patterns[i], at / "patterns" / i);
+      callback.patterns.emplace_back(patterns[i]);
+    }
     callback.types = texts(required(value, at, "types"), at / "types");
+    for (std::size_t i = 0; i < callback.types.size(); ++i) {
+      if (objectTypes_.count(callback.types[i]) == 0)
+        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]));
+    }
     activeCallbacks_.insert(callback.name);
     return callback;
   }
@@ -393,11 +470,16 @@ class Reader {
     return list;
   }
 
+  std::string const& text_;
   std::string fileName_;
   std::unordered_set<ObjectPath> objects_;
   std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
+  std::unordered_set<std::string> objectTypes_;
+  std::unordered_set<std::uint64_t> typePaths_;  // see recordTypes()
+  std::vector<std::string> warnings_;
+  std::size_t unshownWarnings_ = 0;
 };
 
 }  // namespace
@@ -405,9 +487,11 @@ class Reader {
 Scenario loadScenario(std::string const& text, std::string const& fileName) {
   SyntaxCheck check;
   if (!json::sax_parse(text, &check))
-    throw ScenarioError(fileName, lineAndColumn(text, check.position()),
+    // The parser's position is one past the last character it read.
+    throw ScenarioError(fileName,
+                        lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
                         parserProblem(check.problem(), check.lastToken()));
-  return Reader(fileName).read(json::parse(text));
+  return Reader(text, fileName).read(json::parse(text));
 }
 
 Scenario loadScenarioFile(std::string const& path) {

@@ -4,12 +4,17 @@
 #include <variant>
 #include <vector>
 
+#include "tools/scenario/TerminalEscape.h"
+
 namespace {
 
 using json = nlohmann::ordered_json;
 
+// Every name and text in the text trace comes from the scenario or from the
+// library's messages about it, so each goes out through escapeForTerminal():
+// no input can end a trace line early or drive the terminal.
 std::string nodeText(NodeInfo const& node) {
-  return node.type() + " " + node.name();
+  return escapeForTerminal(node.type()) + " " + escapeForTerminal(node.name());
 }
 
 std::string joined(std::vector<std::string> const& texts) {
@@ -17,7 +22,7 @@ std::string joined(std::vector<std::string> const& texts) {
     return "(none)";
   std::string result;
   for (std::string const& text : texts)
-    result += (result.empty() ? "" : ", ") + text;
+    result += (result.empty() ? "" : ", ") + escapeForTerminal(text);
   return result;
 }
 
@@ -59,13 +64,14 @@ json stepJson(Trace::Step const& step) {
 
 void writeTraceText(Trace const& trace, std::ostream& out) {
   if (!trace.description.empty())
-    out << trace.description << "\n\n";
+    out << escapeForTerminal(trace.description) << "\n\n";
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     Trace::Step const& step = trace.steps[i];
-    out << "Step " << i + 1 << (step.title.empty() ? "" : ": " + step.title) << "\n";
+    out << "Step " << i + 1 << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
+        << "\n";
     for (Trace::Event const& event : step.events) {
       if (auto const* line = std::get_if<Trace::LogLine>(&event)) {
-        out << "  log          " << line->text << "\n";
+        out << "  log          " << escapeForTerminal(line->text) << "\n";
       } else {
         auto const& announcement = std::get<DependencyManager::Announcement>(event);
         out << "  nodeChanged  existing=" << (announcement.existing ? "true " : "false") << " "
@@ -76,11 +82,12 @@ void writeTraceText(Trace const& trace, std::ostream& out) {
       out << "  updated      " << nodeText(node) << "\n";
     for (PropagatingDependencyManager::Failure const& failure : step.failures) {
       out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
-          << failure.status.message << "\n";
+          << escapeForTerminal(failure.status.message) << "\n";
     }
     out << "  pending      " << joined(step.pending) << "\n";
     for (Trace::Affected const& entry : step.affected)
-      out << "  affected     " << entry.callback << ": " << joined(entry.parameters) << "\n";
+      out << "  affected     " << escapeForTerminal(entry.callback) << ": "
+          << joined(entry.parameters) << "\n";
     out << "\n";
   }
 }

@@ -202,7 +202,7 @@ TEST(RunnerOutputTest, DashReadsTheScenarioFromStandardInput) {
 
   RunnerResult const bad = runRunnerBinary({{"-"}, "{\"objects\": 3}"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.err, "<stdin>: /objects: expected an array, found a number\n");
+  EXPECT_EQ(bad.err, "<stdin>: line 1, column 13: /objects: expected an array, found a number\n");
   EXPECT_EQ(bad.out, "");
 }
 

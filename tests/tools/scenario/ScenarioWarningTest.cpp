@@ -1,0 +1,123 @@
+// Patterns and types that match nothing in the scenario: a warning on stderr
+// that names the place, the run going on; --strict makes them bad input.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunnerInvocation.h"
+
+namespace {
+
+std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
+
+// A scenario with the object "/Plant:p1/Pump:main", the callback "cb" with
+// `patterns` and `types` (JSON arrays) and one step.
+std::string withCallback(std::string const& patterns, std::string const& types) {
+  return R"({"objects": [{"path": "/Plant:p1/Pump:main"}],
+ "callbacks": [{"name": "cb", "patterns": )" +
+         patterns + R"(, "types": )" + types + R"(}],
+ "steps": [{"title": "t"}]})";
+}
+
+struct WarningCase {
+  char const* name;
+  std::string scenario;
+  std::vector<std::string> warnings;  // the whole of stderr, one line each
+};
+
+WarningCase const kCases[] = {
+    {"pattern and type that match",
+     withCallback(R"(["/*:Plant/*:Pump", "/x:Plant"])", R"(["Pump"])"),
+     {}},
+    {"pattern written like a plain path",
+     withCallback(R"(["/Plant/Pump"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern \"/Plant/Pump\" "
+      "watches nothing: its level 1 names no type (a pattern level is NAME:TYPE, such as "
+      "\"*:Pump\")"}},
+    {"pattern whose last level has no type",
+     withCallback(R"(["/*:Plant/main"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern \"/*:Plant/main\" "
+      "watches nothing: its level 2 names no type (a pattern level is NAME:TYPE, such as "
+      "\"*:Pump\")"}},
+    {"pattern with a mistyped type, and the root pattern",
+     withCallback(R"(["/*:Plant/*:Pmup", "/"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern "
+      "\"/*:Plant/*:Pmup\" matches no object of the scenario",
+      "s.json: line 2, column 63: /callbacks/0/patterns/1: warning: the pattern \"/\" has no "
+      "levels and watches nothing"}},
+    {"pattern that skips a level",
+     withCallback(R"(["/*:Pump"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern \"/*:Pump\" "
+      "matches no object of the scenario"}},
+    {"type that only an undeclared ancestor has, and a mistyped type",
+     withCallback(R"(["/*:Plant/*:Pump"])", R"(["Plant", "Pmup"])"),
+     {"s.json: line 2, column 74: /callbacks/0/types/0: warning: no declared object has the type "
+      "\"Plant\"",
+      "s.json: line 2, column 83: /callbacks/0/types/1: warning: no declared object has the type "
+      "\"Pmup\""}},
+    {"callback added by a step, its type holding an escape sequence",
+     R"({"objects": [{"path": "/A:a"}],
+ "steps": [{"addCallbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["\u001b[2J"]}]}]})",
+     {"s.json: line 2, column 77: /steps/0/addCallbacks/0/types/0: warning: no declared object "
+      "has the type \"\\x1b[2J\""}},
+};
+
+// `lines`, each after `prefix` and ended by a newline.
+std::string linesOf(std::string const& prefix, std::vector<std::string> const& lines) {
+  std::string text;
+  for (std::string const& line : lines)
+    text += prefix + line + "\n";
+  return text;
+}
+
+TEST(ScenarioWarningTest, WhatMatchesNothingIsWarnedAboutAndFailsUnderStrict) {
+  for (WarningCase const& test : kCases) {
+    SCOPED_TRACE(test.name);
+    TemporaryDirectory const directory;
+    std::string const file = directory.write("s.json", test.scenario);
+    std::string const expected = linesOf(directory.path() + "/", test.warnings);
+
+    RunnerResult const run = runRunner({file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, expected);
+    EXPECT_NE(run.out, "");
+
+    RunnerResult const strict = runRunner({"--strict", file});
+    EXPECT_EQ(strict.status, test.warnings.empty() ? 0 : 2);
+    EXPECT_EQ(strict.err, run.err);
+    EXPECT_EQ(strict.out, test.warnings.empty() ? run.out : "");
+  }
+}
+
+TEST(ScenarioWarningTest, WarningsPastTheTwentiethAreCounted) {
+  std::string callbacks;
+  for (int i = 0; i < 25; ++i)
+    callbacks += std::string(i == 0 ? "" : ",\n") + R"({"name": "c)" + std::to_string(i) +
+                 R"(", "patterns": [], "types": ["B"]})";
+  TemporaryDirectory const directory;
+  std::string const file = directory.write(
+      "s.json", R"({"objects": [{"path": "/A:a"}], "callbacks": [)" + callbacks + "]}");
+
+  RunnerResult const run = runRunner({file});
+
+  EXPECT_EQ(run.status, 0);
+  std::string const twentieth = file +
+                                ": line 20, column 43: /callbacks/19/types/0: warning: no declared "
+                                "object has the type \"B\"\n";
+  std::string const last = file + ": warning: 5 more warnings not shown\n";
+  EXPECT_NE(run.err.find(twentieth + last), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.size(), run.err.find(last) + last.size()) << run.err;
+}
+
+TEST(ScenarioWarningTest, TheExamplesRunCleanUnderStrict) {
+  for (char const* example : {"plant.json", "every-kind.json"}) {
+    SCOPED_TRACE(example);
+    RunnerResult const run =
+        runRunner({"--strict", std::string(VORN_SOURCE_DIR "/examples/") + example});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+}  // namespace
