@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -122,19 +123,21 @@ class Reader {
   Reader(std::string const& text, std::string const& fileName, ScenarioLimits const& limits)
       : text_(text), fileName_(fileName), limits_(limits) {}
 
-  Scenario read(json const& document) {
+  // Reads `document`, and drops each object, callback and step from it once
+  // read, so that the document shrinks as the scenario grows.
+  Scenario read(json& document) {
     Pointer const root;
     checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
     Scenario scenario;
     if (json const* description = member(document, "description"))
       scenario.description = text(*description, root / "description");
-    forEach(document, root, "objects", [&](json const& item, Pointer const& at) {
+    forEachReleased(document, root, "objects", [&](json const& item, Pointer const& at) {
       scenario.objects.push_back(object(item, at));
     });
-    forEach(document, root, "callbacks", [&](json const& item, Pointer const& at) {
+    forEachReleased(document, root, "callbacks", [&](json const& item, Pointer const& at) {
       scenario.callbacks.push_back(newCallback(item, at));
     });
-    forEach(document, root, "steps", [&](json const& item, Pointer const& at) {
+    forEachReleased(document, root, "steps", [&](json const& item, Pointer const& at) {
       if (scenario.steps.size() == limits_.steps)
         fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
                      " steps (--max-steps)");
@@ -307,6 +310,21 @@ class Reader {
       read(items[i], arrayAt / i);
   }
 
+  // Like forEach(), but sets each element to null once read.
+  template <class Read>
+  void forEachReleased(json& object, Pointer const& at, char const* name, Read read) {
+    auto const found = object.find(name);
+    if (found == object.end())
+      return;
+    Pointer const arrayAt = at / name;
+    json& items = *found;
+    array(items, arrayAt);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      read(items[i], arrayAt / i);
+      items[i] = nullptr;
+    }
+  }
+
   std::vector<std::string> texts(json const& value, Pointer const& at) {
     json const& items = array(value, at);
     std::vector<std::string> result;
@@ -319,7 +337,8 @@ class Reader {
     checkMembers(value, at, {"path", "parameters"});
     Pointer const pathAt = at / "path";
     Scenario::Object result{limitedPath(text(required(value, at, "path"), pathAt), pathAt), {}};
-    if (!objects_.insert(result.path).second)
+    auto const declared = objects_.emplace(result.path, std::unordered_set<std::string>());
+    if (!declared.second)
       fail(pathAt, "the object " + quote(objectText(result.path)) + " is declared twice");
     countObjects(result.path, pathAt);
     recordTypes(result.path);
@@ -330,9 +349,8 @@ class Reader {
       for (auto const& item : parameters->items()) {
         Pointer const itemAt = parametersAt / item.key();
         checkMembers(item.value(), itemAt, {"kind", "value"});
-        ParameterPath path(result.path, item.key());
-        result.parameters.push_back({path, parameterValue(item.value(), itemAt)});
-        parameters_.insert(std::move(path));
+        result.parameters.push_back({item.key(), parameterValue(item.value(), itemAt)});
+        declared.first->second.insert(item.key());
       }
     }
     return result;
@@ -379,13 +397,13 @@ class Reader {
     forEach(value, at, "set", [&](json const& item, Pointer const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
       ParameterPath path = parameterPath(item, itemAt);
-      step.set.push_back({path, parameterValue(item, itemAt)});
-      parameters_.insert(std::move(path));
+      objects_[path.getObjectPath()].insert(path.getName());
+      step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
     forEach(value, at, "remove", [&](json const& item, Pointer const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter"});
       ParameterPath path = parameterPath(item, itemAt);
-      if (parameters_.erase(path) == 0) {
+      if (objects_[path.getObjectPath()].erase(path.getName()) == 0) {
         fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
                                        " has no parameter " + quote(path.getName()) +
                                        " at this step");
@@ -526,8 +544,9 @@ class Reader {
   std::string const& text_;
   std::string fileName_;
   ScenarioLimits const& limits_;
-  std::unordered_set<ObjectPath> objects_;
-  std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
+  // The declared objects, each with the names of its parameters that exist
+  // so far.
+  std::unordered_map<ObjectPath, std::unordered_set<std::string>> objects_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;
@@ -552,7 +571,8 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
                         lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
                         parserProblem(check.problem(), check.lastToken()));
   }
-  return Reader(text, fileName, limits).read(json::parse(text));
+  json document = json::parse(text);
+  return Reader(text, fileName, limits).read(document);
 }
 
 std::string scenarioFileName(std::string const& path) {
@@ -577,6 +597,8 @@ Scenario loadScenarioFile(std::string const& path, ScenarioLimits const& limits)
     throw ScenarioError(
         name, "", "the file has " + std::to_string(status.st_size) + " bytes, more than " + limit);
   std::string text;
+  if (S_ISREG(status.st_mode))
+    text.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   std::size_t read = 0;
   while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {

@@ -95,8 +95,8 @@ DependencyGraph runScenario(Scenario const& scenario, int verbosity,
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
-    for (Scenario::Parameter const& parameter : object.parameters)
-      host.loadParameter(parameter.path, parameter.value);
+    for (Scenario::NamedValue const& parameter : object.parameters)
+      host.loadParameter(ParameterPath(object.path, parameter.name), parameter.value);
   }
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
