@@ -39,7 +39,7 @@ The scenario file - reads standard input (named <stdin> in messages);
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
-The defaults keep a run within about 13 GiB of memory. A trace line is a
+The defaults keep a run within about 7 GiB of memory. A trace line is a
 line of the text trace other than the blank ones (--json and --dot - count
 the same lines).
 

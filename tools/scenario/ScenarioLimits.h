@@ -6,10 +6,10 @@
 // The most that one scenario may ask of the runner. Past any of them the
 // runner stops with a ScenarioError that names the limit, its option and
 // where it was crossed, rather than running out of memory. The defaults
-// suit real scenarios many times over and keep a run within about 13 GiB:
-// the runner's peak is about 25 bytes per input byte and about 2.3 KB per
-// object (docs/performance.md), so 512 MiB of input or 5 million objects
-// stay below that.
+// suit real scenarios many times over and keep a run within about 7 GiB, on
+// a machine of 24 GiB: the runner's peak is about 14 bytes per input byte
+// and at most about 1.3 KB per object (docs/performance.md), so 512 MiB of
+// input or 5 million objects stay below that.
 struct ScenarioLimits {
   // Bytes of the scenario file or of standard input (--max-input-bytes).
   std::size_t inputBytes = std::size_t{512} << 20;
