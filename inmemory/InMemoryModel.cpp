@@ -1,11 +1,9 @@
 #include "inmemory/InMemoryModel.h"
 
 #include <utility>
-#include <vector>
 
 InMemoryModel::InMemoryModel() {
-  ObjectPath root(kRootPathText);
-  objects_.emplace(root, std::make_shared<InMemoryObject>(root));
+  objects_.push_back(std::make_shared<InMemoryObject>(ObjectPath(kRootPathText)));
 }
 
 InMemoryModel::~InMemoryModel() = default;
@@ -14,41 +12,59 @@ void InMemoryModel::addObject(ObjectPath const& path) {
   object(path);
 }
 
+bool InMemoryModel::hasObject(ObjectPath const& path) const {
+  return find(path) != nullptr;
+}
+
 ParameterValue const* InMemoryModel::findParameter(ParameterPath const& parameter) const {
-  auto found = objects_.find(parameter.getObjectPath());
-  if (found == objects_.end())
+  InMemoryObject const* found = find(parameter.getObjectPath());
+  if (!found)
     return nullptr;
-  auto const& parameters = found->second->entry().parameters;
-  auto value = parameters.find(parameter.getName());
-  return value == parameters.end() ? nullptr : &value->second;
+  auto value = found->parameters().find(parameter.getName());
+  return value == found->parameters().end() ? nullptr : &value->second;
 }
 
 void InMemoryModel::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  object(parameter.getObjectPath()).entry().parameters[parameter.getName()] = value;
+  object(parameter.getObjectPath()).parameters()[parameter.getName()] = value;
 }
 
 void InMemoryModel::removeParameter(ParameterPath const& parameter) {
-  auto found = objects_.find(parameter.getObjectPath());
-  if (found != objects_.end())
-    found->second->entry().parameters.erase(parameter.getName());
+  if (InMemoryObject* found = find(parameter.getObjectPath()))
+    found->parameters().erase(parameter.getName());
 }
 
 std::shared_ptr<IModelObject> InMemoryModel::getObject(ObjectPath const& path) const {
-  auto found = objects_.find(path);
-  if (found != objects_.end())
-    return found->second;
+  if (InMemoryObject* found = find(path))
+    return found->shared_from_this();
   return std::make_shared<InMemoryObject>(path);
 }
 
+InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
+  InMemoryObject* at = objects_.front().get();
+  for (ObjectPath::Level const& level : path.getLevels()) {
+    at = at->findChild(level);
+    if (!at)
+      return nullptr;
+  }
+  return at;
+}
+
 InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
-  auto found = objects_.find(path);
-  if (found != objects_.end())
-    return *found->second;
-  std::vector<ObjectPath::Level> above(path.getLevels().begin(), path.getLevels().end() - 1);
-  InMemoryObject& parent = object(ObjectPath(std::move(above), std::string()));
-  auto added = std::make_shared<InMemoryObject>(path);
-  InMemoryObject& child = *added;
-  objects_.emplace(path, std::move(added));
-  parent.addChild(&child);
-  return child;
+  InMemoryObject* at = objects_.front().get();
+  for (ObjectPath::Level const& level : path.getLevels()) {
+    if (InMemoryObject* child = at->findChild(level)) {
+      at = child;
+      continue;
+    }
+    objects_.push_back(std::make_shared<InMemoryObject>(*at, level));
+    InMemoryObject* added = objects_.back().get();
+    try {
+      at->addChild(added);
+    } catch (...) {
+      objects_.pop_back();
+      throw;
+    }
+    at = added;
+  }
+  return *at;
 }

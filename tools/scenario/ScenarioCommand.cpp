@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -12,10 +13,11 @@
 #include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
+#include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
 #include "tools/scenario/TerminalEscape.h"
-#include "tools/scenario/TraceOutput.h"
+#include "tools/scenario/TraceWriter.h"
 
 namespace {
 
@@ -35,6 +37,12 @@ stderr, placed as bad input is; the run goes on, unless --strict is given.
 The scenario file - reads standard input (named <stdin> in messages);
 --dot - prints the graph alone on standard output, without the trace.
 
+The --max-* options bound what one scenario may ask; past a limit the run
+stops with status 2 and a message naming the limit and where it was crossed.
+The defaults keep a run within about 7 GiB of memory. A trace line is a
+line of the text trace other than the blank ones (--json and --dot - count
+the same lines).
+
 Exit status:
   0  success
   1  a failure inside the host or the library
@@ -43,9 +51,11 @@ Exit status:
      pointer of an element that is not valid); with --strict, also warnings
   3  an output could not be written (standard output or the --dot file), with
      a message on stderr naming it and the reason
-Nothing is printed or written unless the whole run succeeds. When the reader
-of standard output goes (a closed pipe), the run ends quietly: by SIGPIPE, or
-with status 141 where SIGPIPE is ignored.
+The trace is printed step by step as the run goes, so a run that fails after
+its first step leaves the steps before on standard output (with --json, a
+document cut short). The --dot file is written only when the whole run
+succeeds. When the reader of standard output goes (a closed pipe), the run
+ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
 
@@ -69,11 +79,25 @@ int finish(int status, std::ostream& out, std::ostream& err) {
   return 3;
 }
 
-// Writes the graph of `trace` to the file `path`.
-void writeDot(std::string const& path, Trace const& trace) {
-  OutputFile file(path);
-  file.write(graphDot(trace.graph));
-  file.commit();
+// Returns `status` for a run that failed, once the steps of the trace that
+// it printed before have reached `out`; a failure to write them changes
+// nothing, the run having failed already.
+int partly(int status, std::ostream& out) {
+  out.rdbuf()->pubsync();
+  return status;
+}
+
+// Thrown when a write to standard output failed during the run, which then
+// ends; finish() names the failure.
+struct StandardOutputFailed {};
+
+// Adds the option --max-NAME, which sets `limit`, to `app`.
+void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
+              std::string const& description) {
+  app.add_option("--max-" + name, limit, description)
+      ->type_name("N")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
 }
 
 // Writes `text`, which may quote the command line, to `err` line by line
@@ -112,6 +136,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                  "The logger's verbosity: 0 shows no log lines, 5 all of the library's")
       ->check(CLI::Range(0, 5))
       ->capture_default_str();
+  ScenarioLimits limits;
+  addLimit(app, "input-bytes", limits.inputBytes, "Read at most N bytes of the scenario");
+  addLimit(app, "depth", limits.depth, "Accept arrays and objects nested at most N deep");
+  addLimit(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
+  addLimit(app, "objects", limits.objects,
+           "Accept at most N objects in the model (the declared ones and those above them)");
+  addLimit(app, "steps", limits.steps, "Accept at most N steps");
+  addLimit(app, "trace-lines", limits.traceLines,
+           "Stop before the trace passes N lines, counted as the run goes");
   app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
@@ -124,36 +157,46 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   }
 
   try {
-    Scenario const scenario = loadScenarioFile(scenarioFile);
+    Scenario const scenario = loadScenarioFile(scenarioFile, limits);
     for (std::string const& warning : scenario.warnings)
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
       return 2;
-    Trace const trace = runScenario(scenario, verbosity);
-    if (dotFile == kStandardOutput) {
-      out << graphDot(trace.graph);
-      return finish(0, out, err);
+    bool const dotAlone = dotFile == kStandardOutput;
+    TraceWriter::Format const format = dotAlone ? TraceWriter::Format::kNone
+                                       : json   ? TraceWriter::Format::kJson
+                                                : TraceWriter::Format::kText;
+    // The --dot file is opened before the run, so that a file that cannot
+    // be written stops the run before any of the trace is printed.
+    std::optional<OutputFile> dot;
+    if (!dotFile.empty() && !dotAlone)
+      dot.emplace(dotFile);
+    TraceWriter writer(out, format, scenario.description, limits.traceLines,
+                       scenarioFileName(scenarioFile));
+    DependencyGraph const graph = runScenario(scenario, verbosity, [&](Trace::Step const& step) {
+      writer.write(step);
+      if (!out)
+        throw StandardOutputFailed();
+    });
+    if (dotAlone)
+      out << graphDot(graph);
+    if (dot) {
+      dot->write(graphDot(graph));
+      dot->commit();
     }
-    std::ostringstream text;
-    if (json) {
-      text << traceJson(trace).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-           << "\n";
-    } else {
-      writeTraceText(trace, text);
-    }
-    if (!dotFile.empty())
-      writeDot(dotFile, trace);
-    out << text.str();
+    writer.finish();
+    return finish(0, out, err);
+  } catch (StandardOutputFailed const&) {
     return finish(0, out, err);
   } catch (OutputError const& error) {
     err << escapeForTerminal(error.what()) << "\n";
-    return 3;
+    return partly(3, out);
   } catch (ScenarioError const& error) {
     err << error.message() << "\n";
-    return 2;
+    return partly(2, out);
   } catch (std::exception const& error) {
     err << escapeForTerminal(scenarioFile)
         << ": the run failed: " << escapeForTerminal(error.what()) << "\n";
-    return 1;
+    return partly(1, out);
   }
 }

@@ -16,13 +16,23 @@
 //   0  the run succeeded;
 //   1  the host or the library failed;
 //   2  bad input or usage: a bad command line (an empty --dot name too), a
-//      scenario file that cannot be read or is not a valid scenario;
+//      scenario file that cannot be read or is not a valid scenario, a
+//      scenario or a trace that passes a limit;
 //   3  an output could not be written: the --dot file, or `out`;
 // with a message on `err` naming the file and the place or the reason, in
 // which all text from outside (the command line, the scenario, the library's
 // exception texts) goes through escapeForTerminal().
-// The trace reaches `out` and the --dot file is written only when the whole
-// run succeeded; the --dot file is complete before the trace is printed.
+// The --max-* options set the ScenarioLimits.
+//
+// The trace goes to `out` step by step as the run produces it, so that it is
+// never held whole: a run that fails (with 1, 2 or 3) after its first step
+// leaves the steps before it on `out` (with --json, a document that is cut
+// short and not valid JSON). A run that fails while loading, or at its first
+// step, writes nothing to `out`. The --dot file is opened (its temporary
+// file made) before the run, so that one that cannot be written fails the
+// run before any of the trace; it is written only when the whole run
+// succeeded; with --json the document is complete and valid only
+// then.
 //
 // Everything written to `out` is checked: `out` is flushed with pubsync()
 // at the end, and when that or the stream fails, errno at that moment is

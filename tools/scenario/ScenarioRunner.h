@@ -1,17 +1,24 @@
 #ifndef VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
 #define VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
 
+#include <functional>
+
+#include "inmemory/DependencyGraph.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/Trace.h"
 
 // Runs `scenario` on a fresh ReferenceHost: loads the objects and the
 // callbacks, then applies each step as one model change, and after each
-// step reads and resets the pending callbacks. The library's log lines are
-// captured at `verbosity` (0 for none; the library writes at level 5).
+// step reads and resets the pending callbacks, and hands what the step did
+// to `onStep`, one step at a time, before the next step begins. The
+// library's log lines are captured at `verbosity` (0 for none; the library
+// writes at level 5). Returns the dependency graph after the last step.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
-// throws; a scenario that loadScenario() accepted gives none of its own.
-Trace runScenario(Scenario const& scenario, int verbosity);
+// throws, and what `onStep` throws, which ends the run; a scenario that
+// loadScenario() accepted gives none of its own.
+DependencyGraph runScenario(Scenario const& scenario, int verbosity,
+                            std::function<void(Trace::Step const&)> const& onStep);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_

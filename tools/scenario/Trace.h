@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "host/NodeInfo.h"
-#include "inmemory/DependencyGraph.h"
 #include "inmemory/PropagatingDependencyManager.h"
 
-// What a scenario run did, step by step, and the dependency graph after the
-// last step.
+// The parts of what a scenario run did. A run hands out one Step at a time
+// (see runScenario()), so a trace is never held whole.
 struct Trace {
   struct LogLine {
     std::string text;
@@ -32,10 +31,6 @@ struct Trace {
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
   };
-
-  std::string description;
-  std::vector<Step> steps;
-  DependencyGraph graph;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_TRACE_H_
