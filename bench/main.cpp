@@ -8,6 +8,7 @@
 
 #include "RatioReporter.h"
 #include "changeBenchmarks.h"
+#include "expressionNodeBenchmarks.h"
 #include "objectPathBenchmarks.h"
 #include "parentBenchmarks.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return 1;
   registerChangeBenchmarks();
   registerParentBenchmarks();
+  registerExpressionNodeBenchmarks();
   registerObjectPathBenchmarks();
 
   std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
