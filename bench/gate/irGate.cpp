@@ -8,6 +8,8 @@
 //                           has callgrind dump its counts for that run as
 //                           "CASE/SIDE"; writes "CASE SIDE UNITS ALLOCATIONS"
 //                           for each run to stdout.
+//   vorn_ir_gate measure N  the same with models of N objects or changed
+//                           parameters instead of 1000 (N >= 1000).
 //   vorn_ir_gate check DIR  reads those lines from DIR/allocations.txt and
 //                           the dumps from DIR, prints Ir per unit, and exits
 //                           with 1 when the library takes more than 1.15
@@ -19,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -89,16 +92,18 @@ std::string repeated(std::string const& piece, std::size_t bytes) {
   return text;
 }
 
-int runMeasurements() {
-  measureChange("changeWithExpressions", {100, 10, 4, true},
+// `size` is the number of changed parameters, remembered objects and model
+// objects of the cases that scale with the model.
+int runMeasurements(int size) {
+  measureChange("changeWithExpressions", {size / 10, 10, 4, true},
                 [](ChangeWorkload const& w) { return w.changedParameters(); });
   measureChange("changeOfOneObject", {1, 2000, 4, true},
                 [](ChangeWorkload const& w) { return w.changedParameters(); });
-  measureChange("changeWithoutExpressions", {1000, 1, 4, false},
+  measureChange("changeWithoutExpressions", {size, 1, 4, false},
                 [](ChangeWorkload const& w) { return w.rememberedObjects(); });
   measureChange("announcements", {1, 1, 100, true},
                 [](ChangeWorkload const& w) { return w.announcementsPerChange(); });
-  measureParents("parentDiscovery", 1000);
+  measureParents("parentDiscovery", size);
   std::size_t const megabyte = std::size_t{1} << 20;
   for (std::size_t bytes : {megabyte, 2 * megabyte}) {
     char const* const side = bytes == megabyte ? "1MB" : "2MB";
@@ -202,7 +207,10 @@ int runCheck(std::filesystem::path const& folder) {
 int main(int argc, char** argv) {
   std::string const mode = argc > 1 ? argv[1] : "";
   if (mode == "measure" && argc == 2)
-    return runMeasurements();
+    return runMeasurements(1000);
+  // Larger models, for looking at cache misses with --cache-sim=yes.
+  if (mode == "measure" && argc == 3 && std::atoi(argv[2]) >= 1000)
+    return runMeasurements(std::atoi(argv[2]));
   if (mode == "check" && argc == 3)
     return runCheck(argv[2]);
   std::cerr << "usage: vorn_ir_gate measure | vorn_ir_gate check FOLDER\n";
