@@ -5,6 +5,7 @@
 #include <ostream>
 #include <unordered_set>
 
+#include "FindExpression.h"
 #include "host/CallbackAgent.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
@@ -17,7 +18,6 @@
 #include "model/ModelEntryT.h"
 #include "model/ParameterValue.h"
 #include "model/StateApplyable.h"
-#include "model/hasExpression.h"
 #include "model/visitObject.h"
 
 namespace {
@@ -30,22 +30,6 @@ constexpr int kTypeCount = 4;
 // Longer than the short-string buffer, as expressions usually are, so that
 // copying a value costs what it costs in a real model.
 char const* const kExpression = "ref.speed * 0.5 + offset";
-
-// Looks up one parameter of the presented entry by name and tells whether
-// its value holds an expression.
-class FindExpression {
- public:
-  FindExpression(std::string const& name, bool* found) : name_(&name), found_(found) {}
-
-  void operator()(Entry const& entry) const {
-    auto const parameter = entry.parameters.find(*name_);
-    *found_ = parameter != entry.parameters.end() && hasExpression(parameter->second);
-  }
-
- private:
-  std::string const* name_;
-  bool* found_;
-};
 
 // Hash and equality of the path a pointer designates.
 struct PathHash {

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FindExpression.h"
 #include "benchmarkPairs.h"
 #include "host/ParameterPath.h"
 #include "inmemory/ExpressionNodeSource.h"
@@ -17,28 +18,11 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "model/StateApplyable.h"
-#include "model/hasExpression.h"
 #include "model/visitObject.h"
 
 namespace {
 
 using Entry = ModelEntryT<ParameterValue>;
-
-// Finds one parameter of the presented entry by name and tells whether it
-// holds an expression.
-class FindExpression {
- public:
-  FindExpression(std::string const& name, bool* found) : name_(&name), found_(found) {}
-
-  void operator()(Entry const& entry) const {
-    auto const parameter = entry.parameters.find(*name_);
-    *found_ = parameter != entry.parameters.end() && hasExpression(parameter->second);
-  }
-
- private:
-  std::string const* name_;
-  bool* found_;
-};
 
 // One object of `parameters` expression parameters, whose nodes the source
 // already holds, refreshed parameter by parameter: by the source, and by
