@@ -103,8 +103,7 @@ class CallbackAnnouncement {
     if (existing) {
       NodeCreationReplay::replay(source, info);
     } else {
-      std::unique_ptr<IUpdateable> fresh(source.createUpdateableObject(info, data));
-      std::shared_ptr<IUpdateable> node(std::move(fresh));
+      std::shared_ptr<IUpdateable> node(source.createUpdateableObject(info, data));
       // Looked up again: node creation calls the host, which may have made
       // the entry meanwhile.
       std::shared_ptr<IUpdateable>& stored =
