@@ -41,6 +41,22 @@ class CopyOfType {
   std::vector<ObjectPath>* found_;
 };
 
+// Copies the path of each presented entry of one type.
+class CopyOfType {
+ public:
+  CopyOfType(std::string const& type, std::vector<ObjectPath>* found)
+      : type_(&type), found_(found) {}
+
+  void operator()(Entry const& entry) const {
+    if (entry.path.type() == *type_)
+      found_->push_back(entry.path);
+  }
+
+ private:
+  std::string const* type_;
+  std::vector<ObjectPath>* found_;
+};
+
 // Makes the path of each parameter of the presented entry that holds an
 // expression.
 class PathsOfExpressions {
@@ -121,4 +137,33 @@ std::size_t ParentWorkload::findParentsBaseline() {
   }
   callback_->replaceAffectedExprParams(paths);
   return paths.size();
+}
+
+std::size_t ParentWorkload::findParentsFairBaseline() {
+  using Select = StateApplyable<CopyOfType, 3, AcceptAny<Entry>>;
+  using Read = StateApplyable<PathsOfExpressions, 0, AcceptAny<Entry>>;
+  std::vector<ParameterPath> paths;
+  for (ObjectPath const& pattern : callback_->callbackAspect().objectPatterns) {
+    std::vector<ObjectPath> current{ObjectPath("/")};
+    std::vector<ObjectPath> next;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      next.clear();
+      for (ObjectPath const& path : current) {
+        visitObject(host_.model(), path,
+                    Applyable<Entry>(Select(CopyOfType(level.second, &next), AcceptAny<Entry>())));
+      }
+      current.swap(next);
+    }
+    for (ObjectPath const& object : current) {
+      visitObject(host_.model(), object,
+                  Applyable<Entry>(Read(PathsOfExpressions(object, &paths), AcceptAny<Entry>())));
+    }
+  }
+  std::vector<NodeInfo> parents;
+  parents.reserve(paths.size());
+  for (ParameterPath const& path : paths)
+    parents.emplace_back("EXRF", path.str());
+  callback_->replaceAffectedExprParams(paths);
+  std::vector<NodeInfo> const returned(parents);
+  return returned.size();
 }
