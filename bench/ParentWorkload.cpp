@@ -41,22 +41,6 @@ class CopyOfType {
   std::vector<ObjectPath>* found_;
 };
 
-// Copies the path of each presented entry of one type.
-class CopyOfType {
- public:
-  CopyOfType(std::string const& type, std::vector<ObjectPath>* found)
-      : type_(&type), found_(found) {}
-
-  void operator()(Entry const& entry) const {
-    if (entry.path.type() == *type_)
-      found_->push_back(entry.path);
-  }
-
- private:
-  std::string const* type_;
-  std::vector<ObjectPath>* found_;
-};
-
 // Makes the path of each parameter of the presented entry that holds an
 // expression.
 class PathsOfExpressions {
