@@ -12,9 +12,11 @@ set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModel
 set(rules_updateable ${plugin})
 set(rules_agent ${plugin} "agent/")
 set(rules_factory ${plugin} "agent/" "factory/")
-set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/")
-set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/" "tools/")
-set(folders host model updateable agent factory inmemory tools)
+set(rules_conformance "host/" "model/" "conformance/")
+set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
+set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
+                "tools/")
+set(folders host model updateable agent factory conformance inmemory tools)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")

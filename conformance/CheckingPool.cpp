@@ -1,0 +1,50 @@
+#include "conformance/CheckingPool.h"
+
+#include "host/ModelAspect.h"
+
+std::shared_ptr<CallbackAgent> CheckingPool::getCallback(std::string const& name) const {
+  std::string const call = "CallbackPool::getCallback(\"" + name + "\")";
+  std::shared_ptr<CallbackAgent> callback;
+  {
+    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin, call);
+    callback = inner_.getCallback(name);
+  }
+  if (!callback)
+    return callback;
+  auto const first = given_.emplace(name, callback.get()).first;
+  if (first->second != callback.get()) {
+    monitor_.breach("a pool never reuses a callback's name while the agent lives: " + call +
+                    " gave another callback than it gave before");
+  }
+  return callback;
+}
+
+std::vector<std::string> CheckingPool::getCallbackNamesWithAspect(ModelAspect const& aspect) const {
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
+                                             "CallbackPool::getCallbackNamesWithAspect");
+  return inner_.getCallbackNamesWithAspect(aspect);
+}
+
+std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
+    ModelAspect const& aspect) const {
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
+                                             "CallbackPool::getNewCallbackNamesWithAspect");
+  return inner_.getNewCallbackNamesWithAspect(aspect);
+}
+
+void CheckingPool::clearNewCallbackNames() {
+  std::vector<std::string> stillNew;
+  {
+    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
+                                               "CallbackPool::clearNewCallbackNames");
+    inner_.clearNewCallbackNames();
+    ModelAspect all;
+    all.setAll();
+    stillNew = inner_.getNewCallbackNamesWithAspect(all);
+  }
+  if (!stillNew.empty()) {
+    monitor_.breach(
+        "getNewCallbackNamesWithAspect right after clearNewCallbackNames() is empty: it listed \"" +
+        stillNew.front() + "\"");
+  }
+}
