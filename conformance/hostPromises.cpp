@@ -195,14 +195,25 @@ std::string checkModelDataCurrent(HostAdapter& host) {
     char const* what;
   };
   visit<kOwnEntrySelector>(data, kPump);
+  visit<kEntriesBelowSelector>(data, kPlant);
   for (Step const& step : {Step{IntegerParameter(2), "2"},
                            Step{IntegerParameter(Expression{"flow / 2"}), "an expression"}}) {
     host.editModel(speed, step.value);
-    Visit const result = visit<kOwnEntrySelector>(data, kPump);
-    bool const current = result.entries.size() == 1 &&
-                         result.entries.front().parameters.count("speed") != 0 &&
-                         result.entries.front().parameters.at("speed") == step.value;
-    if (!current) {
+    // The pump's entries as both selectors present them, so that this
+    // check leans on neither selector's own promise.
+    std::vector<Entry> entries = visit<kOwnEntrySelector>(data, kPump).entries;
+    for (Entry const& entry : visit<kEntriesBelowSelector>(data, kPlant).entries)
+      entries.push_back(entry);
+    int pumps = 0;
+    bool stale = false;
+    for (Entry const& entry : entries) {
+      if (entry.path != kPump)
+        continue;
+      ++pumps;
+      auto const value = entry.parameters.find("speed");
+      stale = stale || value == entry.parameters.end() || !(value->second == step.value);
+    }
+    if (pumps == 0 || stale) {
       return std::string("after speed of ") + quoted(kPump) + " was set to " + step.what +
              ", the model data handed over before still presented the value from before";
     }
@@ -328,7 +339,7 @@ class ProbeSource : public IUpdateableObjectSource {
 
   ~ProbeSource() override {
     releasing_ = true;
-    if (!deletedByHost_)
+    if (deletedByHost_.empty())
       delete node_;
   }
 
@@ -349,8 +360,8 @@ class ProbeSource : public IUpdateableObjectSource {
   }
 
   void deleted(Node&) {
-    if (!releasing_)
-      deletedByHost_ = true;
+    if (!releasing_ && deletedByHost_.empty())
+      deletedByHost_ = "the manager deleted the node that createUpdateableObject gave it";
   }
 
   static NodeInfo const kInfo;
@@ -359,7 +370,7 @@ class ProbeSource : public IUpdateableObjectSource {
   bool busy_ = false;  // announcing: no call may come
   bool withdrawn_ = false;
   bool fetched_ = false;
-  bool deletedByHost_ = false;
+  std::string deletedByHost_;  // empty while the node was not deleted by the host
   bool releasing_ = false;
   std::thread::id thread_ = std::this_thread::get_id();
   std::string outOfTurn_;        // the first call while another ran
@@ -392,30 +403,31 @@ std::string exerciseManager(HostAdapter& host, ProbeSource& probe, bool withdraw
                           "be checked";
 }
 
-std::string checkNodesNotDeleted(HostPromise::MakeAdapter const& makeAdapter) {
+// Runs exerciseManager() on a fresh adapter and returns `breach` of the
+// probe. The probe outlives the adapter, so that the manager going with it
+// is watched too.
+std::string checkManager(HostPromise::MakeAdapter const& makeAdapter, bool withdraw,
+                         std::string ProbeSource::*breach) {
   ProbeSource probe;
   {
-    // The manager goes with its adapter: deleting the node then counts too.
     std::unique_ptr<HostAdapter> const host = makeAdapter();
-    std::string const unexercised = exerciseManager(*host, probe, false);
+    std::string const unexercised = exerciseManager(*host, probe, withdraw);
     if (!unexercised.empty())
       return unexercised;
   }
-  if (probe.deletedByHost_)
-    return "the manager deleted the node that createUpdateableObject gave it";
-  return "";
+  return probe.*breach;
 }
 
-std::string checkWithdrawnSource(HostAdapter& host) {
-  ProbeSource probe;
-  std::string const unexercised = exerciseManager(host, probe, true);
-  return unexercised.empty() ? probe.afterWithdrawal_ : unexercised;
+std::string checkNodesNotDeleted(HostPromise::MakeAdapter const& makeAdapter) {
+  return checkManager(makeAdapter, false, &ProbeSource::deletedByHost_);
 }
 
-std::string checkOneCallAtATime(HostAdapter& host) {
-  ProbeSource probe;
-  std::string const unexercised = exerciseManager(host, probe, false);
-  return unexercised.empty() ? probe.outOfTurn_ : unexercised;
+std::string checkWithdrawnSource(HostPromise::MakeAdapter const& makeAdapter) {
+  return checkManager(makeAdapter, true, &ProbeSource::afterWithdrawal_);
+}
+
+std::string checkOneCallAtATime(HostPromise::MakeAdapter const& makeAdapter) {
+  return checkManager(makeAdapter, false, &ProbeSource::outOfTurn_);
 }
 
 // Runs `check` on one fresh adapter.
@@ -464,11 +476,11 @@ std::vector<HostPromise> const& hostPromises() {
        checkNodesNotDeleted},
       {"ManagerStopsUsingAWithdrawnSource",
        "the dependency manager stops using a source after unregisterObjectSource",
-       onOneHost<checkWithdrawnSource>},
+       checkWithdrawnSource},
       {"ManagerCallsOneAtATime",
        "calls come one at a time: never while the plug-in is announcing a node, never from "
        "another thread",
-       onOneHost<checkOneCallAtATime>},
+       checkOneCallAtATime},
   };
   return promises;
 }
