@@ -1,5 +1,7 @@
 #include "conformance/CheckingPool.h"
 
+#include <utility>
+
 #include "host/ModelAspect.h"
 
 std::shared_ptr<CallbackAgent> CheckingPool::getCallback(std::string const& name) const {
@@ -29,22 +31,27 @@ std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
     ModelAspect const& aspect) const {
   HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
                                              "CallbackPool::getNewCallbackNamesWithAspect");
+  if (aspect.isTyped())
+    asked_.emplace(aspect.type(), aspect);
   return inner_.getNewCallbackNamesWithAspect(aspect);
 }
 
 void CheckingPool::clearNewCallbackNames() {
-  std::vector<std::string> stillNew;
-  {
-    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
-                                               "CallbackPool::clearNewCallbackNames");
-    inner_.clearNewCallbackNames();
-    ModelAspect all;
-    all.setAll();
-    stillNew = inner_.getNewCallbackNamesWithAspect(all);
-  }
-  if (!stillNew.empty()) {
-    monitor_.breach(
-        "getNewCallbackNamesWithAspect right after clearNewCallbackNames() is empty: it listed \"" +
-        stillNew.front() + "\"");
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
+                                             "CallbackPool::clearNewCallbackNames");
+  inner_.clearNewCallbackNames();
+  ModelAspect all;
+  all.setAll();
+  std::vector<std::pair<std::string, ModelAspect>> aspects{{"the whole model", all}};
+  for (auto const& asked : asked_)
+    aspects.emplace_back(asked.first, asked.second);
+  for (auto const& aspect : aspects) {
+    std::vector<std::string> const stillNew = inner_.getNewCallbackNamesWithAspect(aspect.second);
+    if (!stillNew.empty()) {
+      monitor_.breach(
+          "getNewCallbackNamesWithAspect right after clearNewCallbackNames() is empty: for " +
+          aspect.first + " it listed \"" + stillNew.front() + "\"");
+      return;
+    }
   }
 }

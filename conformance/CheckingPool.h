@@ -17,7 +17,8 @@
 //  - getCallback() never gives a name to another callback than the one it
 //    gave before: a name is not reused while the plug-in lives;
 //  - right after clearNewCallbackNames() no callback is new: it asks the
-//    host's pool at once for the new callbacks of the whole model.
+//    host's pool at once for the new callbacks of the whole model and of
+//    every aspect the plug-in asked about before.
 //
 // Breaches are recorded in the monitor; the calls go on as the host answers.
 // Only those four operations are passed on: this pool's own registry stays
@@ -38,6 +39,8 @@ class CheckingPool : public CallbackPool {
   // The callback each name gave first. Compared by address only: the pool
   // keeps every callback it gave alive, so no other can take its place.
   mutable std::map<std::string, CallbackAgent const*> given_;
+  // The aspects the plug-in asked for new callbacks, once each by type text.
+  mutable std::map<std::string, ModelAspect> asked_;
 };
 
 #endif  // VORN_CONFORMANCE_CHECKING_POOL_H_

@@ -90,9 +90,12 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   std::string scenarioFile;
   std::string dotFile;
   bool json = false;
+  bool checkHost = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
+  app.add_flag("--check-host", checkHost,
+               "Check that the host keeps its promises to the plug-in; a breach fails the run");
   app.add_option("--dot", dotFile,
                  "Write the dependency graph after the last step to FILE as Graphviz DOT "
                  "(- prints it alone on standard output)")
@@ -116,7 +119,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   }
 
   try {
-    Trace const trace = runScenario(loadScenarioFile(scenarioFile), verbosity);
+    Trace const trace = runScenario(loadScenarioFile(scenarioFile), verbosity, checkHost);
     if (dotFile == kStandardOutput) {
       out << graphDot(trace.graph);
       return finish(0, out, err);

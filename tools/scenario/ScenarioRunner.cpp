@@ -86,8 +86,8 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 
 }  // namespace
 
-Trace runScenario(Scenario const& scenario, int verbosity) {
-  ReferenceHost host;
+Trace runScenario(Scenario const& scenario, int verbosity, bool checkHost) {
+  ReferenceHost host(ReferenceHost::Options{checkHost});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   LoggerSettings const settings(verbosity, sink);

@@ -8,10 +8,12 @@
 // callbacks, then applies each step as one model change, and after each
 // step reads and resets the pending callbacks. The library's log lines are
 // captured at `verbosity` (0 for none; the library writes at level 5).
+// With `checkHost` the host hands the plug-in its parts through the checking
+// decorators, and a breach of its promises is thrown as HostPromiseBreach.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
 // throws; a scenario that loadScenario() accepted gives none of its own.
-Trace runScenario(Scenario const& scenario, int verbosity);
+Trace runScenario(Scenario const& scenario, int verbosity, bool checkHost = false);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
