@@ -1,5 +1,8 @@
 #include "conformance/CheckingModelData.h"
 
+#include <string>
+#include <utility>
+
 #include "conformance/CheckingObject.h"
 #include "conformance/HostPromiseBreach.h"
 

@@ -2,6 +2,7 @@
 #define VORN_CONFORMANCE_CHECKING_OBJECT_H_
 
 #include <memory>
+#include <utility>
 
 #include "conformance/HostCallMonitor.h"
 #include "host/IModelEntries.h"
@@ -33,6 +34,8 @@ class CheckingObject : public IModelObject,
       : inner_(std::move(inner)), path_(std::move(path)), monitor_(monitor) {}
 
   std::shared_ptr<IModelEntries> getEntries() override;
+
+  // REQUIRES: getEntries() was called, as it is in every visit.
   void apply(Applyable<ModelEntryT<ParameterValue>> applyable) override;
 
  private:

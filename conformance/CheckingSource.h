@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "conformance/CheckingNode.h"
 #include "conformance/HostCallMonitor.h"

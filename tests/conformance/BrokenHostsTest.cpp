@@ -3,10 +3,12 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "conformance/BrokenHostAdapter.h"
 #include "conformance/HostBreak.h"
+#include "conformance/HostConformanceTest.h"
 #include "conformance/hostPromises.h"
 
 namespace {
@@ -106,5 +108,31 @@ TEST(BrokenHostsTest, UnbrokenStandInKeepsEveryPromise) {
   for (HostPromise const& promise : hostPromises())
     EXPECT_EQ(checkHostPromise(promise, makeAdapter), "") << promise.name;
 }
+
+// The kit's tests themselves, as a host runs them: each reports one failure,
+// with the breach as its message, for a stand-in that breaks its promise.
+using BrokenHostConformance = HostConformanceTest;
+
+TEST_P(BrokenHostConformance, FailsForAHostThatBreaksIt) {
+  HostPromise const& promise = GetParam();
+  for (BrokenHost const& host : kBrokenHosts) {
+    if (promise.name != host.promise)
+      continue;
+    SCOPED_TRACE(host.name);
+    testing::TestPartResultArray failures;
+    {
+      testing::ScopedFakeTestPartResultReporter const reporter(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+      checkPromise([&host] { return std::make_unique<BrokenHostAdapter>(host.broken); });
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_THAT(failures.GetTestPartResult(0).message(),
+                HasSubstr("host promise broken: " + promise.statement + "; "));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, BrokenHostConformance, testing::ValuesIn(hostPromises()),
+                         hostPromiseTestName);
 
 }  // namespace
