@@ -95,3 +95,27 @@ foreach(package vorn-callback-agents vorn-inmemory-host)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# The host checks (conformance/): the checking decorators, the adapter and
+# the promises' checks come with the in-memory host, which builds them in
+# (Vorn::HostChecking). The GoogleTest kit over them has an export set of its
+# own, which the package configuration reads only for the HostConformance
+# component, so that a host without GoogleTest can use the rest.
+set_target_properties(vorn_host_checking PROPERTIES EXPORT_NAME HostChecking)
+install(TARGETS vorn_host_checking
+  EXPORT VornCallbackAgentsTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/conformance
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+if(TARGET vorn_host_conformance)
+  set_target_properties(vorn_host_conformance PROPERTIES EXPORT_NAME HostConformance)
+  install(TARGETS vorn_host_conformance
+    EXPORT VornHostConformanceTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+  install(EXPORT VornHostConformanceTargets
+    NAMESPACE Vorn::
+    DESTINATION ${VORN_INSTALL_CMAKEDIR})
+endif()

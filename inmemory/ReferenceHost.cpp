@@ -8,17 +8,25 @@
 #include "host/NodeTypes.h"
 #include "inmemory/ModelChange.h"
 
-ReferenceHost::ReferenceHost()
-    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr) {}
+ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 
-ReferenceHost::ReferenceHost(DependencyManager& manager) : ReferenceHost(nullptr, &manager) {}
+ReferenceHost::ReferenceHost(Options options)
+    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr, options) {}
+
+ReferenceHost::ReferenceHost(DependencyManager& manager)
+    : ReferenceHost(nullptr, &manager, Options{}) {}
 
 ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager,
-                             DependencyManager* given)
+                             DependencyManager* given, Options options)
     : ownManager_(std::move(ownManager)),
       manager_(given ? *given : *ownManager_),
       expressionNodes_(model_),
-      factory_(rules_, manager_, pool_),
+      monitor_(options.checkHost ? std::make_unique<HostCallMonitor>() : nullptr),
+      checkingData_(monitor_ ? std::make_unique<CheckingModelData>(model_, *monitor_) : nullptr),
+      checkingPool_(monitor_ ? std::make_unique<CheckingPool>(pool_, *monitor_) : nullptr),
+      checkingManager_(monitor_ ? std::make_unique<CheckingDependencyManager>(manager_, *monitor_)
+                                : nullptr),
+      factory_(rules_, pluginManager(), pluginPool()),
       agent_(factory_.createAgent("CallbackDependency", {})) {
   if (!agent_)
     throw std::runtime_error("ReferenceHost: the factory makes no \"CallbackDependency\" agent");
@@ -28,9 +36,33 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
 ReferenceHost::~ReferenceHost() {
   // The factory registered the agent as the source of callback nodes; the
   // manager must not ask it for one once it is gone.
-  manager_.unregisterObjectSource(kCallbackNodeType,
-                                  dynamic_cast<IUpdateableObjectSource&>(*agent_));
+  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
   manager_.unregisterObjectSource(kExpressionNodeType, expressionNodes_);
+}
+
+IModelData const& ReferenceHost::pluginData() const {
+  if (checkingData_)
+    return *checkingData_;
+  return model_;
+}
+
+DependencyManager& ReferenceHost::pluginManager() {
+  if (checkingManager_)
+    return *checkingManager_;
+  return manager_;
+}
+
+CallbackPool& ReferenceHost::pluginPool() {
+  if (checkingPool_)
+    return *checkingPool_;
+  return pool_;
+}
+
+void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {
+  if (checkingManager_)
+    checkingManager_->withdrawObjectSource(nodeType, source);
+  else
+    manager_.unregisterObjectSource(nodeType, source);
 }
 
 void ReferenceHost::addObject(ObjectPath const& path) {
@@ -71,11 +103,13 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }
   manager_.clearAnnouncements();
-  agent_->execute(model_, model_, change);
+  agent_->execute(pluginData(), model_, change);
   ChangeResult result;
   result.announcements = manager_.announcements();
   if (ownManager_)
     result.pass = ownManager_->runPass(changedNodes);
+  if (monitor_)
+    monitor_->throwIfBreached();
   return result;
 }
 

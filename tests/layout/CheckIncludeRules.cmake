@@ -13,10 +13,12 @@ set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModel
 set(rules_updateable ${plugin})
 set(rules_agent ${plugin} "agent/")
 set(rules_factory ${plugin} "agent/" "factory/")
-set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/")
-set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/" "tools/")
+set(rules_conformance "host/" "model/" "conformance/")
+set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
+set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
+                "tools/")
 set(rules_examples "host/" "model/" "factory/" "VornCallbackAgentsExport.h" "examples/")
-set(folders host model updateable agent factory inmemory tools examples)
+set(folders host model updateable agent factory conformance inmemory tools examples)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")

@@ -120,9 +120,12 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   std::string dotFile;
   bool json = false;
   bool strict = false;
+  bool checkHost = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
+  app.add_flag("--check-host", checkHost,
+               "Check that the host keeps its promises to the plug-in; a breach fails the run");
   app.add_option("--dot", dotFile,
                  "Write the dependency graph after the last step to FILE as Graphviz DOT "
                  "(- prints it alone on standard output)")
@@ -173,11 +176,14 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       dot.emplace(dotFile);
     TraceWriter writer(out, format, scenario.description, limits.traceLines,
                        scenarioFileName(scenarioFile));
-    DependencyGraph const graph = runScenario(scenario, verbosity, [&](Trace::Step const& step) {
-      writer.write(step);
-      if (!out)
-        throw StandardOutputFailed();
-    });
+    DependencyGraph const graph = runScenario(
+        scenario, verbosity,
+        [&](Trace::Step const& step) {
+          writer.write(step);
+          if (!out)
+            throw StandardOutputFailed();
+        },
+        checkHost);
     if (dotAlone)
       out << graphDot(graph);
     if (dot) {

@@ -87,8 +87,8 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 }  // namespace
 
 DependencyGraph runScenario(Scenario const& scenario, int verbosity,
-                            std::function<void(Trace::Step const&)> const& onStep) {
-  ReferenceHost host;
+                            std::function<void(Trace::Step const&)> const& onStep, bool checkHost) {
+  ReferenceHost host(ReferenceHost::Options{checkHost});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   LoggerSettings const settings(verbosity, sink);

@@ -12,13 +12,16 @@
 // step reads and resets the pending callbacks, and hands what the step did
 // to `onStep`, one step at a time, before the next step begins. The
 // library's log lines are captured at `verbosity` (0 for none; the library
-// writes at level 5). Returns the dependency graph after the last step.
+// writes at level 5). With `checkHost` the host hands the plug-in its parts
+// through the checking decorators, and a breach of its promises is thrown as
+// HostPromiseBreach. Returns the dependency graph after the last step.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
 // throws, and what `onStep` throws, which ends the run; a scenario that
 // loadScenario() accepted gives none of its own.
 DependencyGraph runScenario(Scenario const& scenario, int verbosity,
-                            std::function<void(Trace::Step const&)> const& onStep);
+                            std::function<void(Trace::Step const&)> const& onStep,
+                            bool checkHost = false);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
