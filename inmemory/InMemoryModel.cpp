@@ -1,5 +1,8 @@
 #include "inmemory/InMemoryModel.h"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,8 +26,11 @@ ParameterValue const* InMemoryModel::findParameter(ParameterPath const& paramete
   return value == parameters.end() ? nullptr : &value->second;
 }
 
+// The value is copied before the model changes, and moving it in cannot fail.
 void InMemoryModel::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  object(parameter.getObjectPath()).entry().parameters[parameter.getName()] = value;
+  ParameterValue copy = value;
+  InMemoryObject& target = object(parameter.getObjectPath());
+  target.entry().parameters.insert_or_assign(parameter.getName(), std::move(copy));
 }
 
 void InMemoryModel::removeParameter(ParameterPath const& parameter) {
@@ -40,15 +46,37 @@ std::shared_ptr<IModelObject> InMemoryModel::getObject(ObjectPath const& path) c
   return std::make_shared<InMemoryObject>(path);
 }
 
+// The missing objects, from `path` upward to the first that exists, are
+// made and linked to each other in a map of their own, and the model's map
+// gets room for them, before the model changes; linking the topmost to the
+// object above it and moving the map's nodes over cannot fail then, so a
+// failure adds nothing.
 InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   auto found = objects_.find(path);
   if (found != objects_.end())
     return *found->second;
-  std::vector<ObjectPath::Level> above(path.getLevels().begin(), path.getLevels().end() - 1);
-  InMemoryObject& parent = object(ObjectPath(std::move(above), std::string()));
+  std::unordered_map<ObjectPath, std::shared_ptr<InMemoryObject>> missing;
   auto added = std::make_shared<InMemoryObject>(path);
-  InMemoryObject& child = *added;
-  objects_.emplace(path, std::move(added));
-  parent.addChild(&child);
-  return child;
+  InMemoryObject& target = *added;
+  missing.emplace(path, std::move(added));
+  InMemoryObject* below = &target;
+  ObjectPath current = path;
+  while (true) {
+    std::vector<ObjectPath::Level> above(current.getLevels().begin(),
+                                         current.getLevels().end() - 1);
+    current = ObjectPath(std::move(above), std::string());
+    found = objects_.find(current);
+    if (found != objects_.end())
+      break;
+    auto parent = std::make_shared<InMemoryObject>(current);
+    parent->addChild(below);
+    below = parent.get();
+    missing.emplace(current, std::move(parent));
+  }
+  InMemoryObject& existing = *found->second;  // the reserve may rehash
+  objects_.reserve(objects_.size() + missing.size());
+  existing.addChild(below);
+  while (!missing.empty())
+    objects_.insert(missing.extract(missing.begin()));
+  return target;
 }

@@ -36,7 +36,8 @@ class PropagatingDependencyManager : public DependencyManager {
 
   // Records the announcement, as the host's manager does, and keeps it for
   // the next pass. Clearing the announcements does not touch what the next
-  // pass will handle.
+  // pass will handle. Throws std::bad_alloc, and then neither records nor
+  // keeps it.
   void nodeChanged(bool existing, NodeInfo const& info) override;
 
   // Brings the graph up to date after a model change whose changed nodes
@@ -67,8 +68,8 @@ class PropagatingDependencyManager : public DependencyManager {
 
   // Drops `info`'s vertex and its edges, and forgets any announcement of it
   // that no pass has handled yet. The node comes back only when it is
-  // announced again.
-  void removeNode(NodeInfo const& info);
+  // announced again. Cannot fail.
+  void removeNode(NodeInfo const& info) noexcept;
 
   DependencyGraph const& graph() const { return graph_; }
 
