@@ -430,9 +430,9 @@ State runOnce(std::size_t failing, std::size_t failAt, std::vector<State> const&
   return readState(*run.host, false);
 }
 
-class AllocationSweep : public ::testing::TestWithParam<bool> {};
+class AllocationFaultSweep : public ::testing::TestWithParam<bool> {};
 
-TEST_P(AllocationSweep, EveryFailedAllocationLeavesTheRunSound) {
+TEST_P(AllocationFaultSweep, EveryFailedAllocationLeavesTheRunSound) {
   std::ostringstream sink;
   ScopedLoggerSettings const logging(GetParam(), GetParam() ? 5 : 0, sink);
   std::vector<Operation> const& all = operations();
@@ -470,7 +470,7 @@ TEST_P(AllocationSweep, EveryFailedAllocationLeavesTheRunSound) {
   EXPECT_GT(figures.points, 100u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Logging, AllocationSweep, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Logging, AllocationFaultSweep, ::testing::Bool(),
                          [](::testing::TestParamInfo<bool> const& info) {
                            return info.param ? std::string("On") : std::string("Off");
                          });

@@ -2,7 +2,8 @@
 // representative run: the agent's creation, several changes, a callback
 // added between changes, a removed callback, and parent discovery. After
 // each fault the promised outcome is checked, then fault-free changes run
-// and the agent must be consistent again.
+// and the agent must be consistent again. The sweep runs with logging off,
+// on, and into a sink whose every write throws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -445,7 +448,7 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
 // that are still new for every remembered object (the new-callback log lines
 // name them), then a change of every parameter leaves a node with the right
 // parents for every callback the pool lists.
-void expectRecovery(SweepHost& host, std::ostringstream& log) {
+void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) {
   if (!host.agent) {
     host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
     ASSERT_TRUE(host.agent);
@@ -454,10 +457,12 @@ void expectRecovery(SweepHost& host, std::ostringstream& log) {
   Snapshot const beforeEmpty = snapshot(host);
   log.str("");
   execute(host, {});
-  std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
-  EXPECT_EQ(sorted(logged),
-            std::vector<std::string>(host.remembered.begin(), host.remembered.end()))
-      << "the remembered objects";
+  if (logReadable) {
+    std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
+    EXPECT_EQ(sorted(logged),
+              std::vector<std::string>(host.remembered.begin(), host.remembered.end()))
+        << "the remembered objects";
+  }
   std::vector<std::string> stillNew;
   for (std::string const& object : host.remembered) {
     for (std::string const& name : beforeEmpty.newNames) {
@@ -502,7 +507,7 @@ void expectRecovery(SweepHost& host, std::ostringstream& log) {
 // Runs the whole scenario with the fault armed at `callNumber` (0: none),
 // then the recovery. Returns whether an exception left one of the steps.
 bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
-              std::vector<HostCall>* calls = nullptr) {
+              std::vector<HostCall>* calls = nullptr, bool logReadable = true) {
   SweepHost host;
   buildModelAndPool(host);
   if (callNumber != 0)
@@ -522,7 +527,7 @@ bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
   }
   if (calls)
     *calls = host.plan.calls();
-  expectRecovery(host, log);
+  expectRecovery(host, log, logReadable);
   return escaped;
 }
 
@@ -554,11 +559,55 @@ TEST_F(FaultFreeRun, MeetsItsExpectationsAndReachesEveryHostOperation) {
   EXPECT_EQ(perOperation.size(), 14u) << summary.str();
 }
 
-class FaultSweep : public LoggedRun, public ::testing::WithParamInterface<FaultKind> {};
+// How the sweep's runs log: not at all, into the test's stream, or into a
+// sink whose every write throws, which the logger must keep from the agent.
+enum class LogMode { kOff, kOn, kThrowingSink };
+
+char const* logModeName(LogMode mode) {
+  char const* const names[] = {"LogOff", "LogOn", "ThrowingSink"};
+  return names[static_cast<int>(mode)];
+}
+
+// A stream buffer that refuses every character.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { throw std::runtime_error("the log sink refuses"); }
+  std::streamsize xsputn(char const*, std::streamsize) override {
+    throw std::runtime_error("the log sink refuses");
+  }
+};
+
+// A sink on a RefusingBuffer that throws from every write, the first (the
+// buffer's exception) and the later ones (its failed state), as a sink with
+// exceptions on does.
+class ThrowingSink : public std::ostream {
+ public:
+  ThrowingSink() : std::ostream(&buffer_) { exceptions(std::ios::badbit | std::ios::failbit); }
+
+ private:
+  RefusingBuffer buffer_;
+};
+
+class FaultSweep : public ::testing::TestWithParam<std::tuple<FaultKind, LogMode>> {
+ protected:
+  FaultSweep()
+      : logging_(std::get<1>(GetParam()) != LogMode::kOff, 5,
+                 std::get<1>(GetParam()) == LogMode::kThrowingSink
+                     ? static_cast<std::ostream&>(throwingSink_)
+                     : static_cast<std::ostream&>(log)) {}
+
+  std::ostringstream log;
+
+ private:
+  ThrowingSink throwingSink_;
+  ScopedLoggerSettings logging_;
+};
 
 TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
+  FaultKind const kind = std::get<0>(GetParam());
+  bool const logReadable = std::get<1>(GetParam()) == LogMode::kOn;
   std::vector<HostCall> reference;
-  runPoint(0, GetParam(), log, &reference);
+  runPoint(0, kind, log, &reference, logReadable);
   ASSERT_FALSE(HasFailure()) << "the fault-free run fails";
   ::testing::TestResult const& result =
       *::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -568,18 +617,25 @@ TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
     SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + hostOpName(reference[k - 1].op) +
                  " " + reference[k - 1].detail);
     int const failuresBefore = result.total_part_count();
-    escaped += runPoint(k, GetParam(), log) ? 1 : 0;
+    escaped += runPoint(k, kind, log, nullptr, logReadable) ? 1 : 0;
     survived += result.total_part_count() == failuresBefore ? 1 : 0;
   }
-  std::cout << "[ fault sweep ] " << faultKindName(GetParam()) << ": " << reference.size()
-            << " points tried, " << survived << " survived, " << escaped
-            << " let the fault out to the host\n";
+  std::cout << "[ fault sweep ] " << faultKindName(kind) << " "
+            << logModeName(std::get<1>(GetParam())) << ": " << reference.size() << " points tried, "
+            << survived << " survived, " << escaped << " let the fault out to the host\n";
   RecordProperty("points_tried", static_cast<int>(reference.size()));
   RecordProperty("points_survived", static_cast<int>(survived));
   EXPECT_EQ(survived, reference.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep, ::testing::ValuesIn(kEveryFaultKind),
-                         ::testing::PrintToStringParamName());
+std::string sweepName(::testing::TestParamInfo<std::tuple<FaultKind, LogMode>> const& info) {
+  return std::string(faultKindName(std::get<0>(info.param))) + logModeName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep,
+                         ::testing::Combine(::testing::ValuesIn(kEveryFaultKind),
+                                            ::testing::Values(LogMode::kOff, LogMode::kOn,
+                                                              LogMode::kThrowingSink)),
+                         sweepName);
 
 }  // namespace
