@@ -2,6 +2,7 @@
 #define VORN_FUZZ_RECORDING_LISTENER_H_
 
 #include <cstddef>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,11 +24,15 @@ class RecordingListener : public INodeListener {
 
   explicit RecordingListener(std::ostringstream const& log) : log_(log) {}
 
+  // Calls beforeRecording, when set, first: the fuzzer throws from there.
   void nodeChanged(bool existing, NodeInfo const& info) override {
+    if (beforeRecording)
+      beforeRecording(info);
     announcements.push_back(Announcement{existing, info.type(), info.name(), log_.str().size()});
   }
 
   std::vector<Announcement> announcements;
+  std::function<void(NodeInfo const&)> beforeRecording;
 
  private:
   std::ostringstream const& log_;
