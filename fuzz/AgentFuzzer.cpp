@@ -1,7 +1,8 @@
-// Fuzzes the "CallbackDependency" agent with operation sequences decoded from
-// bytes: model objects and parameters (with and without expressions),
-// callbacks added and removed, model changes, node lookups and parent
-// discovery, and changes during which one call into the host (the pool or
+// Fuzzes the "CallbackDependency" agent, made by the factory, with operation
+// sequences decoded from bytes: model objects and parameters (with and
+// without expressions), callbacks added and removed, model changes, node
+// lookups and parent discovery, copies and moves of the agent and its
+// factory, and changes during which one call into the host (the pool or
 // the listener) throws a std::runtime_error, a std::logic_error or a
 // std::bad_alloc. After each operation the agent's announcements, its log
 // and its registry are checked against AgentOracle; after a fault, against
@@ -30,8 +31,11 @@
 #include "FuzzCheck.h"
 #include "RecordingListener.h"
 #include "agent/CallbackDependencyAgent.h"
+#include "factory/CallbackAgentFactory.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
+#include "host/IModelAgent.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeInfo.h"
@@ -232,6 +236,7 @@ class Run {
   void faultyChange();
   void lookUp();
   void drive();
+  void copyAndMove();
   void checkRegistry();
 
   FuzzedDataProvider& input_;
@@ -240,14 +245,16 @@ class Run {
   HostFaults faults_{listener_.announcements};
   FaultyPool pool_{faults_};
   BasicRules rules_;
-  CallbackDependencyAgent agent_{listener_, pool_, UpdateableCallbackSource(pool_, rules_)};
+  CallbackAgentFactory factory_{rules_, listener_, pool_};
+  std::unique_ptr<IModelAgent> const made_{factory_.createAgent("CallbackDependency", {})};
+  CallbackDependencyAgent& agent_ = dynamic_cast<CallbackDependencyAgent&>(*made_);
   AgentOracle oracle_;
   std::map<std::string, std::shared_ptr<CallbackAgent>> callbacks_;
   std::map<std::string, IUpdateable*> nodes_;  // the first node seen for each callback
 };
 
 void Run::operate() {
-  switch (input_.ConsumeIntegralInRange<int>(0, 8)) {
+  switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
     case 0: {
       int const object = pickObject();
       model_.addObject(pathOf(object));
@@ -287,6 +294,9 @@ void Run::operate() {
       break;
     case 8:
       faultyChange();
+      break;
+    case 9:
+      copyAndMove();
       break;
   }
   checkRegistry();
@@ -499,6 +509,43 @@ void Run::drive() {
   int const marks = callbacks_.at(name)->pendingMarks();
   fuzzCheck(node->update().code == 1, "update() answers code 1");
   fuzzCheck(callbacks_.at(name)->pendingMarks() == marks + 1, "update() marks the callback");
+}
+
+// Copies and moves of the agent and the factory beside the agent the manager
+// holds, which they leave alone. A copy serves the nodes its original served
+// when copied; a move takes them over and leaves its source serving none. A
+// copied factory makes agents registered with the same manager; a moved-from
+// one makes none.
+void Run::copyAndMove() {
+  std::vector<std::string> const& names = oracle_.everyName();
+  CallbackDependencyAgent copy(agent_);
+  for (std::string const& name : names) {
+    fuzzCheck(copy.createUpdateableObject(NodeInfo("CBCK", name)) ==
+                  agent_.createUpdateableObject(NodeInfo("CBCK", name)),
+              "a copy serves its original's nodes");
+  }
+  CallbackDependencyAgent moved(std::move(copy));
+  for (std::string const& name : names) {
+    IUpdateable* const node = agent_.createUpdateableObject(NodeInfo("CBCK", name));
+    fuzzCheck(moved.createUpdateableObject(NodeInfo("CBCK", name)) == node,
+              "a move takes the nodes over");
+    fuzzCheck(copy.createUpdateableObject(NodeInfo("CBCK", name)) == nullptr,
+              "a moved-from agent serves no node");
+  }
+
+  CallbackAgentFactory copiedFactory(factory_);
+  CallbackAgentFactory movedFactory(std::move(copiedFactory));
+  fuzzCheck(copiedFactory.createAgent("CallbackDependency", {}) == nullptr,
+            "a moved-from factory makes no agent");
+  std::unique_ptr<IModelAgent> const other(movedFactory.createAgent("CallbackDependency", {}));
+  auto* const otherSource = dynamic_cast<IUpdateableObjectSource*>(other.get());
+  fuzzCheck(otherSource != nullptr, "a moved factory makes the agent");
+  std::vector<IUpdateableObjectSource*> const sources = listener_.sources("CBCK");
+  fuzzCheck(sources.size() == 2 && sources[0] == &agent_ && sources[1] == otherSource,
+            "the new agent is registered after the one the manager holds");
+  listener_.unregisterObjectSource("CBCK", *otherSource);
+  fuzzCheck(listener_.sources("CBCK") == std::vector<IUpdateableObjectSource*>{&agent_},
+            "the manager holds its agent");
 }
 
 // The registry holds a node exactly for the callbacks stored, and a stored

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "host/INodeListener.h"
+#include "host/DependencyManager.h"
 #include "host/NodeInfo.h"
 
-// A node listener that records every announcement together with how long
-// the log was when it came, which places it after the log line that opened
-// its block. The log stream outlives the listener.
-class RecordingListener : public INodeListener {
+// A dependency manager that records every announcement together with how
+// long the log was when it came, which places it after the log line that
+// opened its block. The log stream outlives the listener.
+class RecordingListener : public DependencyManager {
  public:
   struct Announcement {
     bool existing;
