@@ -2,8 +2,10 @@
 // representative run: the agent's creation, several changes, a callback
 // added between changes, a removed callback, and parent discovery. After
 // each fault the promised outcome is checked, then fault-free changes run
-// and the agent must be consistent again. The sweep runs with logging off,
-// on, and into a sink whose every write throws.
+// and the agent must be consistent again, also when the first change after
+// the fault meets a second one. The run copies and moves the agent and the
+// factory between changes. The sweep runs with logging off, on, and into a
+// sink whose every write throws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <sstream>
@@ -24,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "agent/CallbackDependencyAgent.h"
+#include "factory/CallbackAgentFactory.h"
 #include "faults/FaultInjectingChange.h"
 #include "faults/FaultKind.h"
 #include "faults/FaultPlan.h"
@@ -33,6 +38,8 @@
 #include "faults/SweepHost.h"
 #include "host/CallbackAgent.h"
 #include "host/DependencyManager.h"
+#include "host/IModelAgent.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeInfo.h"
@@ -68,7 +75,10 @@ ParameterValue realExpression() {
 // One step of the run. `prepare` edits the model and the pool before the
 // step; it makes no call into the library.
 struct Step {
-  enum class Kind { kCreateAgent, kChange, kDrive };
+  // kCopies copies and moves the agent and the factory beside the agent the
+  // manager holds, and has the moved factory make and register an agent,
+  // which is then withdrawn.
+  enum class Kind { kCreateAgent, kChange, kDrive, kCopies };
 
   Kind kind;
   std::function<void(SweepHost&)> prepare;
@@ -112,6 +122,7 @@ std::vector<Step> const& scenario() {
               param(kValve, "open"), param(kPumpC, "count"), param("/Plant:p9/Pump:z", "speed")},
              {kPumpA, kValve}),
       drive("pumps", {exrf(kPumpA, "speed")}),
+      Step{Step::Kind::kCopies, nullptr, {}, {}, "", {}},
       change([](SweepHost& host) { host.addCallback("late", {"/_:Plant/_:Pump"}, {"Pump"}); }, {},
              {}),
       change(
@@ -240,11 +251,11 @@ void expectAnnouncementFlags(SweepHost& host, Snapshot const& before,
 }
 
 // The index, among the manager's announcements, of the first announcement
-// made after the call `call`.
-std::size_t announcementAfter(std::vector<HostCall> const& calls, std::size_t call) {
+// made after the call `call`. A nodeChanged that threw recorded nothing.
+std::size_t announcementAfter(FaultPlan const& plan, std::size_t call) {
   std::size_t announcement = 0;
   for (std::size_t i = 0; i <= call; ++i)
-    announcement += calls[i].op == HostOp::kNodeChanged ? 1 : 0;
+    announcement += plan.calls()[i].op == HostOp::kNodeChanged && !plan.threwAt(i) ? 1 : 0;
   return announcement;
 }
 
@@ -281,6 +292,23 @@ void runStep(SweepHost& host, Step const& step) {
     case Step::Kind::kChange:
       execute(host, step.changed);
       break;
+    case Step::Kind::kCopies: {
+      ASSERT_TRUE(host.agent);
+      CallbackDependencyAgent copy(host.source());
+      CallbackDependencyAgent moved(std::move(copy));
+      for (auto const& entry : host.callbacks) {
+        NodeInfo const info("CBCK", entry.first);
+        EXPECT_EQ(moved.createUpdateableObject(info), host.node(entry.first)) << entry.first;
+        EXPECT_EQ(copy.createUpdateableObject(info), nullptr) << entry.first;
+      }
+      CallbackAgentFactory copiedFactory(host.factory);
+      CallbackAgentFactory movedFactory(std::move(copiedFactory));
+      EXPECT_EQ(copiedFactory.createAgent("CallbackDependency", {}), nullptr);
+      std::unique_ptr<IModelAgent> const other(movedFactory.createAgent("CallbackDependency", {}));
+      ASSERT_TRUE(other);
+      host.manager.unregisterObjectSource("CBCK", dynamic_cast<IUpdateableObjectSource&>(*other));
+      break;
+    }
     case Step::Kind::kDrive: {
       IUpdateable* const node = host.node(step.callback);
       ASSERT_NE(node, nullptr) << step.callback;
@@ -371,7 +399,7 @@ void expectSwallowedOutcome(SweepHost& host, Snapshot const& before) {
       before.nodes.at(name) != nullptr || calledGetCallback(calls, before.firstCall, fault, name);
   bool const storedLater = calledGetCallback(calls, fault + 1, calls.size(), name);
   EXPECT_EQ(host.node(name) != nullptr, hadNode || storedLater) << name;
-  expectAnnouncementFlags(host, before, announcementAfter(calls, fault));
+  expectAnnouncementFlags(host, before, announcementAfter(host.plan, fault));
 }
 
 // A fault let out of driving a node: parent discovery leaves the callback its
@@ -418,6 +446,10 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
       case Step::Kind::kDrive:
         expectDriveFaultOutcome(host, step, before);
         break;
+      case Step::Kind::kCopies:
+        EXPECT_EQ(host.manager.sources("CBCK"),
+                  std::vector<IUpdateableObjectSource*>{&host.source()});
+        break;
     }
     return false;
   }
@@ -439,6 +471,10 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
       host.remembered.insert(step.exprObjects.begin(), step.exprObjects.end());
       break;
     case Step::Kind::kDrive:
+      break;
+    case Step::Kind::kCopies:
+      EXPECT_EQ(host.manager.sources("CBCK"),
+                std::vector<IUpdateableObjectSource*>{&host.source()});
       break;
   }
   return true;
@@ -504,8 +540,21 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
   }
 }
 
+// A first try at recovery that fails too: a change of every parameter whose
+// `callNumber`-th host call throws `kind`, checked as any step is.
+void recoverWithSecondFault(SweepHost& host, std::size_t callNumber, FaultKind kind) {
+  if (!host.agent) {
+    host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
+    ASSERT_TRUE(host.agent);
+  }
+  SCOPED_TRACE("second fault at recovery call " + std::to_string(callNumber));
+  host.plan.arm(callNumber, kind);
+  runAndCheckStep(host, change(nullptr, kEveryParameter, kFinalExprObjects), kind);
+}
+
 // Runs the whole scenario with the fault armed at `callNumber` (0: none),
-// then the recovery. Returns whether an exception left one of the steps.
+// then, after a fault, a recovery change with a second fault, then the
+// recovery. Returns whether an exception left one of the steps.
 bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
               std::vector<HostCall>* calls = nullptr, bool logReadable = true) {
   SweepHost host;
@@ -527,6 +576,8 @@ bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
   }
   if (calls)
     *calls = host.plan.calls();
+  if (callNumber != 0)
+    recoverWithSecondFault(host, 1 + callNumber % 40, kind);
   expectRecovery(host, log, logReadable);
   return escaped;
 }
