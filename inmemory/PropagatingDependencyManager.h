@@ -62,8 +62,11 @@ class PropagatingDependencyManager : public DependencyManager {
   // A node that gains a parent without being announced or reached keeps its
   // old edges until it is. Statuses other than success are collected into
   // the result's failures. The pass takes the announcements it handles when
-  // it starts: if a node throws, the exception passes, what was linked or
-  // updated before stands, and the rest of those announcements is dropped.
+  // it starts: if a node throws, or an allocation fails (std::bad_alloc),
+  // the exception passes, what was linked or updated before stands, and the
+  // rest of those announcements is dropped. The graph stays whole: each
+  // vertex and edge is added or dropped entirely, and the parent and child
+  // lists agree.
   PassResult runPass(std::vector<NodeInfo> const& changed);
 
   // Drops `info`'s vertex and its edges, and forgets any announcement of it
