@@ -224,6 +224,9 @@ class Run {
   }
   std::string const& pickParameterName() { return pick(kParameterNames); }
   std::string pickName();
+  // Up to five parameters (object, name) for a change, and the change.
+  std::set<std::pair<int, std::string>> pickChanged();
+  static ModelChange changeOf(std::set<std::pair<int, std::string>> const& changed);
 
   template <class T>
   T const& pick(std::vector<T> const& choices) {
@@ -342,19 +345,29 @@ void Run::removeCallback() {
   oracle_.removeCallback(name);
 }
 
-// One change: the log holds the two doExecute lines, then one line per object
-// of the change (existing callbacks), then one per remembered object (new
-// callbacks); each line is followed by the announcements the pool's list for
-// that object's type calls for, with `existing` true once a node is stored.
-void Run::change() {
+std::set<std::pair<int, std::string>> Run::pickChanged() {
   std::set<std::pair<int, std::string>> changed;
   for (int count = input_.ConsumeIntegralInRange<int>(0, 5); count > 0; --count) {
     int const object = pickObject();
     changed.emplace(object, pickParameterName());
   }
+  return changed;
+}
+
+ModelChange Run::changeOf(std::set<std::pair<int, std::string>> const& changed) {
   ModelChange change;
   for (auto const& [object, name] : changed)
     change.add(ParameterPath(pathOf(object), name));
+  return change;
+}
+
+// One change: the log holds the two doExecute lines, then one line per object
+// of the change (existing callbacks), then one per remembered object (new
+// callbacks); each line is followed by the announcements the pool's list for
+// that object's type calls for, with `existing` true once a node is stored.
+void Run::change() {
+  std::set<std::pair<int, std::string>> const changed = pickChanged();
+  ModelChange const change = changeOf(changed);
   std::set<int> const exprObjects = oracle_.exprObjects(changed);
   std::set<int> remembered = oracle_.remembered();
   remembered.insert(exprObjects.begin(), exprObjects.end());
@@ -408,14 +421,8 @@ void Run::change() {
 // against the failure rules; the next fault-free change checks what the
 // agent remembers.
 void Run::faultyChange() {
-  std::set<std::pair<int, std::string>> changed;
-  for (int count = input_.ConsumeIntegralInRange<int>(0, 5); count > 0; --count) {
-    int const object = pickObject();
-    changed.emplace(object, pickParameterName());
-  }
-  ModelChange change;
-  for (auto const& [object, name] : changed)
-    change.add(ParameterPath(pathOf(object), name));
+  std::set<std::pair<int, std::string>> const changed = pickChanged();
+  ModelChange const change = changeOf(changed);
   std::set<int> const exprObjects = oracle_.exprObjects(changed);
   int const call = input_.ConsumeIntegralInRange<int>(1, 40);
   auto const kind = static_cast<HostFaults::Kind>(input_.ConsumeIntegralInRange<int>(0, 2));
