@@ -45,6 +45,7 @@ class VORN_HOST_EXPORT CallbackAgent {
   virtual void setPending();
 
   // Replaces the list of expression parameters the callback depends on.
+  // Throws std::bad_alloc, and then keeps the former list.
   virtual void replaceAffectedExprParams(std::vector<ParameterPath> const& params);
 
   // Writes a description of the callback: its name.

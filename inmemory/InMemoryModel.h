@@ -27,6 +27,7 @@ class InMemoryModel : public IModelData, public IModel {
   InMemoryModel& operator=(InMemoryModel const&) = delete;
 
   // Adds the object at `path` and the objects above it that are missing.
+  // Every edit throws std::bad_alloc and then leaves the model as it was.
   void addObject(ObjectPath const& path);
 
   bool hasObject(ObjectPath const& path) const;

@@ -9,9 +9,13 @@ PropagatingDependencyManager::PropagatingDependencyManager() = default;
 
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
+// The copy and the room for it are made first, so that the announcement is
+// either recorded and kept for the pass or neither.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
+  NodeInfo kept = info;
+  unhandled_.reserve(unhandled_.size() + 1);
   DependencyManager::nodeChanged(existing, info);
-  unhandled_.push_back(info);
+  unhandled_.push_back(std::move(kept));
 }
 
 PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
@@ -36,7 +40,7 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
   return result;
 }
 
-void PropagatingDependencyManager::removeNode(NodeInfo const& info) {
+void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
   graph_.remove(info);
   unhandled_.erase(std::remove(unhandled_.begin(), unhandled_.end(), info), unhandled_.end());
 }

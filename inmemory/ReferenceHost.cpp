@@ -30,7 +30,15 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
       agent_(factory_.createAgent("CallbackDependency", {})) {
   if (!agent_)
     throw std::runtime_error("ReferenceHost: the factory makes no \"CallbackDependency\" agent");
-  manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
+  // A host that is never made runs no destructor, so a given manager must
+  // not keep the agent registered.
+  try {
+    manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
+  } catch (...) {
+    manager_.unregisterObjectSource(kCallbackNodeType,
+                                    dynamic_cast<IUpdateableObjectSource&>(*agent_));
+    throw;
+  }
 }
 
 ReferenceHost::~ReferenceHost() {
@@ -74,14 +82,28 @@ void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue
   expressionNodes_.refresh(parameter);
 }
 
+// The parameter joins the change first and leaves it again when the edit
+// fails, so that the model and the change stay as they were.
 void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  model_.setParameter(parameter, value);
-  changed_.insert(parameter);
+  bool const joined = changed_.insert(parameter).second;
+  try {
+    model_.setParameter(parameter, value);
+  } catch (...) {
+    if (joined)
+      changed_.erase(parameter);
+    throw;
+  }
 }
 
 void ReferenceHost::removeParameter(ParameterPath const& parameter) {
-  model_.removeParameter(parameter);
-  changed_.insert(parameter);
+  bool const joined = changed_.insert(parameter).second;
+  try {
+    model_.removeParameter(parameter);
+  } catch (...) {
+    if (joined)
+      changed_.erase(parameter);
+    throw;
+  }
 }
 
 void ReferenceHost::addCallback(std::shared_ptr<CallbackAgent> callback) {
@@ -94,9 +116,11 @@ void ReferenceHost::removeCallback(std::string const& name) {
     ownManager_->removeNode(NodeInfo(kCallbackNodeType, name));
 }
 
+// The edits stay collected until the agent has executed the change, so that
+// after a failure up to then the next call hands them over again; refreshing
+// the "EXRF" source twice for a parameter does no harm.
 ReferenceHost::ChangeResult ReferenceHost::applyChange() {
-  ModelChange const change(std::move(changed_));
-  changed_.clear();
+  ModelChange const change(changed_);
   std::vector<NodeInfo> changedNodes;
   for (ParameterPath const& parameter : change.changedParameters()) {
     expressionNodes_.refresh(parameter);
@@ -104,6 +128,7 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   }
   manager_.clearAnnouncements();
   agent_->execute(pluginData(), model_, change);
+  changed_.clear();
   ChangeResult result;
   result.announcements = manager_.announcements();
   if (ownManager_)

@@ -79,6 +79,10 @@ class ReferenceHost {
   void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
 
   // Edits the model and adds the parameter to the change being collected.
+  // Throws std::bad_alloc, and then leaves the model and the change as they
+  // were; so do addObject() (for the model), addCallback() and
+  // removeCallback() (for the pool and the graph). loadParameter() leaves
+  // the model edited when only the "EXRF" node's refresh fails.
   void setParameter(ParameterPath const& parameter, ParameterValue const& value);
   void removeParameter(ParameterPath const& parameter);
 
@@ -94,8 +98,13 @@ class ReferenceHost {
   // Applies the edits collected since the last call as one model change:
   // the agent executes it, then a propagation pass (with the host's own
   // manager) runs over the "EXRF" nodes of its parameters. Throws what the
-  // agent or a node throws; with Options::checkHost, throws
-  // HostPromiseBreach when the host broke a promise to the plug-in.
+  // agent or a node throws, and std::bad_alloc; with Options::checkHost,
+  // throws HostPromiseBreach when the host broke a promise to the plug-in.
+  // When it throws before the agent has executed the change or while it
+  // does, the edits stay collected for the next call; what the agent stored
+  // stands, and so does each "EXRF" node already brought in line with the
+  // model. When the pass throws, the change is done and the pass keeps what
+  // it documents.
   ChangeResult applyChange();
 
   // The names of the callbacks in the pool that are pending, in the order
