@@ -181,6 +181,9 @@ std::vector<std::string> tokensOf(std::vector<OpenValue> const& open) {
 }  // namespace
 
 std::optional<DuplicateMember> firstDuplicateMember(std::string_view text) {
+  // The parser takes a NUL byte for the end of the text, and valid JSON has
+  // none in a string.
+  text = text.substr(0, text.find('\0'));
   Scanner const scanner(text);
   std::vector<OpenValue> open;
   // A string is a member's name when it follows the '{' or ',' of an object.

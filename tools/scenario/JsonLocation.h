@@ -32,7 +32,8 @@ std::size_t nestingOffset(std::string_view text, std::size_t maxDepth);
 // of the same object already has; none when every object's names differ.
 // Names are compared as they read once their escapes are decoded.
 //
-// REQUIRES: `text` is valid JSON. Scans without recursion and in time linear
+// REQUIRES: `text` is valid JSON up to its first NUL byte, if any, where
+// the parser stops reading. Scans without recursion and in time linear
 // in the size of `text`, keeping the names of the objects open at once.
 // Throws std::bad_alloc when memory runs out.
 std::optional<DuplicateMember> firstDuplicateMember(std::string_view text);

@@ -130,6 +130,10 @@ BadInput const kBadInputs[] = {
      {},
      "s.json: line 1, column 54: /steps/1/title: the member \"title\" is given twice (first at "
      "line 1, column 17)\n"},
+    {"text past a NUL byte, where the parser stops, is not scanned for members",
+     std::string("{\"a\": 1}\0{\"a\": 2, \"a\": 3}}]", 27),
+     {},
+     "s.json: line 1, column 7: /a: unknown member \"a\""},
     {"same name in two objects is no duplicate, but an unknown member",
      R"({"objects": [{"path": "/A"}, {"path": "/B", "a/b": 1}]})",
      {},
