@@ -4,7 +4,9 @@
 // UTF-8 with no control character, and what() is all of it. A scenario that loads is checked
 // against what the loader promises: unique object paths and callback names,
 // parameters kept in name order, and steps that name only declared objects,
-// existing parameters and callbacks in the pool.
+// existing parameters and callbacks in the pool, and it says what the input
+// says: written back to JSON and loaded again, it gives the same scenario
+// with as many warnings.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
+#include "tools/scenario/ScenarioWriter.h"
 #include "tools/scenario/TerminalEscape.h"
 
 namespace {
@@ -100,12 +103,26 @@ void checkScenario(Scenario const& scenario) {
   }
 }
 
+void checkRoundTrip(Scenario const& scenario) {
+  std::string const written = writeScenario(scenario);
+  try {
+    Scenario const reloaded = loadScenario(written, kFileName);
+    fuzzCheck(reloaded == scenario, "load, write and load give the same scenario");
+    fuzzCheck(reloaded.warnings.size() == scenario.warnings.size(),
+              "the written scenario has as many warnings");
+  } catch (ScenarioError const&) {
+    fuzzCheck(false, "a written scenario loads");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   std::string const text(reinterpret_cast<char const*>(data), size);
   try {
-    checkScenario(loadScenario(text, kFileName));
+    Scenario const scenario = loadScenario(text, kFileName);
+    checkScenario(scenario);
+    checkRoundTrip(scenario);
   } catch (ScenarioError const& error) {
     checkError(error);
   } catch (std::exception const&) {

@@ -4,25 +4,27 @@
 #include <string>
 
 #include "faults/FaultPlan.h"
-#include "host/DependencyManager.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
+#include "inmemory/PropagatingDependencyManager.h"
 
-// The in-memory dependency manager, reporting registrations and node
-// announcements to a FaultPlan before it records them; a call that throws
-// records nothing. The plan outlives the manager.
-class FaultInjectingDependencyManager : public DependencyManager {
+// The in-memory host's propagating dependency manager, reporting
+// registrations and node announcements to a FaultPlan before it records
+// them; a call that throws records nothing. Its propagation pass calls the
+// nodes it fetches, so their calls into the host meet the plan as well. The
+// plan outlives the manager.
+class FaultInjectingDependencyManager : public PropagatingDependencyManager {
  public:
   explicit FaultInjectingDependencyManager(FaultPlan& plan) : plan_(plan) {}
 
   void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
     plan_.enter(HostOp::kRegisterObjectSource, nodeType);
-    DependencyManager::registerObjectSource(nodeType, source);
+    PropagatingDependencyManager::registerObjectSource(nodeType, source);
   }
 
   void nodeChanged(bool existing, NodeInfo const& info) override {
     plan_.enter(HostOp::kNodeChanged, info.name());
-    DependencyManager::nodeChanged(existing, info);
+    PropagatingDependencyManager::nodeChanged(existing, info);
   }
 
  private:

@@ -1,9 +1,10 @@
 // Injects one fault at every call the library makes into the host during a
-// representative run: the agent's creation, several changes, a callback
-// added between changes, a removed callback, and parent discovery. After
-// each fault the promised outcome is checked, then fault-free changes run
-// and the agent must be consistent again, also when the first change after
-// the fault meets a second one. The run copies and moves the agent and the
+// representative run: the agent's creation, several changes each followed by
+// the host's propagation pass, a callback added between changes, a removed
+// callback, and parent discovery. After each fault the promised outcome is
+// checked, then fault-free changes run and the agent and the dependency
+// graph must be consistent again, also when the first change after the
+// fault meets a second one. The run copies and moves the agent and the
 // factory between changes. The sweep runs with logging off, on, and into a
 // sink whose every write throws.
 #include <gtest/gtest.h>
@@ -23,13 +24,11 @@
 #include <string>
 #include <tuple>
 #include <typeinfo>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "agent/CallbackDependencyAgent.h"
 #include "factory/CallbackAgentFactory.h"
-#include "faults/FaultInjectingChange.h"
 #include "faults/FaultKind.h"
 #include "faults/FaultPlan.h"
 #include "faults/HostCall.h"
@@ -43,8 +42,11 @@
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeInfo.h"
+#include "host/NodeTypes.h"
 #include "host/ParameterPath.h"
 #include "host/UpdateStatus.h"
+#include "inmemory/DependencyGraph.h"
+#include "inmemory/PropagatingDependencyManager.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "support/ScopedLoggerSettings.h"
@@ -77,12 +79,13 @@ ParameterValue realExpression() {
 struct Step {
   // kCopies copies and moves the agent and the factory beside the agent the
   // manager holds, and has the moved factory make and register an agent,
-  // which is then withdrawn.
-  enum class Kind { kCreateAgent, kChange, kDrive, kCopies };
+  // which is then withdrawn. kPass runs the propagation pass after the change
+  // before it.
+  enum class Kind { kCreateAgent, kChange, kPass, kDrive, kCopies };
 
   Kind kind;
   std::function<void(SweepHost&)> prepare;
-  std::vector<ParameterPath> changed;  // kChange: the change's parameters
+  std::vector<ParameterPath> changed;  // kChange, kPass: the change's parameters
   std::set<std::string> exprObjects;   // kChange: their objects that hold expressions
   std::string callback;                // kDrive: whose node is driven
   std::vector<std::string> parents;    // kDrive: its expected "EXRF" parents
@@ -92,6 +95,21 @@ Step change(std::function<void(SweepHost&)> prepare, std::vector<ParameterPath> 
             std::set<std::string> exprObjects) {
   return Step{
       Step::Kind::kChange, std::move(prepare), std::move(changed), std::move(exprObjects), "", {}};
+}
+
+Step pass(std::vector<ParameterPath> changed) {
+  return Step{Step::Kind::kPass, nullptr, std::move(changed), {}, "", {}};
+}
+
+// `steps` with a pass after each change, as the host runs them.
+std::vector<Step> withPasses(std::vector<Step> const& steps) {
+  std::vector<Step> result;
+  for (Step const& step : steps) {
+    result.push_back(step);
+    if (step.kind == Step::Kind::kChange)
+      result.push_back(pass(step.changed));
+  }
+  return result;
 }
 
 Step drive(std::string callback, std::vector<std::string> parents) {
@@ -115,7 +133,7 @@ void buildModelAndPool(SweepHost& host) {
 }
 
 std::vector<Step> const& scenario() {
-  static std::vector<Step> const steps = {
+  static std::vector<Step> const steps = withPasses({
       Step{Step::Kind::kCreateAgent, nullptr, {}, {}, "", {}},
       change(nullptr,
              {param(kPumpA, "speed"), param(kPumpA, "flow"), param(kPumpA, "missing"),
@@ -127,7 +145,7 @@ std::vector<Step> const& scenario() {
              {}),
       change(
           [](SweepHost& host) {
-            host.pool.removeCallback("valves");
+            host.removeCallback("valves");
             host.model.setParameter(
                 param(kPumpB, "speed"),
                 RealListParameter{{RealParameter(1.0), RealParameter(Expression{"q"})}});
@@ -146,7 +164,7 @@ std::vector<Step> const& scenario() {
           {param(kPumpA, "speed"), param(kPumpB, "speed")}, {kPumpB}),
       drive("fresh", {}),
       drive("pumps", {exrf(kPumpB, "speed")}),
-  };
+  });
   return steps;
 }
 
@@ -214,11 +232,13 @@ struct Snapshot {
   std::map<std::string, std::vector<std::string>> affected;
   std::map<std::string, int> pendingMarks;
   std::size_t announcements;
+  DependencyGraph graph;
 };
 
 Snapshot snapshot(SweepHost& host) {
-  Snapshot shot{host.plan.calls().size(),           newNames(host), {}, {}, {},
-                host.manager.announcements().size()};
+  Snapshot shot{
+      host.plan.calls().size(), newNames(host), {}, {}, {}, host.manager.announcements().size(),
+      host.manager.graph()};
   for (auto const& [name, callback] : host.callbacks) {
     shot.nodes[name] = host.node(name);
     shot.affected[name] = texts(callback->affectedExprParams());
@@ -278,10 +298,48 @@ std::vector<std::string> loggedNewCallbackObjects(std::string const& log) {
   return objects;
 }
 
-void execute(SweepHost& host, std::vector<ParameterPath> const& changed) {
-  FaultInjectingChange const change(
-      std::unordered_set<ParameterPath>(changed.begin(), changed.end()), host.plan);
-  host.agent->execute(host.data, host.model, change);
+NodeInfo callbackNode(std::string const& name) {
+  return NodeInfo(kCallbackNodeType, name);
+}
+
+bool contains(std::vector<NodeInfo> const& nodes, NodeInfo const& node) {
+  return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+}
+
+// The graph is whole: every edge joins two vertices, and each end lists the
+// other.
+void expectGraphWhole(DependencyGraph const& graph) {
+  for (NodeInfo const& node : graph.nodes()) {
+    SCOPED_TRACE(node.type() + " " + node.name());
+    for (NodeInfo const& parent : graph.parents(node)) {
+      EXPECT_TRUE(graph.contains(parent)) << parent.name();
+      EXPECT_TRUE(contains(graph.children(parent), node)) << parent.name();
+    }
+    for (NodeInfo const& child : graph.children(node)) {
+      EXPECT_TRUE(graph.contains(child)) << child.name();
+      EXPECT_TRUE(contains(graph.parents(child), node)) << child.name();
+    }
+  }
+}
+
+// Runs the pass and checks what it reports: no failure, and each node
+// updated once at most, a callback's node marking its callback once.
+void runPass(SweepHost& host, std::vector<ParameterPath> const& changed) {
+  std::map<std::string, int> marks;
+  for (auto const& [name, callback] : host.callbacks)
+    marks[name] = callback->pendingMarks();
+  PropagatingDependencyManager::PassResult const result = host.runPass(changed);
+  EXPECT_TRUE(result.failures.empty());
+  std::map<std::string, int> updates;
+  for (NodeInfo const& node : result.updated) {
+    EXPECT_EQ(node.type(), kCallbackNodeType) << node.name();
+    ++updates[node.name()];
+  }
+  for (auto const& [name, callback] : host.callbacks) {
+    EXPECT_LE(updates[name], 1) << name;
+    EXPECT_EQ(callback->pendingMarks(), marks.at(name) + updates[name]) << name;
+  }
+  expectGraphWhole(host.manager.graph());
 }
 
 void runStep(SweepHost& host, Step const& step) {
@@ -290,7 +348,10 @@ void runStep(SweepHost& host, Step const& step) {
       host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
       break;
     case Step::Kind::kChange:
-      execute(host, step.changed);
+      host.execute(step.changed);
+      break;
+    case Step::Kind::kPass:
+      runPass(host, step.changed);
       break;
     case Step::Kind::kCopies: {
       ASSERT_TRUE(host.agent);
@@ -415,6 +476,33 @@ void expectDriveFaultOutcome(SweepHost& host, Step const& step, Snapshot const& 
   }
 }
 
+// A fault let out of the pass: what was linked or updated before it stands,
+// the graph is whole, and each callback's node has the parents it had before
+// the pass (less those whose vertex the pass dropped) or those its last parent
+// discovery found; no node was updated twice.
+void expectPassFaultOutcome(SweepHost& host, Snapshot const& before) {
+  DependencyGraph const& graph = host.manager.graph();
+  expectGraphWhole(graph);
+  for (auto const& [name, callback] : host.callbacks) {
+    SCOPED_TRACE(name);
+    EXPECT_LE(callback->pendingMarks(), before.pendingMarks.at(name) + 1);
+    NodeInfo const node = callbackNode(name);
+    if (!graph.contains(node))
+      continue;
+    std::vector<std::string> const parents = sorted(names(graph.parents(node)));
+    if (parents == sorted(texts(callback->affectedExprParams())))
+      continue;
+    std::vector<std::string> formerParents;
+    for (NodeInfo const& parent : before.graph.parents(node)) {
+      if (graph.contains(parent))
+        formerParents.push_back(parent.name());
+    }
+    EXPECT_TRUE(before.graph.contains(node));
+    EXPECT_EQ(parents, sorted(formerParents))
+        << "the node's edges are neither its former ones nor the ones found";
+  }
+}
+
 // Runs the step and checks what it promises. Returns false when an
 // exception left the step.
 bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
@@ -443,6 +531,9 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
       case Step::Kind::kChange:
         expectChangeFaultOutcome(host, step, before);
         break;
+      case Step::Kind::kPass:
+        expectPassFaultOutcome(host, before);
+        break;
       case Step::Kind::kDrive:
         expectDriveFaultOutcome(host, step, before);
         break;
@@ -470,6 +561,7 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
         expectAnnouncementFlags(host, before);
       host.remembered.insert(step.exprObjects.begin(), step.exprObjects.end());
       break;
+    case Step::Kind::kPass:
     case Step::Kind::kDrive:
       break;
     case Step::Kind::kCopies:
@@ -480,10 +572,11 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
   return true;
 }
 
-// Fault-free changes after the run: an empty change announces the callbacks
-// that are still new for every remembered object (the new-callback log lines
-// name them), then a change of every parameter leaves a node with the right
-// parents for every callback the pool lists.
+// Fault-free changes after the run, each followed by a pass: an empty change
+// announces the callbacks that are still new for every remembered object
+// (the new-callback log lines name them), then a change of every parameter
+// leaves a node with the right parents for every callback the pool lists,
+// in the graph as in the agent.
 void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) {
   if (!host.agent) {
     host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
@@ -492,7 +585,7 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
 
   Snapshot const beforeEmpty = snapshot(host);
   log.str("");
-  execute(host, {});
+  host.execute({});
   if (logReadable) {
     std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
     EXPECT_EQ(sorted(logged),
@@ -509,9 +602,10 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
   EXPECT_EQ(sorted(announcedSince(host, beforeEmpty)), sorted(stillNew));
   expectAnnouncementFlags(host, beforeEmpty);
   EXPECT_TRUE(newNames(host).empty());
+  runPass(host, {});
 
   Snapshot const beforeFull = snapshot(host);
-  execute(host, kEveryParameter);
+  host.execute(kEveryParameter);
   host.remembered.insert(kFinalExprObjects.begin(), kFinalExprObjects.end());
   std::vector<std::string> const listed = host.pool.getCallbackNames();
   std::vector<std::string> expected;
@@ -523,6 +617,16 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
   }
   EXPECT_EQ(sorted(announcedSince(host, beforeFull)), sorted(expected));
   expectAnnouncementFlags(host, beforeFull);
+  runPass(host, kEveryParameter);
+  DependencyGraph const& graph = host.manager.graph();
+  for (NodeInfo const& vertex : graph.nodes()) {
+    if (vertex.type() == kCallbackNodeType) {
+      EXPECT_NE(std::find(listed.begin(), listed.end(), vertex.name()), listed.end())
+          << vertex.name() << " is not in the pool";
+    } else {
+      EXPECT_NE(host.expressions.createUpdateableObject(vertex), nullptr) << vertex.name();
+    }
+  }
   for (auto const& [name, node] : beforeFull.nodes) {
     if (node) {
       EXPECT_EQ(host.node(name), node) << name;
@@ -533,6 +637,8 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
     IUpdateable* const node = host.node(name);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(names(node->findParents()), kFinalParents.at(name));
+    EXPECT_TRUE(graph.contains(callbackNode(name)));
+    EXPECT_EQ(names(graph.parents(callbackNode(name))), kFinalParents.at(name));
     EXPECT_EQ(texts(host.callbacks.at(name)->affectedExprParams()), kFinalParents.at(name));
     int const marks = host.callbacks.at(name)->pendingMarks();
     EXPECT_EQ(node->update().code, 1);
@@ -540,8 +646,9 @@ void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) 
   }
 }
 
-// A first try at recovery that fails too: a change of every parameter whose
-// `callNumber`-th host call throws `kind`, checked as any step is.
+// A first try at recovery that fails too: a change of every parameter and
+// its pass, whose `callNumber`-th host call throws `kind`, checked as any
+// step is.
 void recoverWithSecondFault(SweepHost& host, std::size_t callNumber, FaultKind kind) {
   if (!host.agent) {
     host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
@@ -549,7 +656,8 @@ void recoverWithSecondFault(SweepHost& host, std::size_t callNumber, FaultKind k
   }
   SCOPED_TRACE("second fault at recovery call " + std::to_string(callNumber));
   host.plan.arm(callNumber, kind);
-  runAndCheckStep(host, change(nullptr, kEveryParameter, kFinalExprObjects), kind);
+  if (runAndCheckStep(host, change(nullptr, kEveryParameter, kFinalExprObjects), kind))
+    runAndCheckStep(host, pass(kEveryParameter), kind);
 }
 
 // Runs the whole scenario with the fault armed at `callNumber` (0: none),
@@ -559,6 +667,8 @@ bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
               std::vector<HostCall>* calls = nullptr, bool logReadable = true) {
   SweepHost host;
   buildModelAndPool(host);
+  for (ParameterPath const& parameter : kEveryParameter)
+    host.expressions.refresh(parameter);
   if (callNumber != 0)
     host.plan.arm(callNumber, kind);
   std::vector<Step> const& steps = scenario();

@@ -16,19 +16,31 @@
 #include "faults/FaultPlan.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateable.h"
+#include "host/ParameterPath.h"
 #include "inmemory/BasicRules.h"
+#include "inmemory/ExpressionNodeSource.h"
 #include "inmemory/InMemoryModel.h"
+#include "inmemory/PropagatingDependencyManager.h"
 
 // One in-memory host whose every call from the library goes through one
 // FaultPlan, with a factory on it, the agent it made (once made) and what the
-// test expects the agent to remember.
+// test expects the agent to remember. Like the reference host, it serves the
+// model's "EXRF" nodes and runs the manager's propagation pass after a
+// change; its own calls (the source's registration, its reads of the model)
+// pass the plan by.
 class SweepHost {
  public:
+  SweepHost();
+  ~SweepHost();
+  SweepHost(SweepHost const&) = delete;
+  SweepHost& operator=(SweepHost const&) = delete;
+
   InMemoryModel model;
   FaultPlan plan;
   FaultInjectingModelData data{model, plan};
   FaultInjectingPool pool{plan};
   FaultInjectingDependencyManager manager{plan};
+  ExpressionNodeSource expressions{model};
   BasicRules rules;
   CallbackAgentFactory factory{rules, manager, pool};
   std::unique_ptr<IModelAgent> agent;
@@ -38,6 +50,17 @@ class SweepHost {
 
   // The objects (in the host's text) the agent is expected to remember.
   std::set<std::string> remembered;
+
+  // Has the agent execute a change of `changed`, whose "EXRF" nodes are
+  // brought in line with the model first. The agent must exist.
+  void execute(std::vector<ParameterPath> const& changed);
+
+  // Runs the manager's propagation pass after a change of `changed`.
+  PropagatingDependencyManager::PassResult runPass(std::vector<ParameterPath> const& changed);
+
+  // Takes the callback `name` out of the pool and its node out of the graph,
+  // as the reference host does.
+  void removeCallback(std::string const& name);
 
   // Adds a callback to the pool as a new one.
   void addCallback(std::string const& name, std::vector<std::string> const& patterns,

@@ -1,5 +1,9 @@
 #include "tools/scenario/JsonLocation.h"
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -62,7 +66,16 @@ class Scanner {
     std::string_view const raw = text_.substr(begin, end - begin);
     if (raw.find('\\') == std::string_view::npos)
       return raw.substr(1, raw.size() - 2) == name;
-    return nlohmann::json::parse(raw).get_ref<std::string const&>() == name;
+    return decode(begin, end) == name;
+  }
+
+  // The text that the string from `begin` to `end` (its quotes included)
+  // stands for.
+  std::string decode(std::size_t begin, std::size_t end) const {
+    std::string_view const raw = text_.substr(begin, end - begin);
+    if (raw.find('\\') == std::string_view::npos)
+      return std::string(raw.substr(1, raw.size() - 2));
+    return nlohmann::json::parse(raw).get<std::string>();
   }
 
   // The value of member `name` of the object at `at`, its last occurrence;
@@ -146,6 +159,67 @@ std::size_t nestingOffset(std::string_view text, std::size_t maxDepth) {
     }
   }
   return std::string::npos;
+}
+
+namespace {
+
+// An array or object open during firstDuplicateMember()'s scan.
+struct OpenValue {
+  bool isObject = false;
+  std::size_t index = 0;                               // of the current element of an array
+  std::string key;                                     // of the current member of an object
+  std::unordered_map<std::string, std::size_t> names;  // each name's first offset
+};
+
+std::vector<std::string> tokensOf(std::vector<OpenValue> const& open) {
+  std::vector<std::string> tokens;
+  for (OpenValue const& value : open)
+    tokens.push_back(value.isObject ? value.key : std::to_string(value.index));
+  return tokens;
+}
+
+}  // namespace
+
+std::optional<DuplicateMember> firstDuplicateMember(std::string_view text) {
+  // The parser takes a NUL byte for the end of the text, and valid JSON has
+  // none in a string.
+  text = text.substr(0, text.find('\0'));
+  Scanner const scanner(text);
+  std::vector<OpenValue> open;
+  // A string is a member's name when it follows the '{' or ',' of an object.
+  bool nameNext = false;
+  for (std::size_t at = scanner.skipSpace(0); at < text.size(); at = scanner.skipSpace(at)) {
+    char const c = text[at];
+    if (c == '"' && nameNext) {
+      std::size_t const end = scanner.skipString(at);
+      OpenValue& object = open.back();
+      object.key = scanner.decode(at, end);
+      auto const known = object.names.emplace(object.key, at);
+      if (!known.second)
+        return DuplicateMember{tokensOf(open), known.first->second, at};
+      nameNext = false;
+      at = end;
+    } else if (c == '{' || c == '[') {
+      open.emplace_back();
+      open.back().isObject = c == '{';
+      nameNext = c == '{';
+      ++at;
+    } else if (c == '}' || c == ']') {
+      open.pop_back();
+      ++at;
+    } else if (c == ',') {
+      if (open.back().isObject)
+        nameNext = true;
+      else
+        ++open.back().index;
+      ++at;
+    } else if (c == ':') {
+      ++at;
+    } else {
+      at = scanner.skipValue(at);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string lineAndColumn(std::string_view text, std::size_t offset) {

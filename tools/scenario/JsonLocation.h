@@ -2,9 +2,12 @@
 #define VORN_TOOLS_SCENARIO_JSON_LOCATION_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/scenario/DuplicateMember.h"
 
 // The offset in `text` of the first character of the value that the JSON
 // pointer with the reference tokens `tokens` (unescaped, outermost first)
@@ -24,6 +27,16 @@ std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> cons
 // REQUIRES: `text` is valid JSON up to that bracket, or wholly when there is
 // none. Never reads past the end of `text`.
 std::size_t nestingOffset(std::string_view text, std::size_t maxDepth);
+
+// The first member, in the order of the text, whose name an earlier member
+// of the same object already has; none when every object's names differ.
+// Names are compared as they read once their escapes are decoded.
+//
+// REQUIRES: `text` is valid JSON up to its first NUL byte, if any, where
+// the parser stops reading. Scans without recursion and in time linear
+// in the size of `text`, keeping the names of the objects open at once.
+// Throws std::bad_alloc when memory runs out.
+std::optional<DuplicateMember> firstDuplicateMember(std::string_view text);
 
 // "line L, column C" of the character at `offset` in `text`, both counted
 // from 1; columns count bytes. The end of the text counts as one more

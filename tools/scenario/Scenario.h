@@ -17,11 +17,19 @@ struct Scenario {
     std::string name;
     std::vector<ObjectPath> patterns;
     std::vector<std::string> types;
+
+    bool operator==(Callback const& other) const {
+      return name == other.name && patterns == other.patterns && types == other.types;
+    }
   };
 
   struct Parameter {
     ParameterPath path;
     ParameterValue value;
+
+    bool operator==(Parameter const& other) const {
+      return path == other.path && value == other.value;
+    }
   };
 
   // A parameter of a declared object, named within it: many parameters of
@@ -29,11 +37,19 @@ struct Scenario {
   struct NamedValue {
     std::string name;
     ParameterValue value;
+
+    bool operator==(NamedValue const& other) const {
+      return name == other.name && value == other.value;
+    }
   };
 
   struct Object {
     ObjectPath path;
     std::vector<NamedValue> parameters;  // in the order of their names
+
+    bool operator==(Object const& other) const {
+      return path == other.path && parameters == other.parameters;
+    }
   };
 
   // One model change. The step's parts take effect in this order: callbacks
@@ -44,6 +60,11 @@ struct Scenario {
     std::vector<Callback> addCallbacks;
     std::vector<Parameter> set;
     std::vector<ParameterPath> remove;
+
+    bool operator==(Step const& other) const {
+      return title == other.title && removeCallbacks == other.removeCallbacks &&
+             addCallbacks == other.addCallbacks && set == other.set && remove == other.remove;
+    }
   };
 
   std::string description;
@@ -55,6 +76,15 @@ struct Scenario {
   // object: one message per finding, "FILE: PLACE: warning: PROBLEM", with
   // the outside text in it escaped.
   std::vector<std::string> warnings;
+
+  // Whether the two say the same: equal descriptions, objects, callbacks and
+  // steps, with paths equal level by level. The warnings take no part, since
+  // they place their findings in the text that a scenario was loaded from.
+  bool operator==(Scenario const& other) const {
+    return description == other.description && objects == other.objects &&
+           callbacks == other.callbacks && steps == other.steps;
+  }
+  bool operator!=(Scenario const& other) const { return !(*this == other); }
 };
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_H_

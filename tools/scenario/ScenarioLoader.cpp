@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -570,6 +571,17 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
     throw ScenarioError(fileName,
                         lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
                         parserProblem(check.problem(), check.lastToken()));
+  }
+  // The parser keeps the last of two members of one name; a scenario means
+  // one of them only, and which one cannot be told.
+  if (std::optional<DuplicateMember> const duplicate = firstDuplicateMember(text)) {
+    Pointer at;
+    for (std::string const& token : duplicate->tokens)
+      at /= token;
+    throw ScenarioError(fileName, lineAndColumn(text, duplicate->second) + ": " + at.to_string(),
+                        "the member " + quote(duplicate->tokens.back()) +
+                            " is given twice (first at " + lineAndColumn(text, duplicate->first) +
+                            ")");
   }
   json document = json::parse(text);
   return Reader(text, fileName, limits).read(document);

@@ -12,7 +12,8 @@
 // checks that object paths and callback names are unique, that a step sets
 // or removes parameters only of declared objects, removes only parameters
 // that exist at that step and only callbacks that are in the pool at that
-// step, and adds only callbacks whose name was never taken.
+// step, and adds only callbacks whose name was never taken. No object of the
+// JSON text may give one member twice.
 //
 // Throws ScenarioError, naming `fileName` and the place, for any text that is
 // not a valid scenario, and for one that passes a limit of `limits` other

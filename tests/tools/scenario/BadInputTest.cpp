@@ -108,10 +108,41 @@ BadInput const kBadInputs[] = {
      "  {\"path\": \"/A:a\"}\n ]}",
      {},
      "s.json: line 4, column 12: /objects/1/path: the object \"/A:a\" is declared twice"},
-    {"member given twice, placed at its last occurrence",
+    {"member given twice",
      R"({"objects": [{"path": 1}], "objects": [{"path": 2}]})",
      {},
-     "s.json: line 1, column 49: /objects/0/path: expected a string"},
+     "s.json: line 1, column 28: /objects: the member \"objects\" is given twice (first at "
+     "line 1, column 2)\n"},
+    {"steps given twice, on different lines",
+     "{\"steps\": [],\n \"description\": \"x\",\n   \"steps\": [{}]}",
+     {},
+     "s.json: line 3, column 4: /steps: the member \"steps\" is given twice (first at line 1, "
+     "column 2)\n"},
+    {"parameter given twice, named once with an escape",
+     R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": 1},)"
+     "\n"
+     R"( "\u0078": {"kind": "Real", "value": 2}}}]})",
+     {},
+     "s.json: line 2, column 2: /objects/0/parameters/x: the member \"x\" is given twice (first "
+     "at line 1, column 46)\n"},
+    {"member of a step given twice, placed past an array and braces in a string",
+     R"({"steps": [{}, {"title": "{\"title\": [", "set": [], "title": "b"}]})",
+     {},
+     "s.json: line 1, column 54: /steps/1/title: the member \"title\" is given twice (first at "
+     "line 1, column 17)\n"},
+    {"text past a NUL byte, where the parser stops, is not scanned for members",
+     std::string("{\"a\": 1}\0{\"a\": 2, \"a\": 3}}]", 27),
+     {},
+     "s.json: line 1, column 7: /a: unknown member \"a\""},
+    {"same name in two objects is no duplicate, but an unknown member",
+     R"({"objects": [{"path": "/A"}, {"path": "/B", "a/b": 1}]})",
+     {},
+     "s.json: line 1, column 52: /objects/1/a~1b: unknown member \"a/b\""},
+    {"member of an ignored object given twice still counts, its name escaped",
+     "{\"objects\": [{\"path\": \"/A\", \"parameters\": {\"a/\\u0001\": 1, \"a/\\u0001\": 2}}]}",
+     {},
+     "s.json: line 1, column 59: /objects/0/parameters/a~1\\x01: the member \"a/\\x01\" is given "
+     "twice (first at line 1, column 44)\n"},
     {"member name written with an escape, placed past a nested array",
      R"({"ob\u006aects": [{"path": "/A:a", "parameters": )"
      R"({"x": {"kind": "Real", "value": [1, {"a": []}]}}}]})",
