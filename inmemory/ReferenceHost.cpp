@@ -73,6 +73,7 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   manager_.clearAnnouncements();
   agent_->execute(model_, model_, change);
   ChangeResult result;
+  result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
   if (ownManager_)
     result.pass = ownManager_->runPass(changedNodes);

@@ -1,5 +1,6 @@
 #include "tools/scenario/ScenarioCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -9,12 +10,14 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/scenario/GraphDot.h"
+#include "tools/scenario/HtmlReport.h"
 #include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
 #include "tools/scenario/TerminalEscape.h"
+#include "tools/scenario/TraceExplain.h"
 #include "tools/scenario/TraceOutput.h"
 
 namespace {
@@ -23,9 +26,15 @@ char const* const kFooter = R"(
 The trace shows, for each step (one model change): the library's log lines
 (with --verbosity 5), every nodeChanged call the agent made and its
 "existing" flag, the nodes the dependency manager's propagation pass updated,
-the callbacks that became pending, and each callback's affected expression
-parameters. Across objects the order is the library's set iteration order,
-which is not fixed.
+the callbacks that became pending with the causes of their update, and the
+affected expression parameters of each callback whose list changed (of every
+callback with --all-affected). A cause is "announced for changed object
+OBJECT" (the agent announced the callback for a changed object it watches),
+"announced as new callback for OBJECT" (the callback is new in the pool and
+the agent announced it for an object it remembers), or "PARAMETER changed"
+(the callback hangs below that changed expression parameter in the graph).
+Across objects the order is the library's set iteration order, which is not
+fixed.
 
 A scenario element that is valid but watches or concerns nothing (a callback
 pattern that matches no object of the scenario, a pattern level without a
@@ -41,7 +50,8 @@ Exit status:
   2  bad input or usage: the command line or the scenario file, with a message
      on stderr naming the file and the place (line and column, then the JSON
      pointer of an element that is not valid); with --strict, also warnings
-  3  an output could not be written (standard output or the --dot file), with
+  3  an output could not be written (standard output, the --dot or the --html
+     file), with
      a message on stderr naming it and the reason
 Nothing is printed or written unless the whole run succeeds. When the reader
 of standard output goes (a closed pipe), the run ends quietly: by SIGPIPE, or
@@ -76,6 +86,24 @@ void writeDot(std::string const& path, Trace const& trace) {
   file.commit();
 }
 
+// Writes the HTML report of `trace` to the file `path`.
+void writeHtml(std::string const& path, Trace const& trace) {
+  OutputFile file(path);
+  file.write(htmlReport(trace));
+  file.commit();
+}
+
+// Whether the scenario has a callback named `name`, at the start or added by
+// a step.
+bool namesCallback(Scenario const& scenario, std::string const& name) {
+  auto named = [&name](Scenario::Callback const& callback) { return callback.name == name; };
+  if (std::any_of(scenario.callbacks.begin(), scenario.callbacks.end(), named))
+    return true;
+  return std::any_of(scenario.steps.begin(), scenario.steps.end(), [&](Scenario::Step const& step) {
+    return std::any_of(step.addCallbacks.begin(), step.addCallbacks.end(), named);
+  });
+}
+
 // Writes `text`, which may quote the command line, to `err` line by line
 // through escapeForTerminal().
 void writeEscapedLines(std::string const& text, std::ostream& err) {
@@ -94,7 +122,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       "vorn_scenario_runner");
   std::string scenarioFile;
   std::string dotFile;
+  std::string htmlFile;
+  std::string explain;
   bool json = false;
+  bool allAffected = false;
   bool strict = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
@@ -106,6 +137,20 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check([](std::string const& name) {
         return name.empty() ? std::string("the file name is empty") : std::string();
       });
+  app.add_option("--html", htmlFile,
+                 "Write a report to FILE as one self-contained HTML page: the description, "
+                 "every step's trace and its dependency graph")
+      ->type_name("FILE")
+      ->check([](std::string const& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      });
+  app.add_option("--explain", explain,
+                 "Limit the trace (and the graphs) to what concerns the callback NAME: its "
+                 "announcements, its parents' changes, its updates")
+      ->type_name("NAME");
+  app.add_flag("--all-affected", allAffected,
+               "Print every callback's affected parameters at every step, not only those "
+               "whose list changed");
   app.add_flag("--strict", strict,
                "Treat warnings about the scenario as bad input: print them and exit with 2");
   app.add_option("-v,--verbosity", verbosity,
@@ -129,7 +174,14 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
       return 2;
-    Trace const trace = runScenario(scenario, verbosity);
+    if (!explain.empty() && !namesCallback(scenario, explain)) {
+      err << escapeForTerminal(scenarioFile) << ": --explain: the scenario has no callback named \""
+          << escapeForTerminal(explain) << "\"\n";
+      return 2;
+    }
+    Trace trace = runScenario(scenario, verbosity);
+    if (!explain.empty())
+      trace = explainTrace(trace, explain);
     if (dotFile == kStandardOutput) {
       out << graphDot(trace.graph);
       return finish(0, out, err);
@@ -139,10 +191,14 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       text << traceJson(trace).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
            << "\n";
     } else {
-      writeTraceText(trace, text);
+      TraceTextOptions options;
+      options.allAffected = allAffected;
+      writeTraceText(trace, options, text);
     }
     if (!dotFile.empty())
       writeDot(dotFile, trace);
+    if (!htmlFile.empty())
+      writeHtml(htmlFile, trace);
     out << text.str();
     return finish(0, out, err);
   } catch (OutputError const& error) {

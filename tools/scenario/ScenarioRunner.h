@@ -6,8 +6,10 @@
 
 // Runs `scenario` on a fresh ReferenceHost: loads the objects and the
 // callbacks, then applies each step as one model change, and after each
-// step reads and resets the pending callbacks. The library's log lines are
-// captured at `verbosity` (0 for none; the library writes at level 5).
+// step reads and resets the pending callbacks. The library's log is always
+// captured at level 5, at which the library writes, and the causes of each
+// update are placed by it; the trace's events show its lines when
+// `verbosity` is 5 (0 for none). The verbosity changes nothing else.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library

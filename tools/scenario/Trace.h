@@ -10,7 +10,7 @@
 #include "inmemory/PropagatingDependencyManager.h"
 
 // What a scenario run did, step by step, and the dependency graph after the
-// last step.
+// last step (and after each step).
 struct Trace {
   struct LogLine {
     std::string text;
@@ -22,15 +22,39 @@ struct Trace {
   struct Affected {
     std::string callback;
     std::vector<std::string> parameters;  // "EXRF" node names, in the callback's order
+    bool
+        changed;  // the list differs from the one after the previous step (none for a new callback)
+  };
+
+  // The round of the agent's execute in which it made an announcement: for
+  // the callbacks already known, of each changed object, or for the
+  // callbacks new in the pool, of each object it remembers. kUnknown when
+  // the library's log named no round before the announcement.
+  enum class Round { kUnknown, kExistingCallbacks, kNewCallbacks };
+
+  // One announcement that brought a node into the propagation pass.
+  struct Announced {
+    bool existing;       // the nodeChanged call's flag
+    std::string object;  // the object it was made for, as the log named it; empty with kUnknown
+    Round round;
+  };
+
+  // Why the propagation pass updated a node, as the pass recorded it.
+  struct Causes {
+    std::vector<Announced> announced;         // in the order they were made
+    std::vector<std::string> changedParents;  // changed "EXRF" nodes it hangs below
   };
 
   struct Step {
     std::string title;
     std::vector<Event> events;
-    std::vector<NodeInfo> updated;  // by the propagation pass, in order
+    std::vector<std::string> changed;  // the parameters the step changed, sorted
+    std::vector<NodeInfo> updated;     // by the propagation pass, in order
+    std::vector<Causes> causes;        // one per node of `updated`
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
+    DependencyGraph graph;             // after the step
   };
 
   std::string description;

@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/NodeTypes.h"
 #include "tools/scenario/TerminalEscape.h"
 
 namespace {
@@ -39,13 +40,38 @@ json eventJson(Trace::Event const& event) {
                                    {"name", announcement.info.name()}}}};
 }
 
+char const* roundName(Trace::Round round) {
+  switch (round) {
+    case Trace::Round::kExistingCallbacks:
+      return "existingCallbacks";
+    case Trace::Round::kNewCallbacks:
+      return "newCallbacks";
+    case Trace::Round::kUnknown:
+      break;
+  }
+  return "unknown";
+}
+
+json causesJson(Trace::Causes const& causes) {
+  json announced = json::array();
+  for (Trace::Announced const& entry : causes.announced) {
+    announced.push_back(json{
+        {"existing", entry.existing}, {"object", entry.object}, {"round", roundName(entry.round)}});
+  }
+  return json{{"announced", announced}, {"changedParents", causes.changedParents}};
+}
+
 json stepJson(Trace::Step const& step) {
   json events = json::array();
   for (Trace::Event const& event : step.events)
     events.push_back(eventJson(event));
   json updated = json::array();
-  for (NodeInfo const& node : step.updated)
-    updated.push_back(nodeJson(node));
+  for (std::size_t i = 0; i < step.updated.size(); ++i) {
+    json entry = nodeJson(step.updated[i]);
+    if (i < step.causes.size())
+      entry["causes"] = causesJson(step.causes[i]);
+    updated.push_back(entry);
+  }
   json failures = json::array();
   for (PropagatingDependencyManager::Failure const& failure : step.failures) {
     json entry = nodeJson(failure.node);
@@ -54,40 +80,89 @@ json stepJson(Trace::Step const& step) {
     failures.push_back(entry);
   }
   json affected = json::array();
-  for (Trace::Affected const& entry : step.affected)
-    affected.push_back(json{{"callback", entry.callback}, {"parameters", entry.parameters}});
-  return json{{"title", step.title},  {"events", events},        {"updated", updated},
-              {"failures", failures}, {"pending", step.pending}, {"affected", affected}};
+  for (Trace::Affected const& entry : step.affected) {
+    affected.push_back(json{{"callback", entry.callback},
+                            {"parameters", entry.parameters},
+                            {"changed", entry.changed}});
+  }
+  return json{{"title", step.title}, {"changed", step.changed}, {"events", events},
+              {"updated", updated},  {"failures", failures},    {"pending", step.pending},
+              {"affected", affected}};
+}
+
+// The causes of the update of the callback `name` in `step`, or null when
+// the pass did not update it.
+Trace::Causes const* causesOfCallback(Trace::Step const& step, std::string const& name) {
+  for (std::size_t i = 0; i < step.updated.size() && i < step.causes.size(); ++i) {
+    if (step.updated[i].type() == kCallbackNodeType && step.updated[i].name() == name)
+      return &step.causes[i];
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-void writeTraceText(Trace const& trace, std::ostream& out) {
+std::string causesText(Trace::Causes const& causes) {
+  std::string text;
+  auto add = [&text](std::string const& cause) { text += (text.empty() ? "" : "; ") + cause; };
+  for (Trace::Announced const& entry : causes.announced) {
+    switch (entry.round) {
+      case Trace::Round::kExistingCallbacks:
+        add("announced for changed object " + escapeForTerminal(entry.object));
+        break;
+      case Trace::Round::kNewCallbacks:
+        add("announced as new callback for " + escapeForTerminal(entry.object));
+        break;
+      case Trace::Round::kUnknown:
+        add("announced");
+        break;
+    }
+  }
+  for (std::string const& parent : causes.changedParents)
+    add(escapeForTerminal(parent) + " changed");
+  return text;
+}
+
+void writeStepText(Trace::Step const& step, std::size_t number, TraceTextOptions const& options,
+                   std::ostream& out) {
+  out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
+      << "\n";
+  out << "  changed      " << joined(step.changed) << "\n";
+  for (Trace::Event const& event : step.events) {
+    if (auto const* line = std::get_if<Trace::LogLine>(&event)) {
+      out << "  log          " << escapeForTerminal(line->text) << "\n";
+    } else {
+      auto const& announcement = std::get<DependencyManager::Announcement>(event);
+      out << "  nodeChanged  existing=" << (announcement.existing ? "true " : "false") << " "
+          << nodeText(announcement.info) << "\n";
+    }
+  }
+  for (NodeInfo const& node : step.updated)
+    out << "  updated      " << nodeText(node) << "\n";
+  for (PropagatingDependencyManager::Failure const& failure : step.failures) {
+    out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
+        << escapeForTerminal(failure.status.message) << "\n";
+  }
+  if (step.pending.empty())
+    out << "  pending      (none)\n";
+  for (std::string const& name : step.pending) {
+    out << "  pending      " << escapeForTerminal(name);
+    if (Trace::Causes const* causes = causesOfCallback(step, name))
+      out << "  because " << causesText(*causes);
+    out << "\n";
+  }
+  for (Trace::Affected const& entry : step.affected) {
+    if (entry.changed || options.allAffected)
+      out << "  affected     " << escapeForTerminal(entry.callback) << ": "
+          << joined(entry.parameters) << "\n";
+  }
+}
+
+void writeTraceText(Trace const& trace, TraceTextOptions const& options, std::ostream& out) {
   if (!trace.description.empty())
     out << escapeForTerminal(trace.description) << "\n\n";
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
-    Trace::Step const& step = trace.steps[i];
-    out << "Step " << i + 1 << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
-        << "\n";
-    for (Trace::Event const& event : step.events) {
-      if (auto const* line = std::get_if<Trace::LogLine>(&event)) {
-        out << "  log          " << escapeForTerminal(line->text) << "\n";
-      } else {
-        auto const& announcement = std::get<DependencyManager::Announcement>(event);
-        out << "  nodeChanged  existing=" << (announcement.existing ? "true " : "false") << " "
-            << nodeText(announcement.info) << "\n";
-      }
-    }
-    for (NodeInfo const& node : step.updated)
-      out << "  updated      " << nodeText(node) << "\n";
-    for (PropagatingDependencyManager::Failure const& failure : step.failures) {
-      out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
-          << escapeForTerminal(failure.status.message) << "\n";
-    }
-    out << "  pending      " << joined(step.pending) << "\n";
-    for (Trace::Affected const& entry : step.affected)
-      out << "  affected     " << escapeForTerminal(entry.callback) << ": "
-          << joined(entry.parameters) << "\n";
+    writeStepText(trace.steps[i], i + 1, options, out);
     out << "\n";
   }
 }
@@ -96,5 +171,6 @@ json traceJson(Trace const& trace) {
   json steps = json::array();
   for (Trace::Step const& step : trace.steps)
     steps.push_back(stepJson(step));
-  return json{{"description", trace.description}, {"steps", steps}};
+  return json{
+      {"formatVersion", kTraceFormatVersion}, {"description", trace.description}, {"steps", steps}};
 }
