@@ -2,6 +2,7 @@
 
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
+#include <graphviz/gvplugin.h>
 
 #include <map>
 #include <memory>
@@ -11,11 +12,27 @@
 #include "host/NodeTypes.h"
 #include "tools/scenario/TerminalEscape.h"
 
+// The two plug-ins the layout needs, linked in: the "dot" layout engine and
+// the core renderers (SVG among them). With only these, Graphviz loads no
+// other plug-in from its configuration, so no font library measures the
+// labels: their widths come from Graphviz's own font metrics, and a layout
+// is the same on every machine.
+extern "C" {
+extern gvplugin_library_t gvplugin_dot_layout_LTX_library;
+extern gvplugin_library_t gvplugin_core_LTX_library;
+}
+
 struct GraphLayout::Context {
   GVC_t* gvc;
 };
 
 namespace {
+
+lt_symlist_t const kPlugins[] = {
+    {"gvplugin_dot_layout_LTX_library", &gvplugin_dot_layout_LTX_library},
+    {"gvplugin_core_LTX_library", &gvplugin_core_LTX_library},
+    {nullptr, nullptr},
+};
 
 // cgraph takes its names and values as char*, which it does not change;
 // each call gets a copy of its own all the same.
@@ -82,7 +99,7 @@ struct GraphCloser {
 
 }  // namespace
 
-GraphLayout::GraphLayout() : context_(new Context{gvContext()}) {
+GraphLayout::GraphLayout() : context_(new Context{gvContextPlugins(kPlugins, 0)}) {
   if (!context_->gvc) {
     delete context_;
     throw std::runtime_error("Graphviz: cannot make a context");
