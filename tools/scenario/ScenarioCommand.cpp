@@ -43,6 +43,9 @@ stderr, placed as bad input is; the run goes on, unless --strict is given.
 
 The scenario file - reads standard input (named <stdin> in messages);
 --dot - prints the graph alone on standard output, without the trace.
+--html FILE writes one self-contained page: every step's trace and its graph
+(laid out by Graphviz) with the step's changed parameters, announced nodes
+and pending callbacks marked; #step-N in its address chooses a step.
 
 Exit status:
   0  success
@@ -51,8 +54,7 @@ Exit status:
      on stderr naming the file and the place (line and column, then the JSON
      pointer of an element that is not valid); with --strict, also warnings
   3  an output could not be written (standard output, the --dot or the --html
-     file), with
-     a message on stderr naming it and the reason
+     file), with a message on stderr naming it and the reason
 Nothing is printed or written unless the whole run succeeds. When the reader
 of standard output goes (a closed pipe), the run ends quietly: by SIGPIPE, or
 with status 141 where SIGPIPE is ignored.

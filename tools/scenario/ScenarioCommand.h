@@ -9,20 +9,26 @@
 // as one JSON document; --dot FILE writes the dependency graph after the
 // last step to FILE through an OutputFile (so a link is written through and
 // a device or FIFO is written directly), --dot - prints the graph alone to
-// `out` instead of the trace; --version prints the project's version;
-// --help explains the options.
+// `out` instead of the trace; --html FILE writes the HTML report
+// (htmlReport()) to FILE as --dot FILE writes; --explain NAME limits the
+// trace, the graphs and the report to the callback NAME (explainTrace());
+// --all-affected prints every callback's affected parameters at every step;
+// --version prints the project's version; --help explains the options.
 //
 // Returns the exit status:
 //   0  the run succeeded;
 //   1  the host or the library failed;
-//   2  bad input or usage: a bad command line (an empty --dot name too), a
+//   2  bad input or usage: a bad command line (an empty --dot or --html
+//      name too, an --explain name that is no callback of the scenario), a
 //      scenario file that cannot be read or is not a valid scenario;
-//   3  an output could not be written: the --dot file, or `out`;
+//   3  an output could not be written: the --dot or the --html file, or
+//      `out`;
 // with a message on `err` naming the file and the place or the reason, in
 // which all text from outside (the command line, the scenario, the library's
 // exception texts) goes through escapeForTerminal().
-// The trace reaches `out` and the --dot file is written only when the whole
-// run succeeded; the --dot file is complete before the trace is printed.
+// The trace reaches `out` and the --dot and --html files are written only
+// when the whole run succeeded; they are complete before the trace is
+// printed.
 //
 // Everything written to `out` is checked: `out` is flushed with pubsync()
 // at the end, and when that or the stream fails, errno at that moment is
