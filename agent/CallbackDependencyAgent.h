@@ -74,8 +74,12 @@ class VORN_CALLBACK_AGENTS_EXPORT CallbackDependencyAgent : public IUpdateableOb
   void doExecute(IModelData const& data, IModel& model, IModelChange const& change) override;
 
  private:
-  // Builds a fresh node for the callback `callbackName`, stores it unless a
-  // node is stored for it already, and tells the listener.
+  friend class CallbackDependencyAgentTestPeer;
+
+  // Announces the node of the callback `callbackName`: builds and stores a
+  // fresh node unless one is stored for it already, and tells the listener.
+  // When one is stored, the fresh node would be dropped, so only the calls
+  // that node creation makes are made (NodeCreationReplay).
   void notifyChange(std::string const& callbackName, IModelData const& data);
 
   std::vector<std::string> getCallbackNamesForAspect(ModelAspect const& aspect);

@@ -44,6 +44,10 @@ class NodeRegistry {
   std::size_t size() const { return nodes.size(); }
 
  private:
+  // Announces a callback's node straight from its entry (see
+  // CallbackDependencyAgent.cpp).
+  friend class CallbackAnnouncement;
+
   std::shared_ptr<IUpdateable>& entry(NodeInfo const& info);
 
   std::map<std::pair<std::string, std::string>, std::shared_ptr<IUpdateable>> nodes;

@@ -1,8 +1,11 @@
 #include "ChangeWorkload.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <unordered_set>
 
+#include "FindExpression.h"
 #include "host/CallbackAgent.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
@@ -15,7 +18,6 @@
 #include "model/ModelEntryT.h"
 #include "model/ParameterValue.h"
 #include "model/StateApplyable.h"
-#include "model/hasExpression.h"
 #include "model/visitObject.h"
 
 namespace {
@@ -29,20 +31,12 @@ constexpr int kTypeCount = 4;
 // copying a value costs what it costs in a real model.
 char const* const kExpression = "ref.speed * 0.5 + offset";
 
-// Looks up one parameter of the presented entry by name and tells whether
-// its value holds an expression.
-class FindExpression {
- public:
-  FindExpression(std::string const& name, bool* found) : name_(&name), found_(found) {}
-
-  void operator()(Entry const& entry) const {
-    auto const parameter = entry.parameters.find(*name_);
-    *found_ = parameter != entry.parameters.end() && hasExpression(parameter->second);
-  }
-
- private:
-  std::string const* name_;
-  bool* found_;
+// Hash and equality of the path a pointer designates.
+struct PathHash {
+  std::size_t operator()(ObjectPath const* path) const { return std::hash<ObjectPath>()(*path); }
+};
+struct SamePath {
+  bool operator()(ObjectPath const* a, ObjectPath const* b) const { return *a == *b; }
 };
 
 }  // namespace
@@ -74,6 +68,15 @@ ChangeWorkload::ChangeWorkload(Shape const& shape)
     }
   }
   agent_.doExecute(host_.model(), host_.model(), everyExpression);
+  remembered_.insert(objects_.begin(), objects_.end());
+  for (char const* type : kTypes) {
+    for (int k = 0; k < shape.callbacksPerType; ++k) {
+      std::string const name = std::string(type) + "Watcher" + std::to_string(k);
+      // The agent keeps ownership; the registry only points at its node.
+      registry_[{"CBCK", name}] = std::shared_ptr<IUpdateable>(
+          agent_.createUpdateableObject(NodeInfo("CBCK", name)), [](IUpdateable*) {});
+    }
+  }
   if (shape.changeExpressions) {
     change_ = everyExpression;
     changedObjects_ = objects_;
@@ -114,6 +117,57 @@ void ChangeWorkload::executeBaseline() {
       announceDirectly(name);
   }
   host_.pool().clearNewCallbackNames();
+}
+
+void ChangeWorkload::executeFairBaseline() {
+  using Visitor = StateApplyable<FindExpression, 0, AcceptAny<Entry>>;
+  kernel::logging::Logger(kLogLevel) << "CallbackDependencyAgent::doExecute" << std::endl;
+  std::unordered_set<ParameterPath> const& changed = change_.changedParameters();
+  std::vector<ParameterPath const*> exprParams;
+  exprParams.reserve(changed.size());
+  for (ParameterPath const& parameter : changed) {
+    bool found = false;
+    visitObject(
+        host_.model(), parameter.getObjectPath(),
+        Applyable<Entry>(Visitor(FindExpression(parameter.getName(), &found), AcceptAny<Entry>())));
+    if (found)
+      exprParams.push_back(&parameter);
+  }
+  kernel::logging::Logger(kLogLevel)
+      << "In CallbackDependencyAgent::doExecute, exprParams: " << std::endl;
+  std::unordered_set<ObjectPath const*, PathHash, SamePath> objects;
+  objects.reserve(exprParams.size());
+  for (ParameterPath const* parameter : exprParams)
+    objects.insert(&parameter->getObjectPath());
+  for (ObjectPath const* object : objects) {
+    kernel::logging::Logger(kLogLevel)
+        << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
+        << *object << std::endl;
+    for (std::string const& name :
+         host_.pool().getCallbackNamesWithAspect(ModelAspect(object->type())))
+      announceFairly(name);
+  }
+  for (ObjectPath const* object : objects)
+    remembered_.insert(*object);
+  for (ObjectPath const& object : remembered_) {
+    kernel::logging::Logger(kLogLevel)
+        << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "
+        << object << std::endl;
+    for (std::string const& name :
+         host_.pool().getNewCallbackNamesWithAspect(ModelAspect(object.type())))
+      announceFairly(name);
+  }
+  host_.pool().clearNewCallbackNames();
+}
+
+void ChangeWorkload::announceFairly(std::string const& callbackName) {
+  NodeInfo const info("CBCK", callbackName);
+  auto const entry = registry_.find({"CBCK", callbackName});
+  bool const existing = entry != registry_.end() && entry->second != nullptr;
+  // The reads and the lookup that node creation makes.
+  if (info.type() == "CBCK")
+    host_.pool().getCallback(info.name());
+  manager_.nodeChanged(existing, info);
 }
 
 void ChangeWorkload::announceDirectly(std::string const& callbackName) {

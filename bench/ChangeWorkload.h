@@ -2,11 +2,16 @@
 #define VORN_BENCH_CHANGE_WORKLOAD_H_
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "CountingDependencyManager.h"
 #include "agent/CallbackDependencyAgent.h"
+#include "host/IUpdateable.h"
 #include "inmemory/ModelChange.h"
 #include "inmemory/ReferenceHost.h"
 #include "model/ObjectPath.h"
@@ -56,6 +61,16 @@ class ChangeWorkload {
   // from lists made beforehand.
   void executeBaseline();
 
+  // executeBaseline() plus the work that any library conforming to the
+  // agent's contract must do around those calls: it keeps the changed
+  // parameters that hold an expression, collects each of their objects once
+  // (one per-object log line each), looks each up in a set of remembered
+  // objects of the agent's type, walks that set for the new callbacks, and
+  // decides `existing` by a lookup in a registry of the agent's registry
+  // type before announcing; node creation's reads of the NodeInfo stay. It
+  // works on its own set and registry, filled as the agent's are.
+  void executeFairBaseline();
+
   std::size_t changedParameters() const { return change_.changedParameters().size(); }
   std::size_t rememberedObjects() const { return objects_.size(); }
 
@@ -68,6 +83,7 @@ class ChangeWorkload {
 
  private:
   void announceDirectly(std::string const& callbackName);
+  void announceFairly(std::string const& callbackName);
 
   CountingDependencyManager manager_;
   ReferenceHost host_;
@@ -76,6 +92,8 @@ class ChangeWorkload {
   std::vector<ObjectPath> objects_;
   std::vector<ObjectPath> changedObjects_;
   ModelChange change_;
+  std::unordered_set<ObjectPath> remembered_;
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<IUpdateable>> registry_;
 };
 
 #endif  // VORN_BENCH_CHANGE_WORKLOAD_H_

@@ -24,21 +24,21 @@ constexpr int kAreas = 10;
 constexpr int kPlantsPerArea = 10;
 char const* const kExpression = "ref.speed * 0.5 + offset";
 
-// Keeps a pointer to the path of each presented entry of one type. The
-// in-memory model's entries outlive the discovery, so the pointers stay valid.
-class PointToType {
+// Keeps a copy of the path of each presented entry of one type, as the
+// library does: an entry lives only for its visit.
+class CopyOfType {
  public:
-  PointToType(std::string const& type, std::vector<ObjectPath const*>* found)
+  CopyOfType(std::string const& type, std::vector<ObjectPath>* found)
       : type_(&type), found_(found) {}
 
   void operator()(Entry const& entry) const {
     if (entry.path.type() == *type_)
-      found_->push_back(&entry.path);
+      found_->push_back(entry.path);
   }
 
  private:
   std::string const* type_;
-  std::vector<ObjectPath const*>* found_;
+  std::vector<ObjectPath>* found_;
 };
 
 // Makes the path of each parameter of the presented entry that holds an
@@ -99,26 +99,55 @@ std::size_t ParentWorkload::findParentsLibrary() {
 }
 
 std::size_t ParentWorkload::findParentsBaseline() {
-  using Select = StateApplyable<PointToType, 3, AcceptAny<Entry>>;
+  using Select = StateApplyable<CopyOfType, 3, AcceptAny<Entry>>;
   using Read = StateApplyable<PathsOfExpressions, 0, AcceptAny<Entry>>;
   ObjectPath const root("/");
   std::vector<ParameterPath> paths;
   for (ObjectPath const& pattern : callback_->callbackAspect().objectPatterns) {
-    std::vector<ObjectPath const*> current{&root};
-    std::vector<ObjectPath const*> next;
+    std::vector<ObjectPath> current{root};
+    std::vector<ObjectPath> next;
     for (ObjectPath::Level const& level : pattern.getLevels()) {
       next.clear();
-      for (ObjectPath const* path : current) {
-        visitObject(host_.model(), *path,
-                    Applyable<Entry>(Select(PointToType(level.second, &next), AcceptAny<Entry>())));
+      for (ObjectPath const& path : current) {
+        visitObject(host_.model(), path,
+                    Applyable<Entry>(Select(CopyOfType(level.second, &next), AcceptAny<Entry>())));
       }
       current.swap(next);
     }
-    for (ObjectPath const* object : current) {
-      visitObject(host_.model(), *object,
-                  Applyable<Entry>(Read(PathsOfExpressions(*object, &paths), AcceptAny<Entry>())));
+    for (ObjectPath const& object : current) {
+      visitObject(host_.model(), object,
+                  Applyable<Entry>(Read(PathsOfExpressions(object, &paths), AcceptAny<Entry>())));
     }
   }
   callback_->replaceAffectedExprParams(paths);
   return paths.size();
+}
+
+std::size_t ParentWorkload::findParentsFairBaseline() {
+  using Select = StateApplyable<CopyOfType, 3, AcceptAny<Entry>>;
+  using Read = StateApplyable<PathsOfExpressions, 0, AcceptAny<Entry>>;
+  std::vector<ParameterPath> paths;
+  for (ObjectPath const& pattern : callback_->callbackAspect().objectPatterns) {
+    std::vector<ObjectPath> current{ObjectPath("/")};
+    std::vector<ObjectPath> next;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      next.clear();
+      for (ObjectPath const& path : current) {
+        visitObject(host_.model(), path,
+                    Applyable<Entry>(Select(CopyOfType(level.second, &next), AcceptAny<Entry>())));
+      }
+      current.swap(next);
+    }
+    for (ObjectPath const& object : current) {
+      visitObject(host_.model(), object,
+                  Applyable<Entry>(Read(PathsOfExpressions(object, &paths), AcceptAny<Entry>())));
+    }
+  }
+  std::vector<NodeInfo> parents;
+  parents.reserve(paths.size());
+  for (ParameterPath const& path : paths)
+    parents.emplace_back("EXRF", path.str());
+  callback_->replaceAffectedExprParams(paths);
+  std::vector<NodeInfo> const returned(parents);
+  return returned.size();
 }

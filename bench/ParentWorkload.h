@@ -35,6 +35,14 @@ class ParentWorkload {
   // replaceAffectedExprParams() with those paths. Returns their number.
   std::size_t findParentsBaseline();
 
+  // findParentsBaseline() plus the work that any library conforming to the
+  // node's contract must do around those calls: it copies each matched path
+  // out of the visit (the host lends an entry only while apply() runs),
+  // builds NodeInfo("EXRF", p.str()) for each parameter path p into a
+  // parents list, and makes the copy of that list that findParents()
+  // returns. Returns the number of parents.
+  std::size_t findParentsFairBaseline();
+
   // The visits that one discovery makes.
   std::size_t visits() const { return visits_; }
 

@@ -55,7 +55,8 @@ void RatioReporter::keep(Run const& run) {
   };
   rows_.push_back(Row{run.run_name.function_name, std::stoll(run.run_name.args), run.report_label,
                       counter("lib_ns"), counter("base_ns"), counter("ratio"),
-                      counter("lib_allocs"), counter("base_allocs")});
+                      counter("lib_allocs"), counter("base_allocs"), counter("fair_ns"),
+                      counter("fair_ratio"), counter("fair_allocs")});
 }
 
 RatioReporter::Row const* RatioReporter::findRow(std::string const& group, std::int64_t arg) const {
@@ -75,25 +76,34 @@ RatioReporter::Target const* RatioReporter::findTarget(std::string const& group)
 }
 
 void RatioReporter::printTable(std::ostream& out) const {
-  out << "\nLibrary over baseline (the same host calls made directly); times are ns per unit,"
-         " allocations are per unit\n\n";
+  out << "\nLibrary over baseline (the same host calls made directly) and over the fair"
+         " baseline (those calls plus the work any conforming library must do); times are ns"
+         " per unit, allocations are per unit\n\n";
   out << padded("benchmark", 26) << padded("N", 8) << padded("unit", 19) << padded("library", 11)
       << padded("baseline", 11) << padded("ratio", 8) << padded("target", 20)
-      << padded("lib allocs", 12) << "base allocs\n";
+      << padded("lib allocs", 12) << padded("base allocs", 13) << padded("fair", 11)
+      << padded("fair ratio", 12) << "fair allocs\n";
   for (Row const& row : rows_) {
     std::string target;
     if (Target const* t = findTarget(row.group)) {
-      target = formatted("<= %.2f ", t->maxRatio) +
-               (row.ratio <= t->maxRatio
-                    ? std::string("met")
-                    : formatted("missed %.0f%%", (row.ratio / t->maxRatio - 1) * 100));
+      // A target bounds the ratio to the fair baseline where the pair has one.
+      double const judged = row.fairNanoseconds > 0 ? row.fairRatio : row.ratio;
+      target =
+          formatted("<= %.2f ", t->maxRatio) +
+          (judged <= t->maxRatio ? std::string("met")
+                                 : formatted("missed %.0f%%", (judged / t->maxRatio - 1) * 100));
     }
     out << padded(row.group, 26) << padded(std::to_string(row.arg), 8) << padded(row.unit, 19)
         << padded(formatted("%.1f", row.libraryNanoseconds), 11)
         << padded(formatted("%.1f", row.baselineNanoseconds), 11)
         << padded(formatted("%.2f", row.ratio), 8) << padded(target, 20)
         << padded(formatted("%.2f", row.libraryAllocations), 12)
-        << formatted("%.2f", row.baselineAllocations) << "\n";
+        << padded(formatted("%.2f", row.baselineAllocations), 13);
+    if (row.fairNanoseconds > 0) {
+      out << padded(formatted("%.1f", row.fairNanoseconds), 11)
+          << padded(formatted("%.2f", row.fairRatio), 12) << formatted("%.2f", row.fairAllocations);
+    }
+    out << "\n";
   }
   std::ostringstream growthLines;
   for (Growth const& growth : growths_) {
@@ -111,7 +121,10 @@ void RatioReporter::printTable(std::ostream& out) const {
                 << padded(formatted("<= %.2f ", growth.maxGrowth) +
                               (factor <= growth.maxGrowth ? "met" : "missed"),
                           18)
-                << "baseline " << formatted("%.2f", hostFactor) << "\n";
+                << "baseline " << formatted("%.2f", hostFactor);
+    if (from->fairNanoseconds > 0 && to->fairNanoseconds > 0)
+      growthLines << "  fair " << formatted("%.2f", to->fairNanoseconds / from->fairNanoseconds);
+    growthLines << "\n";
   }
   if (!growthLines.str().empty())
     out << "\nGrowth of the time per unit, library and baseline\n\n" << growthLines.str();

@@ -18,7 +18,8 @@
 // The display reporter must outlive this reporter.
 class RatioReporter final : public benchmark::BenchmarkReporter {
  public:
-  // The ratio that the figures of `group` are meant not to exceed.
+  // The ratio that the figures of `group` are meant not to exceed: the
+  // ratio to the fair baseline where the pair has one, else to the baseline.
   struct Target {
     std::string group;
     double maxRatio;
@@ -43,9 +44,11 @@ class RatioReporter final : public benchmark::BenchmarkReporter {
   // Writes one row per pair, in the order run: the group, the argument, the
   // unit, the library's and the baseline's nanoseconds per unit, the ratio
   // and, where the group has one, the target and whether it was met, and
-  // both sides' allocations per unit. Then, for each growth bound whose two
-  // pairs were kept, the growth of the library time per unit, whether it
-  // stayed within the bound, and the growth of the baseline's.
+  // both sides' allocations per unit; where the pair has a fair baseline,
+  // its nanoseconds, the library's ratio to it and its allocations. Then,
+  // for each growth bound whose two pairs were kept, the growth of the
+  // library time per unit, whether it stayed within the bound, and the
+  // growth of the baseline's and of the fair baseline's.
   void printTable(std::ostream& out) const;
 
   // Whether a run reported an error.
@@ -61,6 +64,10 @@ class RatioReporter final : public benchmark::BenchmarkReporter {
     double ratio;
     double libraryAllocations;
     double baselineAllocations;
+    // Zero where the pair has no fair baseline.
+    double fairNanoseconds;
+    double fairRatio;
+    double fairAllocations;
   };
 
   void keep(Run const& run);

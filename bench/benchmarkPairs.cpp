@@ -7,7 +7,7 @@ void registerPairs(std::string const& group, void (*run)(benchmark::State&),
 }
 
 void reportPair(benchmark::State& state, char const* unit, double units, PairSide const& library,
-                PairSide const& baseline) {
+                PairSide const& baseline, PairSide const* fair) {
   double const runs = static_cast<double>(state.iterations()) * units;
   state.SetLabel(unit);
   state.counters["units"] = units;
@@ -16,4 +16,9 @@ void reportPair(benchmark::State& state, char const* unit, double units, PairSid
   state.counters["ratio"] = library.seconds / baseline.seconds;
   state.counters["lib_allocs"] = static_cast<double>(library.allocations) / runs;
   state.counters["base_allocs"] = static_cast<double>(baseline.allocations) / runs;
+  if (fair != nullptr) {
+    state.counters["fair_ns"] = fair->seconds * 1e9 / runs;
+    state.counters["fair_ratio"] = library.seconds / fair->seconds;
+    state.counters["fair_allocs"] = static_cast<double>(fair->allocations) / runs;
+  }
 }

@@ -29,9 +29,11 @@ struct PairSide {
 // Sets the counters that the ratio table reads, all per unit of work:
 // "lib_ns" and "base_ns", the nanoseconds; "ratio", their ratio;
 // "lib_allocs" and "base_allocs", the heap allocations; and "units", the
-// units of work in one run of a side. `unit` names the unit in the label.
+// units of work in one run of a side. With a `fair` side, also "fair_ns",
+// "fair_ratio" (the library's time over the fair side's) and "fair_allocs".
+// `unit` names the unit in the label.
 void reportPair(benchmark::State& state, char const* unit, double units, PairSide const& library,
-                PairSide const& baseline);
+                PairSide const& baseline, PairSide const* fair = nullptr);
 
 // Runs `side` once and adds its time and allocations to `totals`.
 template <class Side>
@@ -64,6 +66,35 @@ void measurePair(benchmark::State& state, char const* unit, double units, Librar
     libraryFirst = !libraryFirst;
   }
   reportPair(state, unit, units, librarySide, baselineSide);
+}
+
+// As measurePair(), with a third side, the fair baseline: the host calls
+// of `baseline` plus the work that any library conforming to the agent's
+// contract must do around them. The three sides take turns at going first.
+template <class Library, class Baseline, class Fair>
+void measureWithFair(benchmark::State& state, char const* unit, double units, Library library,
+                     Baseline baseline, Fair fair) {
+  PairSide librarySide;
+  PairSide baselineSide;
+  PairSide fairSide;
+  int first = 0;
+  for (auto _ : state) {
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((first + turn) % 3) {
+        case 0:
+          timeSide(library, librarySide);
+          break;
+        case 1:
+          timeSide(baseline, baselineSide);
+          break;
+        default:
+          timeSide(fair, fairSide);
+          break;
+      }
+    }
+    first = (first + 1) % 3;
+  }
+  reportPair(state, unit, units, librarySide, baselineSide, &fairSide);
 }
 
 #endif  // VORN_BENCH_BENCHMARK_PAIRS_H_

@@ -8,6 +8,7 @@
 
 #include "RatioReporter.h"
 #include "changeBenchmarks.h"
+#include "expressionNodeBenchmarks.h"
 #include "objectPathBenchmarks.h"
 #include "parentBenchmarks.h"
 
@@ -17,15 +18,21 @@ int main(int argc, char** argv) {
     return 1;
   registerChangeBenchmarks();
   registerParentBenchmarks();
+  registerExpressionNodeBenchmarks();
   registerObjectPathBenchmarks();
 
   std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
-  // The library may add a quarter to the host calls of a change and of a
-  // parent discovery. The cost per changed parameter may grow by half from
-  // 10^3 to 10^5 parameters; the cost of a change without expressions grows
-  // linearly in the remembered objects, so its cost per object stays flat
-  // within the same bound.
-  RatioReporter reporter(*display, {{"changeWithExpressions", 1.25}, {"parentDiscovery", 1.25}},
+  // Against the fair baseline, which does what any conforming library must,
+  // the library may add 15% to a change and to a parent discovery (the
+  // instruction-count gate holds the same bound). The cost per changed
+  // parameter may grow by half from 10^3 to 10^5 parameters; the cost of a
+  // change without expressions grows linearly in the remembered objects, so
+  // its cost per object stays flat within the same bound.
+  RatioReporter reporter(*display,
+                         {{"changeWithExpressions", 1.15},
+                          {"changeOfOneObject", 1.15},
+                          {"announcements", 1.15},
+                          {"parentDiscovery", 1.15}},
                          {{"changeWithExpressions", 1000, 100000, 1.5},
                           {"changeWithoutExpressions", 100, 100000, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,7 @@
 # Install rules: the plug-in, the host layer, the model library and the
-# in-memory host, their headers, a CMake package and pkg-config files.
+# in-memory host, their headers, a CMake package and pkg-config files; the
+# scenario runner with its man page, the example scenarios and the licence.
+# Built against a host installed elsewhere, only the plug-in and its headers.
 #
 # The headers keep the source layout under one include root, with the
 # generated export header at that root, so that a host includes
@@ -13,6 +15,31 @@ include(CMakePackageConfigHelpers)
 set(VORN_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/vorn/callback_agents)
 set(VORN_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/VornCallbackAgents)
 
+set(VORN_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/vorn-callback-agents)
+set(VORN_INSTALL_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/vorn-callback-agents)
+
+# Of the plug-in, the headers of the exported classes and what they include
+# are installed; NodeRegistry.h comes with CallbackDependencyAgent.h, which
+# holds a NodeRegistry, although its symbols are not exported.
+install(FILES ${PROJECT_SOURCE_DIR}/factory/CallbackAgentFactory.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/factory)
+install(FILES ${PROJECT_SOURCE_DIR}/agent/CallbackDependencyAgent.h
+              ${PROJECT_SOURCE_DIR}/agent/NodeRegistry.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/agent)
+install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
+              ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallbackSource.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
+install(FILES ${VORN_GENERATED_INCLUDE_DIR}/VornCallbackAgentsExport.h
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${VORN_INSTALL_DOCDIR})
+
+if(VORN_HOST_PACKAGE)
+  install(TARGETS vorn_callback_agents LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/model DESTINATION ${VORN_INSTALL_INCLUDEDIR}
+    FILES_MATCHING PATTERN "*.h")
+  return()
+endif()
+
 set_target_properties(vorn_callback_agents PROPERTIES EXPORT_NAME CallbackAgents)
 set_target_properties(vorn_host PROPERTIES EXPORT_NAME Host)
 set_target_properties(vorn_model PROPERTIES EXPORT_NAME Model)
@@ -25,23 +52,25 @@ install(TARGETS vorn_callback_agents vorn_host vorn_model vorn_inmemory_host
   INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
 
 # The host layer, the model types and the in-memory host are public as a
-# whole. Of the plug-in,
-# the headers of the exported classes and what they include are installed;
-# NodeRegistry.h comes with CallbackDependencyAgent.h, which holds a
-# NodeRegistry, although its symbols are not exported.
+# whole.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model ${PROJECT_SOURCE_DIR}/inmemory
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
-install(FILES ${PROJECT_SOURCE_DIR}/factory/CallbackAgentFactory.h
-  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/factory)
-install(FILES ${PROJECT_SOURCE_DIR}/agent/CallbackDependencyAgent.h
-              ${PROJECT_SOURCE_DIR}/agent/NodeRegistry.h
-  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/agent)
-install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
-              ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallbackSource.h
-  DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
-install(FILES ${VORN_GENERATED_INCLUDE_DIR}/VornCallbackAgentsExport.h
-  DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+
+# The runner finds the libraries in the prefix's library folder, wherever
+# the prefix is, and the Graphviz plug-ins it links in their system folder.
+if(TARGET vorn_scenario_runner)
+  cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR}
+    OUTPUT_VARIABLE VORN_LIBDIR_FROM_BINDIR)
+  set_target_properties(vorn_scenario_runner PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR};${VORN_GRAPHVIZ_PLUGIN_DIR}")
+  install(TARGETS vorn_scenario_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/vorn_scenario_runner.1
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/examples/plant.json ${PROJECT_SOURCE_DIR}/examples/every-kind.json
+    DESTINATION ${VORN_INSTALL_DATADIR}/examples)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md DESTINATION ${VORN_INSTALL_DOCDIR})
+endif()
 
 install(EXPORT VornCallbackAgentsTargets
   NAMESPACE Vorn::
@@ -67,3 +96,27 @@ foreach(package vorn-callback-agents vorn-inmemory-host)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()
+
+# The host checks (conformance/): the checking decorators, the adapter and
+# the promises' checks come with the in-memory host, which builds them in
+# (Vorn::HostChecking). The GoogleTest kit over them has an export set of its
+# own, which the package configuration reads only for the HostConformance
+# component, so that a host without GoogleTest can use the rest.
+set_target_properties(vorn_host_checking PROPERTIES EXPORT_NAME HostChecking)
+install(TARGETS vorn_host_checking
+  EXPORT VornCallbackAgentsTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/conformance
+  DESTINATION ${VORN_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.h")
+if(TARGET vorn_host_conformance)
+  set_target_properties(vorn_host_conformance PROPERTIES EXPORT_NAME HostConformance)
+  install(TARGETS vorn_host_conformance
+    EXPORT VornHostConformanceTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+  install(EXPORT VornHostConformanceTargets
+    NAMESPACE Vorn::
+    DESTINATION ${VORN_INSTALL_CMAKEDIR})
+endif()

@@ -1,17 +1,29 @@
-// Fuzzes the "CallbackDependency" agent with operation sequences decoded from
-// bytes: model objects and parameters (with and without expressions),
-// callbacks added and removed, model changes, node lookups and parent
-// discovery. After each operation the agent's announcements, its log and its
-// registry are checked against AgentOracle.
+// Fuzzes the "CallbackDependency" agent, made by the factory, with operation
+// sequences decoded from bytes: model objects and parameters (with and
+// without expressions), callbacks added and removed, model changes, node
+// lookups and parent discovery, copies and moves of the agent and its
+// factory, and changes during which one call into the host (the pool or
+// the listener) throws a std::runtime_error, a std::logic_error or a
+// std::bad_alloc. After each operation the agent's announcements, its log
+// and its registry are checked against AgentOracle; after a fault, against
+// the agent's failure rules: a std::runtime_error while a node is built
+// means no node and the change goes on, every other fault reaches the host,
+// the pool's new callbacks then stay new, the change's objects are
+// remembered only once the new callbacks were reached, and what was stored
+// and announced before stands.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -19,8 +31,11 @@
 #include "FuzzCheck.h"
 #include "RecordingListener.h"
 #include "agent/CallbackDependencyAgent.h"
+#include "factory/CallbackAgentFactory.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
+#include "host/IModelAgent.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeInfo.h"
@@ -42,6 +57,86 @@ constexpr char kNewLine[] =
 
 std::vector<std::string> const kParameterNames = {"p", "q", "r", ""};
 std::vector<std::string> const kNodeTypes = {"CBCK", "EXRF", "cbck", "CBCK ", ""};
+
+// The calls into the host that a fault can be injected at, counted from
+// arm(); the armed call throws and the count stops.
+class HostFaults {
+ public:
+  enum class Kind { kRuntimeError, kLogicError, kBadAlloc };
+
+  explicit HostFaults(std::vector<RecordingListener::Announcement> const& announcements)
+      : announcements_(announcements) {}
+
+  void arm(int call, Kind kind) {
+    remaining_ = call;
+    kind_ = kind;
+    fired_ = false;
+  }
+  void disarm() { remaining_ = 0; }
+
+  // Counts one call of `op` about `name`; throws when it is the armed one.
+  void call(char const* op, std::string const& name) {
+    if (remaining_ == 0 || --remaining_ != 0)
+      return;
+    fired_ = true;
+    op_ = op;
+    name_ = name;
+    announcementsBefore_ = announcements_.size();
+    switch (kind_) {
+      case Kind::kRuntimeError:
+        throw std::runtime_error(kMessage);
+      case Kind::kLogicError:
+        throw std::logic_error(kMessage);
+      case Kind::kBadAlloc:
+        throw std::bad_alloc();
+    }
+  }
+
+  bool fired() const { return fired_; }
+  Kind kind() const { return kind_; }
+  std::string const& op() const { return op_; }
+  std::string const& name() const { return name_; }
+  // How many announcements were recorded when the fault fired.
+  std::size_t announcementsBefore() const { return announcementsBefore_; }
+
+  static constexpr char kMessage[] = "injected host fault";
+
+ private:
+  std::vector<RecordingListener::Announcement> const& announcements_;
+  int remaining_ = 0;
+  Kind kind_ = Kind::kRuntimeError;
+  bool fired_ = false;
+  std::string op_;
+  std::string name_;
+  std::size_t announcementsBefore_ = 0;
+};
+
+// The pool, with each call the agent and its nodes make counted by
+// HostFaults first.
+class FaultyPool : public CallbackPool {
+ public:
+  explicit FaultyPool(HostFaults& faults) : faults_(faults) {}
+
+  std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
+    faults_.call("getCallback", name);
+    return CallbackPool::getCallback(name);
+  }
+  std::vector<std::string> getCallbackNamesWithAspect(ModelAspect const& aspect) const override {
+    faults_.call("getCallbackNamesWithAspect", aspect.type());
+    return CallbackPool::getCallbackNamesWithAspect(aspect);
+  }
+  std::vector<std::string> getNewCallbackNamesWithAspect(ModelAspect const& aspect) const override {
+    faults_.call("getNewCallbackNamesWithAspect", aspect.type());
+    return CallbackPool::getNewCallbackNamesWithAspect(aspect);
+  }
+  void clearNewCallbackNames() override {
+    faults_.call("clearNewCallbackNames", "");
+    CallbackPool::clearNewCallbackNames();
+  }
+
+ private:
+  HostFaults& faults_;
+};
 
 struct Value {
   ParameterValue value;
@@ -129,6 +224,9 @@ class Run {
   }
   std::string const& pickParameterName() { return pick(kParameterNames); }
   std::string pickName();
+  // Up to five parameters (object, name) for a change, and the change.
+  std::set<std::pair<int, std::string>> pickChanged();
+  static ModelChange changeOf(std::set<std::pair<int, std::string>> const& changed);
 
   template <class T>
   T const& pick(std::vector<T> const& choices) {
@@ -138,23 +236,28 @@ class Run {
   void addCallback();
   void removeCallback();
   void change();
+  void faultyChange();
   void lookUp();
   void drive();
+  void copyAndMove();
   void checkRegistry();
 
   FuzzedDataProvider& input_;
   InMemoryModel model_;
-  CallbackPool pool_;
-  BasicRules rules_;
   RecordingListener listener_{logStream()};
-  CallbackDependencyAgent agent_{listener_, pool_, UpdateableCallbackSource(pool_, rules_)};
+  HostFaults faults_{listener_.announcements};
+  FaultyPool pool_{faults_};
+  BasicRules rules_;
+  CallbackAgentFactory factory_{rules_, listener_, pool_};
+  std::unique_ptr<IModelAgent> const made_{factory_.createAgent("CallbackDependency", {})};
+  CallbackDependencyAgent& agent_ = dynamic_cast<CallbackDependencyAgent&>(*made_);
   AgentOracle oracle_;
   std::map<std::string, std::shared_ptr<CallbackAgent>> callbacks_;
   std::map<std::string, IUpdateable*> nodes_;  // the first node seen for each callback
 };
 
 void Run::operate() {
-  switch (input_.ConsumeIntegralInRange<int>(0, 7)) {
+  switch (input_.ConsumeIntegralInRange<int>(0, 9)) {
     case 0: {
       int const object = pickObject();
       model_.addObject(pathOf(object));
@@ -191,6 +294,12 @@ void Run::operate() {
       break;
     case 7:
       drive();
+      break;
+    case 8:
+      faultyChange();
+      break;
+    case 9:
+      copyAndMove();
       break;
   }
   checkRegistry();
@@ -236,19 +345,29 @@ void Run::removeCallback() {
   oracle_.removeCallback(name);
 }
 
-// One change: the log holds the two doExecute lines, then one line per object
-// of the change (existing callbacks), then one per remembered object (new
-// callbacks); each line is followed by the announcements the pool's list for
-// that object's type calls for, with `existing` true once a node is stored.
-void Run::change() {
+std::set<std::pair<int, std::string>> Run::pickChanged() {
   std::set<std::pair<int, std::string>> changed;
   for (int count = input_.ConsumeIntegralInRange<int>(0, 5); count > 0; --count) {
     int const object = pickObject();
     changed.emplace(object, pickParameterName());
   }
+  return changed;
+}
+
+ModelChange Run::changeOf(std::set<std::pair<int, std::string>> const& changed) {
   ModelChange change;
   for (auto const& [object, name] : changed)
     change.add(ParameterPath(pathOf(object), name));
+  return change;
+}
+
+// One change: the log holds the two doExecute lines, then one line per object
+// of the change (existing callbacks), then one per remembered object (new
+// callbacks); each line is followed by the announcements the pool's list for
+// that object's type calls for, with `existing` true once a node is stored.
+void Run::change() {
+  std::set<std::pair<int, std::string>> const changed = pickChanged();
+  ModelChange const change = changeOf(changed);
   std::set<int> const exprObjects = oracle_.exprObjects(changed);
   std::set<int> remembered = oracle_.remembered();
   remembered.insert(exprObjects.begin(), exprObjects.end());
@@ -297,6 +416,75 @@ void Run::change() {
             "no callback is new after a change");
 }
 
+// A change during which the call `call` into the host throws. The log and
+// the announcements up to the fault are not checked line by line here, only
+// against the failure rules; the next fault-free change checks what the
+// agent remembers.
+void Run::faultyChange() {
+  std::set<std::pair<int, std::string>> const changed = pickChanged();
+  ModelChange const change = changeOf(changed);
+  std::set<int> const exprObjects = oracle_.exprObjects(changed);
+  int const call = input_.ConsumeIntegralInRange<int>(1, 40);
+  auto const kind = static_cast<HostFaults::Kind>(input_.ConsumeIntegralInRange<int>(0, 2));
+  ModelAspect everything;
+  everything.setAll();
+  std::vector<std::string> const newBefore =
+      pool_.CallbackPool::getNewCallbackNamesWithAspect(everything);
+
+  logStream().str("");
+  listener_.announcements.clear();
+  listener_.beforeRecording = [this](NodeInfo const& info) {
+    faults_.call("nodeChanged", info.name());
+  };
+  faults_.arm(call, kind);
+  bool escaped = false;
+  try {
+    agent_.execute(model_, model_, change);
+  } catch (std::exception const& e) {
+    escaped = true;
+    fuzzCheck(faults_.fired(), "an exception without an injected fault");
+    bool const injected =
+        kind == HostFaults::Kind::kBadAlloc
+            ? typeid(e) == typeid(std::bad_alloc)
+            : (kind == HostFaults::Kind::kRuntimeError ? typeid(e) == typeid(std::runtime_error)
+                                                       : typeid(e) == typeid(std::logic_error)) &&
+                  std::string(e.what()) == HostFaults::kMessage;
+    fuzzCheck(injected, "the injected exception reaches the host unchanged");
+  }
+  faults_.disarm();
+  listener_.beforeRecording = nullptr;
+
+  bool const inCreation = faults_.fired() && faults_.op() == "getCallback";
+  bool const swallows = inCreation && kind == HostFaults::Kind::kRuntimeError;
+  if (faults_.fired())
+    fuzzCheck(escaped != swallows, "only a std::runtime_error while a node is built is kept");
+  std::vector<RecordingListener::Announcement> const& announcements = listener_.announcements;
+  for (std::size_t i = 0; i < announcements.size(); ++i) {
+    std::string const& name = announcements[i].name;
+    fuzzCheck(announcements[i].existing == oracle_.stored(name), "the existing flag");
+    bool const nodeless = inCreation && i == faults_.announcementsBefore();
+    if (!nodeless && oracle_.resolves(name))
+      oracle_.store(name);
+  }
+  // The registry is updated before the listener hears of the node.
+  if (faults_.fired() && faults_.op() == "nodeChanged" && oracle_.resolves(faults_.name()))
+    oracle_.store(faults_.name());
+
+  bool reachedNew = !escaped || faults_.op() == "clearNewCallbackNames";
+  for (LogLine const& line : logLines(logStream().str()))
+    reachedNew = reachedNew || loggedObject(line.text, kNewLine) >= 0;
+  if (reachedNew)
+    oracle_.remember(exprObjects);
+  if (escaped) {
+    fuzzCheck(pool_.CallbackPool::getNewCallbackNamesWithAspect(everything) == newBefore,
+              "the new callbacks stay new after a fault");
+  } else {
+    oracle_.clearNew();
+    fuzzCheck(pool_.CallbackPool::getNewCallbackNamesWithAspect(everything).empty(),
+              "no callback is new after a change");
+  }
+}
+
 void Run::lookUp() {
   std::string const& type = pick(kNodeTypes);
   std::string const name = pickName();
@@ -328,6 +516,43 @@ void Run::drive() {
   int const marks = callbacks_.at(name)->pendingMarks();
   fuzzCheck(node->update().code == 1, "update() answers code 1");
   fuzzCheck(callbacks_.at(name)->pendingMarks() == marks + 1, "update() marks the callback");
+}
+
+// Copies and moves of the agent and the factory beside the agent the manager
+// holds, which they leave alone. A copy serves the nodes its original served
+// when copied; a move takes them over and leaves its source serving none. A
+// copied factory makes agents registered with the same manager; a moved-from
+// one makes none.
+void Run::copyAndMove() {
+  std::vector<std::string> const& names = oracle_.everyName();
+  CallbackDependencyAgent copy(agent_);
+  for (std::string const& name : names) {
+    fuzzCheck(copy.createUpdateableObject(NodeInfo("CBCK", name)) ==
+                  agent_.createUpdateableObject(NodeInfo("CBCK", name)),
+              "a copy serves its original's nodes");
+  }
+  CallbackDependencyAgent moved(std::move(copy));
+  for (std::string const& name : names) {
+    IUpdateable* const node = agent_.createUpdateableObject(NodeInfo("CBCK", name));
+    fuzzCheck(moved.createUpdateableObject(NodeInfo("CBCK", name)) == node,
+              "a move takes the nodes over");
+    fuzzCheck(copy.createUpdateableObject(NodeInfo("CBCK", name)) == nullptr,
+              "a moved-from agent serves no node");
+  }
+
+  CallbackAgentFactory copiedFactory(factory_);
+  CallbackAgentFactory movedFactory(std::move(copiedFactory));
+  fuzzCheck(copiedFactory.createAgent("CallbackDependency", {}) == nullptr,
+            "a moved-from factory makes no agent");
+  std::unique_ptr<IModelAgent> const other(movedFactory.createAgent("CallbackDependency", {}));
+  auto* const otherSource = dynamic_cast<IUpdateableObjectSource*>(other.get());
+  fuzzCheck(otherSource != nullptr, "a moved factory makes the agent");
+  std::vector<IUpdateableObjectSource*> const sources = listener_.sources("CBCK");
+  fuzzCheck(sources.size() == 2 && sources[0] == &agent_ && sources[1] == otherSource,
+            "the new agent is registered after the one the manager holds");
+  listener_.unregisterObjectSource("CBCK", *otherSource);
+  fuzzCheck(listener_.sources("CBCK") == std::vector<IUpdateableObjectSource*>{&agent_},
+            "the manager holds its agent");
 }
 
 // The registry holds a node exactly for the callbacks stored, and a stored

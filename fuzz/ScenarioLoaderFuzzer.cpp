@@ -71,11 +71,10 @@ void checkScenario(Scenario const& scenario) {
               "an object is declared once");
     declared.push_back(object.path);
     std::set<std::string>& names = parameters[object.path.str()];
-    for (Scenario::Parameter const& parameter : object.parameters) {
-      fuzzCheck(parameter.path.getObjectPath() == object.path, "a parameter names its object");
-      fuzzCheck(names.empty() || *names.rbegin() < parameter.path.getName(),
+    for (Scenario::NamedValue const& parameter : object.parameters) {
+      fuzzCheck(names.empty() || *names.rbegin() < parameter.name,
                 "parameters come in the order of their names, each once");
-      names.insert(parameter.path.getName());
+      names.insert(parameter.name);
     }
   }
   auto const isDeclared = [&declared](ObjectPath const& path) {

@@ -1,6 +1,7 @@
 #include "host/CallbackAgent.h"
 
 #include <utility>
+#include <vector>
 
 CallbackAgent::CallbackAgent(std::string name, std::vector<ObjectPath> objectPatterns,
                              std::vector<std::string> types)
@@ -20,7 +21,8 @@ void CallbackAgent::setPending() {
 }
 
 void CallbackAgent::replaceAffectedExprParams(std::vector<ParameterPath> const& params) {
-  affectedExprParams_ = params;
+  std::vector<ParameterPath> copy(params);  // a failed copy leaves the list as it was
+  affectedExprParams_.swap(copy);
 }
 
 void CallbackAgent::print(std::ostream& out) const {

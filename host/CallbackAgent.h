@@ -13,6 +13,13 @@
 // object patterns designate and concerns the aspects of its type texts. The
 // dependency graph marks it pending when it is due to run, and hands it the
 // expression parameters it depends on. The pool owns it.
+//
+// An object pattern is read level by level from the root "/": at each level
+// the objects directly below those found so far whose type text equals the
+// level's type, the text after its ":", are kept; the text before the ":"
+// has no effect. So "/Plant:Plant/Pump:Pump" designates every Pump directly
+// below a Plant directly below the root. A pattern without levels
+// designates nothing.
 class VORN_HOST_EXPORT CallbackAgent {
  public:
   struct CallbackAspect {
@@ -38,6 +45,7 @@ class VORN_HOST_EXPORT CallbackAgent {
   virtual void setPending();
 
   // Replaces the list of expression parameters the callback depends on.
+  // Throws std::bad_alloc, and then keeps the former list.
   virtual void replaceAffectedExprParams(std::vector<ParameterPath> const& params);
 
   // Writes a description of the callback: its name.

@@ -29,33 +29,72 @@ CallbackPool::CallbackPool() = default;
 
 CallbackPool::~CallbackPool() = default;
 
+// Adding allocates everything first (the entry's node, a copy of the name
+// for every list it joins, room in those lists, the lists for types not yet
+// listed and room in the maps' buckets) while the pool is untouched; the
+// rest only moves what was made, which cannot fail.
 void CallbackPool::addCallback(std::shared_ptr<CallbackAgent> callback) {
   if (!callback)
     throw std::invalid_argument("CallbackPool: cannot add an empty callback");
-  std::string const name = callback->name();
+  std::string name = callback->name();
   if (entries_.count(name) != 0) {
     throw std::invalid_argument("CallbackPool: the callback name \"" + name + "\" is taken");
   }
   std::vector<std::string> types = callback->types();
   std::sort(types.begin(), types.end());
   types.erase(std::unique(types.begin(), types.end()), types.end());
-  entries_.emplace(name, Entry{std::move(callback)});
-  names_.push_back(name);
-  for (std::string const& type : types) {
-    namesByType_[type].push_back(name);
-    newNamesByType_[type].push_back(name);
-  }
-  newNames_.push_back(name);
+
+  std::unordered_map<std::string, Entry> entry;
+  entry.emplace(name, Entry{std::move(callback)});
+  entries_.reserve(entries_.size() + 1);
+  std::string listedName = name;
+  std::string newName = name;
+  names_.reserve(names_.size() + 1);
+  newNames_.reserve(newNames_.size() + 1);
+  PreparedLists listed = prepareLists(namesByType_, types, name);
+  PreparedLists listedNew = prepareLists(newNamesByType_, types, name);
+
+  entries_.insert(entry.extract(entry.begin()));
+  names_.push_back(std::move(listedName));
+  newNames_.push_back(std::move(newName));
+  commitLists(namesByType_, listed);
+  commitLists(newNamesByType_, listedNew);
 }
 
+CallbackPool::PreparedLists CallbackPool::prepareLists(NamesByType& byType,
+                                                       std::vector<std::string> const& types,
+                                                       std::string const& name) {
+  PreparedLists prepared;
+  for (std::string const& type : types) {
+    auto found = byType.find(type);
+    if (found == byType.end()) {
+      prepared.missing.emplace(type, std::vector<std::string>{name});
+    } else {
+      found->second.reserve(found->second.size() + 1);
+      prepared.names.emplace_back(&found->second, name);
+    }
+  }
+  byType.reserve(byType.size() + prepared.missing.size());
+  return prepared;
+}
+
+void CallbackPool::commitLists(NamesByType& byType, PreparedLists& prepared) noexcept {
+  for (auto& [list, name] : prepared.names)
+    list->push_back(std::move(name));
+  while (!prepared.missing.empty())
+    byType.insert(prepared.missing.extract(prepared.missing.begin()));
+}
+
+// The types are read before anything changes; the rest cannot fail.
 void CallbackPool::removeCallback(std::string const& name) {
   auto found = entries_.find(name);
   if (found == entries_.end() || found->second.retired) {
     throw std::invalid_argument("CallbackPool: there is no callback \"" + name + "\"");
   }
+  std::vector<std::string> const types = found->second.callback->types();
   found->second.retired = true;
   erase(names_, name);
-  for (std::string const& type : found->second.callback->types()) {
+  for (std::string const& type : types) {
     auto byType = namesByType_.find(type);
     if (byType != namesByType_.end())
       erase(byType->second, name);

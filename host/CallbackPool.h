@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/CallbackAgent.h"
@@ -28,11 +29,14 @@ class VORN_HOST_EXPORT CallbackPool {
   CallbackPool& operator=(CallbackPool const&) = delete;
 
   // Adds `callback` as a new callback. Throws std::invalid_argument when
-  // `callback` is empty or its name was ever taken in this pool.
+  // `callback` is empty or its name was ever taken in this pool, and
+  // std::bad_alloc, and what the callback's name() and types() throw; when
+  // it throws, the pool is as it was.
   void addCallback(std::shared_ptr<CallbackAgent> callback);
 
   // Retires the callback called `name`. Throws std::invalid_argument when
-  // the pool holds no such callback.
+  // the pool holds no such callback, and what its types() throws; when it
+  // throws, the pool is as it was.
   void removeCallback(std::string const& name);
 
   // The callback called `name`, or an empty pointer when there is none.
@@ -56,11 +60,28 @@ class VORN_HOST_EXPORT CallbackPool {
     bool retired = false;
   };
 
+  using NamesByType = std::unordered_map<std::string, std::vector<std::string>>;
+
+  // What adding one name to a NamesByType needs, made in advance: for each
+  // type already listed, its list (with room reserved) and a copy of the
+  // name; for each type not yet listed, a list holding the name.
+  struct PreparedLists {
+    std::vector<std::pair<std::vector<std::string>*, std::string>> names;
+    NamesByType missing;
+  };
+
+  // Makes what adding `name` under each of `types` needs and room in the
+  // buckets of `byType`. Throws std::bad_alloc, leaving `byType`'s lists as
+  // they were.
+  static PreparedLists prepareLists(NamesByType& byType, std::vector<std::string> const& types,
+                                    std::string const& name);
+  static void commitLists(NamesByType& byType, PreparedLists& prepared) noexcept;
+
   std::unordered_map<std::string, Entry> entries_;
   std::vector<std::string> names_;  // not retired, in the order added
-  std::unordered_map<std::string, std::vector<std::string>> namesByType_;
+  NamesByType namesByType_;
   std::vector<std::string> newNames_;  // new, in the order added
-  std::unordered_map<std::string, std::vector<std::string>> newNamesByType_;
+  NamesByType newNamesByType_;
 };
 
 #endif  // VORN_HOST_CALLBACK_POOL_H_

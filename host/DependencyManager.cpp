@@ -1,6 +1,7 @@
 #include "host/DependencyManager.h"
 
 #include <algorithm>
+#include <vector>
 
 DependencyManager::DependencyManager() = default;
 
@@ -8,7 +9,12 @@ DependencyManager::~DependencyManager() = default;
 
 void DependencyManager::registerObjectSource(std::string const& nodeType,
                                              IUpdateableObjectSource& source) {
-  sources_[nodeType].push_back(&source);
+  auto found = sources_.find(nodeType);
+  if (found == sources_.end()) {
+    sources_.emplace(nodeType, std::vector<IUpdateableObjectSource*>{&source});
+  } else {
+    found->second.push_back(&source);
+  }
 }
 
 void DependencyManager::unregisterObjectSource(std::string const& nodeType,

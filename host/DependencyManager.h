@@ -40,6 +40,7 @@ class VORN_HOST_EXPORT DependencyManager : public INodeListener {
   DependencyManager& operator=(DependencyManager const&) = delete;
 
   // Registers `source` for the nodes of `nodeType`. Called by the plug-in.
+  // Throws std::bad_alloc, and then registers nothing.
   virtual void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source);
 
   // Withdraws every registration of `source` for `nodeType`; afterwards the
@@ -48,7 +49,7 @@ class VORN_HOST_EXPORT DependencyManager : public INodeListener {
   void unregisterObjectSource(std::string const& nodeType, IUpdateableObjectSource const& source);
 
   // Records the announcement for announcements(); calls nothing back.
-  // Called by the plug-in.
+  // Called by the plug-in. Throws std::bad_alloc, and then records nothing.
   void nodeChanged(bool existing, NodeInfo const& info) override;
 
   // The sources registered for `nodeType`, in registration order.

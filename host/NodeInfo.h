@@ -12,8 +12,11 @@ class VORN_HOST_EXPORT NodeInfo {
  public:
   NodeInfo(std::string const& type, std::string const& name) : type_(type), name_(name) {}
 
-  std::string type() const { return type_; }
-  std::string name() const { return name_; }
+  // The constructor's type and name. Defined in the host library, not
+  // inline, so that what a plug-in reads goes through the host. Throw
+  // std::bad_alloc.
+  std::string type() const;
+  std::string name() const;
 
   bool operator==(NodeInfo const& other) const {
     return type_ == other.type_ && name_ == other.name_;

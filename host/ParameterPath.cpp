@@ -1,5 +1,7 @@
 #include "host/ParameterPath.h"
 
+#include <cstddef>
+#include <string>
 #include <utility>
 
 #include "model/fnv1a.h"
@@ -31,16 +33,58 @@ ParameterPath& ParameterPath::operator=(ParameterPath&& other) noexcept {
   return *this;
 }
 
+namespace {
+
+bool needsEscape(char c) {
+  return c == '#' || c == '/' || c == ':' || c == '%';
+}
+
+// The length of `piece` once escaped.
+std::size_t escapedSize(std::string const& piece) {
+  std::size_t size = piece.size();
+  for (char const c : piece)
+    size += needsEscape(c) ? 2 : 0;
+  return size;
+}
+
+// Appends `piece` with each character that separates the parts of a node
+// name, and the escape character itself, written as "%" and two hex digits.
+void appendEscaped(std::string& text, std::string const& piece) {
+  static char const kHexDigits[] = "0123456789ABCDEF";
+  for (char const c : piece) {
+    if (needsEscape(c)) {
+      text += '%';
+      text += kHexDigits[static_cast<unsigned char>(c) >> 4];
+      text += kHexDigits[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      text += c;
+    }
+  }
+}
+
+}  // namespace
+
+// A level whose texts are both empty still writes its ":", so that a path of
+// one such level does not spell the root's "/". The text is built in one
+// allocation.
 std::string ParameterPath::str() const {
+  std::size_t size = 2 + escapedSize(name_);
+  for (ObjectPath::Level const& level : object_.getLevels())
+    size += 2 + escapedSize(level.first) + escapedSize(level.second);
   std::string text;
-  text.reserve(object_.str().size() + 2 + name_.size());
-  if (object_.getLevels().empty()) {
+  text.reserve(size);
+  if (object_.getLevels().empty())
     text += kRootPathText;
-  } else {
-    text += object_.str();
+  for (ObjectPath::Level const& level : object_.getLevels()) {
+    text += '/';
+    appendEscaped(text, level.first);
+    if (!level.second.empty() || level.first.empty()) {
+      text += ':';
+      appendEscaped(text, level.second);
+    }
   }
   text += '#';
-  text += name_;
+  appendEscaped(text, name_);
   return text;
 }
 

@@ -28,9 +28,22 @@ class VORN_HOST_EXPORT ParameterPath {
   std::string const& getName() const { return name_; }
   ObjectPath const& getObjectPath() const { return object_; }
 
-  // The name of the parameter's "EXRF" dependency node: the object's text
-  // form ("/" for the root object), then "#", then the parameter name, as in
-  // "/Plant:p1/Pump#speed".
+  // The name of the parameter's "EXRF" dependency node. Each level gives "/",
+  // its `first`, then ":" and its `second` when `second` is not empty or
+  // `first` is; the root object gives "/" alone. Then come "#" and the
+  // parameter name. In the texts and the name, each "#", "/", ":" and "%" is
+  // written as "%" and its two upper-case hex digits ("%23", "%2F", "%3A",
+  // "%25"), so the name can be read back into the path it came from: two
+  // paths get the same name only when they are equal. Names without those
+  // characters read as the object's text form and the name:
+  //   object "/Plant:p1/Pump", name "speed"  ->  "/Plant:p1/Pump#speed"
+  //   the root object, name "mode"           ->  "/#mode"
+  //   object "//" or ":" (one level ("", "")) ->  "/:#mode"
+  //   object "/P:a/Q", name "x#y"            ->  "/P:a/Q#x%23y"
+  //   object "/P:a/Q#x", name "y"            ->  "/P:a/Q%23x#y"
+  //   one level ("A:x", ""), name "n"        ->  "/A%3Ax#n"
+  //   one level ("A", "x:y"), name "50%"     ->  "/A:x%3Ay#50%25"
+  // Throws std::bad_alloc.
   std::string str() const;
 
   bool operator==(ParameterPath const& other) const {

@@ -15,20 +15,37 @@ void DependencyGraph::add(NodeInfo const& node) {
   vertices_[node];
 }
 
+// Everything that allocates is made first, apart from the graph: the
+// vertices that are missing, the new set of parents, and for each parent a
+// set holding `node`, whose element then moves into the parent's children.
+// Moving nodes between maps and sets cannot fail, so a failure leaves the
+// graph as it was.
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
-  // References into a std::map stay valid while other vertices are added.
-  Vertex& vertex = vertices_[node];
-  std::set<NodeInfo> former;
-  former.swap(vertex.parents);
-  for (NodeInfo const& parent : former)
-    vertices_[parent].children.erase(node);
+  std::map<NodeInfo, Vertex> missing;
+  if (!contains(node))
+    missing.try_emplace(node);
+  std::set<NodeInfo> newParents;
+  std::vector<std::set<NodeInfo>> childEntries;
   for (NodeInfo const& parent : parents) {
-    vertices_[parent].children.insert(node);
-    vertex.parents.insert(parent);
+    if (!contains(parent))
+      missing.try_emplace(parent);
+    if (newParents.insert(parent).second)
+      childEntries.push_back(std::set<NodeInfo>{node});
+  }
+
+  vertices_.merge(missing);
+  Vertex& vertex = vertices_.find(node)->second;
+  vertex.parents.swap(newParents);
+  for (NodeInfo const& former : newParents)
+    vertices_.find(former)->second.children.erase(node);
+  auto entry = childEntries.begin();
+  for (NodeInfo const& parent : vertex.parents) {
+    vertices_.find(parent)->second.children.insert(entry->extract(entry->begin()));
+    ++entry;
   }
 }
 
-void DependencyGraph::remove(NodeInfo const& node) {
+void DependencyGraph::remove(NodeInfo const& node) noexcept {
   auto const found = vertices_.find(node);
   if (found == vertices_.end())
     return;
@@ -36,11 +53,11 @@ void DependencyGraph::remove(NodeInfo const& node) {
   vertices_.erase(found);
   for (NodeInfo const& parent : vertex.parents) {
     if (parent != node)
-      vertices_[parent].children.erase(node);
+      vertices_.find(parent)->second.children.erase(node);
   }
   for (NodeInfo const& child : vertex.children) {
     if (child != node)
-      vertices_[child].parents.erase(node);
+      vertices_.find(child)->second.parents.erase(node);
   }
 }
 

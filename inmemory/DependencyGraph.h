@@ -14,6 +14,7 @@
 class DependencyGraph {
  public:
   // Adds a vertex for `node` when there is none; its edges stay as they are.
+  // add() and link() throw std::bad_alloc and then leave the graph as it was.
   void add(NodeInfo const& node);
 
   // Makes `parents` the parents of `node`: the edges from its former parents
@@ -22,8 +23,8 @@ class DependencyGraph {
   void link(NodeInfo const& node, std::vector<NodeInfo> const& parents);
 
   // Drops the vertex of `node` and every edge to or from it; does nothing
-  // when there is no such vertex.
-  void remove(NodeInfo const& node);
+  // when there is no such vertex. Cannot fail.
+  void remove(NodeInfo const& node) noexcept;
 
   bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
 

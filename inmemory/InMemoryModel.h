@@ -2,7 +2,7 @@
 #define VORN_INMEMORY_IN_MEMORY_MODEL_H_
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "host/IModel.h"
 #include "host/IModelData.h"
@@ -15,7 +15,9 @@
 // It is both the model data that plug-ins read and the model that edits go
 // to, and every edit is visible at once through every reference to it, so a
 // host keeps one for its whole life. The root object "/" always exists.
-// Adding an object adds the objects above it. Lookups are hash lookups.
+// Adding an object adds the objects above it. Each object holds only its
+// own level (see InMemoryObject), so memory grows with the number of levels
+// added; a lookup walks the path's levels from the root.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
@@ -25,9 +27,10 @@ class InMemoryModel : public IModelData, public IModel {
   InMemoryModel& operator=(InMemoryModel const&) = delete;
 
   // Adds the object at `path` and the objects above it that are missing.
+  // Every edit throws std::bad_alloc and then leaves the model as it was.
   void addObject(ObjectPath const& path);
 
-  bool hasObject(ObjectPath const& path) const { return objects_.count(path) != 0; }
+  bool hasObject(ObjectPath const& path) const;
 
   // The value of `parameter`, or null when there is none. Valid until the
   // next edit of that parameter.
@@ -42,9 +45,15 @@ class InMemoryModel : public IModelData, public IModel {
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
 
  private:
+  // The object at `path`, or null.
+  InMemoryObject* find(ObjectPath const& path) const;
+  // The object at `path`, added with the objects above it that are missing.
   InMemoryObject& object(ObjectPath const& path);
 
-  std::unordered_map<ObjectPath, std::shared_ptr<InMemoryObject>> objects_;
+  // Every object, the root first, each after the object above it. The tree
+  // links between them are plain pointers, so destroying a deep tree
+  // recurses nowhere.
+  std::vector<std::shared_ptr<InMemoryObject>> objects_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_

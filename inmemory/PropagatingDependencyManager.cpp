@@ -8,9 +8,14 @@ PropagatingDependencyManager::PropagatingDependencyManager() = default;
 
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
+// The copy and the room for it are made first, so that the announcement is
+// either recorded and kept for the pass or neither.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
+  Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
+  unhandled_.reserve(unhandled_.size() + 1);
   DependencyManager::nodeChanged(existing, info);
-  unhandled_.push_back(Unhandled{info, AnnouncementCause{announcedSincePass_++, existing}});
+  unhandled_.push_back(std::move(kept));
+  ++announcedSincePass_;
 }
 
 PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
@@ -39,7 +44,7 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
   return result;
 }
 
-void PropagatingDependencyManager::removeNode(NodeInfo const& info) {
+void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
   graph_.remove(info);
   unhandled_.erase(std::remove_if(unhandled_.begin(), unhandled_.end(),
                                   [&info](Unhandled const& entry) { return entry.info == info; }),

@@ -56,7 +56,8 @@ class PropagatingDependencyManager : public DependencyManager {
 
   // Records the announcement, as the host's manager does, and keeps it for
   // the next pass. Clearing the announcements does not touch what the next
-  // pass will handle.
+  // pass will handle. Throws std::bad_alloc, and then neither records nor
+  // keeps it.
   void nodeChanged(bool existing, NodeInfo const& info) override;
 
   // Brings the graph up to date after a model change whose changed nodes
@@ -82,14 +83,17 @@ class PropagatingDependencyManager : public DependencyManager {
   // A node that gains a parent without being announced or reached keeps its
   // old edges until it is. Statuses other than success are collected into
   // the result's failures. The pass takes the announcements it handles when
-  // it starts: if a node throws, the exception passes, what was linked or
-  // updated before stands, and the rest of those announcements is dropped.
+  // it starts: if a node throws, or an allocation fails (std::bad_alloc),
+  // the exception passes, what was linked or updated before stands, and the
+  // rest of those announcements is dropped. The graph stays whole: each
+  // vertex and edge is added or dropped entirely, and the parent and child
+  // lists agree.
   PassResult runPass(std::vector<NodeInfo> const& changed);
 
   // Drops `info`'s vertex and its edges, and forgets any announcement of it
   // that no pass has handled yet. The node comes back only when it is
-  // announced again.
-  void removeNode(NodeInfo const& info);
+  // announced again. Cannot fail.
+  void removeNode(NodeInfo const& info) noexcept;
 
   DependencyGraph const& graph() const { return graph_; }
 

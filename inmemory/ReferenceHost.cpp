@@ -8,29 +8,69 @@
 #include "host/NodeTypes.h"
 #include "inmemory/ModelChange.h"
 
-ReferenceHost::ReferenceHost()
-    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr) {}
+ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 
-ReferenceHost::ReferenceHost(DependencyManager& manager) : ReferenceHost(nullptr, &manager) {}
+ReferenceHost::ReferenceHost(Options options)
+    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr, options) {}
+
+ReferenceHost::ReferenceHost(DependencyManager& manager)
+    : ReferenceHost(nullptr, &manager, Options{}) {}
 
 ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager,
-                             DependencyManager* given)
+                             DependencyManager* given, Options options)
     : ownManager_(std::move(ownManager)),
       manager_(given ? *given : *ownManager_),
       expressionNodes_(model_),
-      factory_(rules_, manager_, pool_),
+      monitor_(options.checkHost ? std::make_unique<HostCallMonitor>() : nullptr),
+      checkingData_(monitor_ ? std::make_unique<CheckingModelData>(model_, *monitor_) : nullptr),
+      checkingPool_(monitor_ ? std::make_unique<CheckingPool>(pool_, *monitor_) : nullptr),
+      checkingManager_(monitor_ ? std::make_unique<CheckingDependencyManager>(manager_, *monitor_)
+                                : nullptr),
+      factory_(rules_, pluginManager(), pluginPool()),
       agent_(factory_.createAgent("CallbackDependency", {})) {
   if (!agent_)
     throw std::runtime_error("ReferenceHost: the factory makes no \"CallbackDependency\" agent");
-  manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
+  // A host that is never made runs no destructor, so a given manager must
+  // not keep the agent registered.
+  try {
+    manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
+  } catch (...) {
+    manager_.unregisterObjectSource(kCallbackNodeType,
+                                    dynamic_cast<IUpdateableObjectSource&>(*agent_));
+    throw;
+  }
 }
 
 ReferenceHost::~ReferenceHost() {
   // The factory registered the agent as the source of callback nodes; the
   // manager must not ask it for one once it is gone.
-  manager_.unregisterObjectSource(kCallbackNodeType,
-                                  dynamic_cast<IUpdateableObjectSource&>(*agent_));
+  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
   manager_.unregisterObjectSource(kExpressionNodeType, expressionNodes_);
+}
+
+IModelData const& ReferenceHost::pluginData() const {
+  if (checkingData_)
+    return *checkingData_;
+  return model_;
+}
+
+DependencyManager& ReferenceHost::pluginManager() {
+  if (checkingManager_)
+    return *checkingManager_;
+  return manager_;
+}
+
+CallbackPool& ReferenceHost::pluginPool() {
+  if (checkingPool_)
+    return *checkingPool_;
+  return pool_;
+}
+
+void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {
+  if (checkingManager_)
+    checkingManager_->withdrawObjectSource(nodeType, source);
+  else
+    manager_.unregisterObjectSource(nodeType, source);
 }
 
 void ReferenceHost::addObject(ObjectPath const& path) {
@@ -42,14 +82,28 @@ void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue
   expressionNodes_.refresh(parameter);
 }
 
+// The parameter joins the change first and leaves it again when the edit
+// fails, so that the model and the change stay as they were.
 void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  model_.setParameter(parameter, value);
-  changed_.insert(parameter);
+  bool const joined = changed_.insert(parameter).second;
+  try {
+    model_.setParameter(parameter, value);
+  } catch (...) {
+    if (joined)
+      changed_.erase(parameter);
+    throw;
+  }
 }
 
 void ReferenceHost::removeParameter(ParameterPath const& parameter) {
-  model_.removeParameter(parameter);
-  changed_.insert(parameter);
+  bool const joined = changed_.insert(parameter).second;
+  try {
+    model_.removeParameter(parameter);
+  } catch (...) {
+    if (joined)
+      changed_.erase(parameter);
+    throw;
+  }
 }
 
 void ReferenceHost::addCallback(std::shared_ptr<CallbackAgent> callback) {
@@ -62,21 +116,26 @@ void ReferenceHost::removeCallback(std::string const& name) {
     ownManager_->removeNode(NodeInfo(kCallbackNodeType, name));
 }
 
+// The edits stay collected until the agent has executed the change, so that
+// after a failure up to then the next call hands them over again; refreshing
+// the "EXRF" source twice for a parameter does no harm.
 ReferenceHost::ChangeResult ReferenceHost::applyChange() {
-  ModelChange const change(std::move(changed_));
-  changed_.clear();
+  ModelChange const change(changed_);
   std::vector<NodeInfo> changedNodes;
   for (ParameterPath const& parameter : change.changedParameters()) {
     expressionNodes_.refresh(parameter);
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }
   manager_.clearAnnouncements();
-  agent_->execute(model_, model_, change);
+  agent_->execute(pluginData(), model_, change);
+  changed_.clear();
   ChangeResult result;
   result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
   if (ownManager_)
     result.pass = ownManager_->runPass(changedNodes);
+  if (monitor_)
+    monitor_->throwIfBreached();
   return result;
 }
 

@@ -6,6 +6,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "conformance/CheckingDependencyManager.h"
+#include "conformance/CheckingModelData.h"
+#include "conformance/CheckingPool.h"
+#include "conformance/HostCallMonitor.h"
 #include "factory/CallbackAgentFactory.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
@@ -30,8 +34,17 @@
 // change, which applyChange() hands to the agent and then, when the host
 // runs its own propagating manager, to a propagation pass. Callbacks are
 // added and removed at once. Not thread-safe.
+//
+// With Options::checkHost the plug-in gets the host's model data, pool and
+// manager through the checking decorators, which watch this host keep its
+// promises to the plug-in; the first breach they see is thrown by
+// applyChange() as a HostPromiseBreach.
 class ReferenceHost {
  public:
+  struct Options {
+    bool checkHost = false;  // hand the plug-in the host through the checking decorators
+  };
+
   // What one applyChange() did.
   struct ChangeResult {
     std::vector<ParameterPath> changed;  // the change's parameters, in no fixed order
@@ -43,6 +56,7 @@ class ReferenceHost {
   // Throws std::runtime_error when the factory makes no "CallbackDependency"
   // agent.
   ReferenceHost();
+  explicit ReferenceHost(Options options);
 
   // Wires the agent to `manager` instead, for a host that measures or
   // records what the agent announces: applyChange() runs no pass, and the
@@ -66,6 +80,10 @@ class ReferenceHost {
   void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
 
   // Edits the model and adds the parameter to the change being collected.
+  // Throws std::bad_alloc, and then leaves the model and the change as they
+  // were; so do addObject() (for the model), addCallback() and
+  // removeCallback() (for the pool and the graph). loadParameter() leaves
+  // the model edited when only the "EXRF" node's refresh fails.
   void setParameter(ParameterPath const& parameter, ParameterValue const& value);
   void removeParameter(ParameterPath const& parameter);
 
@@ -81,7 +99,13 @@ class ReferenceHost {
   // Applies the edits collected since the last call as one model change:
   // the agent executes it, then a propagation pass (with the host's own
   // manager) runs over the "EXRF" nodes of its parameters. Throws what the
-  // agent or a node throws.
+  // agent or a node throws, and std::bad_alloc; with Options::checkHost,
+  // throws HostPromiseBreach when the host broke a promise to the plug-in.
+  // When it throws before the agent has executed the change or while it
+  // does, the edits stay collected for the next call; what the agent stored
+  // stands, and so does each "EXRF" node already brought in line with the
+  // model. When the pass throws, the change is done and the pass keeps what
+  // it documents.
   ChangeResult applyChange();
 
   // The names of the callbacks in the pool that are pending, in the order
@@ -107,7 +131,18 @@ class ReferenceHost {
 
  private:
   // `given` is null when the host keeps `ownManager` as its manager.
-  ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager, DependencyManager* given);
+  ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager, DependencyManager* given,
+                Options options);
+
+  // What the plug-in is handed: the host's own parts, or the checking
+  // decorators over them.
+  IModelData const& pluginData() const;
+  DependencyManager& pluginManager();
+  CallbackPool& pluginPool();
+
+  // Withdraws the source registered for `nodeType`, through the decorator
+  // when the plug-in registered it through one.
+  void withdraw(std::string const& nodeType, IUpdateableObjectSource const& source);
 
   BasicRules rules_;
   InMemoryModel model_;
@@ -115,6 +150,11 @@ class ReferenceHost {
   std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
   DependencyManager& manager_;
   ExpressionNodeSource expressionNodes_;
+  // The checking decorators; all null without Options::checkHost.
+  std::unique_ptr<HostCallMonitor> monitor_;
+  std::unique_ptr<CheckingModelData> checkingData_;
+  std::unique_ptr<CheckingPool> checkingPool_;
+  std::unique_ptr<CheckingDependencyManager> checkingManager_;
   CallbackAgentFactory factory_;
   std::unique_ptr<IModelAgent> agent_;
   std::unordered_set<ParameterPath> changed_;

@@ -19,7 +19,8 @@ namespace {
 using Entry = ModelEntryT<ParameterValue>;
 
 // Appends the path of every parameter it is called with that holds an
-// expression, as a parameter of `object`.
+// expression, as a parameter of `object`. It refers to the caller's path
+// rather than copying it: it lives only during the caller's visit.
 class GetPathsWithExpressions {
  public:
   GetPathsWithExpressions(ObjectPath const& visited, std::vector<ParameterPath>* found)
@@ -31,7 +32,7 @@ class GetPathsWithExpressions {
   }
 
  private:
-  ObjectPath object;
+  ObjectPath const& object;
   std::vector<ParameterPath>* paths;
 };
 
@@ -89,8 +90,10 @@ void UpdateableCallback::doFindParents(std::vector<NodeInfo>& foundParents) cons
       pathsWithExpressions(object, paths);
     }
   }
+  std::string const type(kExpressionNodeType);
+  foundParents.reserve(foundParents.size() + paths.size());
   for (ParameterPath const& path : paths)
-    foundParents.emplace_back(kExpressionNodeType, path.str());
+    foundParents.emplace_back(type, path.str());
   callbackAgent.replaceAffectedExprParams(paths);
 }
 

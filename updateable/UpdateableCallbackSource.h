@@ -31,6 +31,8 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallbackSource {
   IUpdateable* createUpdateableObject(NodeInfo const& info, IModelData const& modelData);
 
  private:
+  friend class NodeCreationReplay;
+
   IUpdateable* makeUpdateableCallback(std::string const& name, IModelData const& modelData);
 
   CallbackPool const& callbackPool;

@@ -14,6 +14,7 @@ void FaultPlan::enter(HostOp op, std::string const& detail) {
   armedAt_ = 0;
   fired_ = true;
   firedAt_ = calls_.size() - 1;
+  thrown_.push_back(firedAt_);
   switch (kind_) {
     case FaultKind::kRuntimeError:
       throw std::runtime_error(kMessage);

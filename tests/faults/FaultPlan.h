@@ -1,6 +1,7 @@
 #ifndef VORN_TESTS_FAULTS_FAULT_PLAN_H_
 #define VORN_TESTS_FAULTS_FAULT_PLAN_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class FaultPlan {
   bool fired() const { return fired_; }
   std::size_t firedAt() const { return firedAt_; }
 
+  // Whether the call at `index` in calls() threw, under this arming or an
+  // earlier one.
+  bool threwAt(std::size_t index) const {
+    return std::find(thrown_.begin(), thrown_.end(), index) != thrown_.end();
+  }
+
   // Every call recorded, in order; the one that threw included.
   std::vector<HostCall> const& calls() const { return calls_; }
 
@@ -37,6 +44,7 @@ class FaultPlan {
   FaultKind kind_ = FaultKind::kRuntimeError;
   bool fired_ = false;
   std::size_t firedAt_ = 0;
+  std::vector<std::size_t> thrown_;  // every index that threw, in order
 };
 
 #endif  // VORN_TESTS_FAULTS_FAULT_PLAN_H_

@@ -2,7 +2,10 @@
 // representative run: the agent's creation, several changes, a callback
 // added between changes, a removed callback, and parent discovery. After
 // each fault the promised outcome is checked, then fault-free changes run
-// and the agent must be consistent again.
+// and the agent must be consistent again, also when the first change after
+// the fault meets a second one. The run copies and moves the agent and the
+// factory between changes. The sweep runs with logging off, on, and into a
+// sink whose every write throws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +14,21 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "agent/CallbackDependencyAgent.h"
+#include "factory/CallbackAgentFactory.h"
 #include "faults/FaultInjectingChange.h"
 #include "faults/FaultKind.h"
 #include "faults/FaultPlan.h"
@@ -30,6 +38,8 @@
 #include "faults/SweepHost.h"
 #include "host/CallbackAgent.h"
 #include "host/DependencyManager.h"
+#include "host/IModelAgent.h"
+#include "host/IUpdateableObjectSource.h"
 #include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeInfo.h"
@@ -65,7 +75,10 @@ ParameterValue realExpression() {
 // One step of the run. `prepare` edits the model and the pool before the
 // step; it makes no call into the library.
 struct Step {
-  enum class Kind { kCreateAgent, kChange, kDrive };
+  // kCopies copies and moves the agent and the factory beside the agent the
+  // manager holds, and has the moved factory make and register an agent,
+  // which is then withdrawn.
+  enum class Kind { kCreateAgent, kChange, kDrive, kCopies };
 
   Kind kind;
   std::function<void(SweepHost&)> prepare;
@@ -109,6 +122,7 @@ std::vector<Step> const& scenario() {
               param(kValve, "open"), param(kPumpC, "count"), param("/Plant:p9/Pump:z", "speed")},
              {kPumpA, kValve}),
       drive("pumps", {exrf(kPumpA, "speed")}),
+      Step{Step::Kind::kCopies, nullptr, {}, {}, "", {}},
       change([](SweepHost& host) { host.addCallback("late", {"/_:Plant/_:Pump"}, {"Pump"}); }, {},
              {}),
       change(
@@ -237,11 +251,11 @@ void expectAnnouncementFlags(SweepHost& host, Snapshot const& before,
 }
 
 // The index, among the manager's announcements, of the first announcement
-// made after the call `call`.
-std::size_t announcementAfter(std::vector<HostCall> const& calls, std::size_t call) {
+// made after the call `call`. A nodeChanged that threw recorded nothing.
+std::size_t announcementAfter(FaultPlan const& plan, std::size_t call) {
   std::size_t announcement = 0;
   for (std::size_t i = 0; i <= call; ++i)
-    announcement += calls[i].op == HostOp::kNodeChanged ? 1 : 0;
+    announcement += plan.calls()[i].op == HostOp::kNodeChanged && !plan.threwAt(i) ? 1 : 0;
   return announcement;
 }
 
@@ -278,6 +292,23 @@ void runStep(SweepHost& host, Step const& step) {
     case Step::Kind::kChange:
       execute(host, step.changed);
       break;
+    case Step::Kind::kCopies: {
+      ASSERT_TRUE(host.agent);
+      CallbackDependencyAgent copy(host.source());
+      CallbackDependencyAgent moved(std::move(copy));
+      for (auto const& entry : host.callbacks) {
+        NodeInfo const info("CBCK", entry.first);
+        EXPECT_EQ(moved.createUpdateableObject(info), host.node(entry.first)) << entry.first;
+        EXPECT_EQ(copy.createUpdateableObject(info), nullptr) << entry.first;
+      }
+      CallbackAgentFactory copiedFactory(host.factory);
+      CallbackAgentFactory movedFactory(std::move(copiedFactory));
+      EXPECT_EQ(copiedFactory.createAgent("CallbackDependency", {}), nullptr);
+      std::unique_ptr<IModelAgent> const other(movedFactory.createAgent("CallbackDependency", {}));
+      ASSERT_TRUE(other);
+      host.manager.unregisterObjectSource("CBCK", dynamic_cast<IUpdateableObjectSource&>(*other));
+      break;
+    }
     case Step::Kind::kDrive: {
       IUpdateable* const node = host.node(step.callback);
       ASSERT_NE(node, nullptr) << step.callback;
@@ -368,7 +399,7 @@ void expectSwallowedOutcome(SweepHost& host, Snapshot const& before) {
       before.nodes.at(name) != nullptr || calledGetCallback(calls, before.firstCall, fault, name);
   bool const storedLater = calledGetCallback(calls, fault + 1, calls.size(), name);
   EXPECT_EQ(host.node(name) != nullptr, hadNode || storedLater) << name;
-  expectAnnouncementFlags(host, before, announcementAfter(calls, fault));
+  expectAnnouncementFlags(host, before, announcementAfter(host.plan, fault));
 }
 
 // A fault let out of driving a node: parent discovery leaves the callback its
@@ -415,6 +446,10 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
       case Step::Kind::kDrive:
         expectDriveFaultOutcome(host, step, before);
         break;
+      case Step::Kind::kCopies:
+        EXPECT_EQ(host.manager.sources("CBCK"),
+                  std::vector<IUpdateableObjectSource*>{&host.source()});
+        break;
     }
     return false;
   }
@@ -437,6 +472,10 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
       break;
     case Step::Kind::kDrive:
       break;
+    case Step::Kind::kCopies:
+      EXPECT_EQ(host.manager.sources("CBCK"),
+                std::vector<IUpdateableObjectSource*>{&host.source()});
+      break;
   }
   return true;
 }
@@ -445,7 +484,7 @@ bool runAndCheckStep(SweepHost& host, Step const& step, FaultKind kind) {
 // that are still new for every remembered object (the new-callback log lines
 // name them), then a change of every parameter leaves a node with the right
 // parents for every callback the pool lists.
-void expectRecovery(SweepHost& host, std::ostringstream& log) {
+void expectRecovery(SweepHost& host, std::ostringstream& log, bool logReadable) {
   if (!host.agent) {
     host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
     ASSERT_TRUE(host.agent);
@@ -454,10 +493,12 @@ void expectRecovery(SweepHost& host, std::ostringstream& log) {
   Snapshot const beforeEmpty = snapshot(host);
   log.str("");
   execute(host, {});
-  std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
-  EXPECT_EQ(sorted(logged),
-            std::vector<std::string>(host.remembered.begin(), host.remembered.end()))
-      << "the remembered objects";
+  if (logReadable) {
+    std::vector<std::string> const logged = loggedNewCallbackObjects(log.str());
+    EXPECT_EQ(sorted(logged),
+              std::vector<std::string>(host.remembered.begin(), host.remembered.end()))
+        << "the remembered objects";
+  }
   std::vector<std::string> stillNew;
   for (std::string const& object : host.remembered) {
     for (std::string const& name : beforeEmpty.newNames) {
@@ -499,10 +540,23 @@ void expectRecovery(SweepHost& host, std::ostringstream& log) {
   }
 }
 
+// A first try at recovery that fails too: a change of every parameter whose
+// `callNumber`-th host call throws `kind`, checked as any step is.
+void recoverWithSecondFault(SweepHost& host, std::size_t callNumber, FaultKind kind) {
+  if (!host.agent) {
+    host.agent.reset(host.factory.createAgent("CallbackDependency", {}));
+    ASSERT_TRUE(host.agent);
+  }
+  SCOPED_TRACE("second fault at recovery call " + std::to_string(callNumber));
+  host.plan.arm(callNumber, kind);
+  runAndCheckStep(host, change(nullptr, kEveryParameter, kFinalExprObjects), kind);
+}
+
 // Runs the whole scenario with the fault armed at `callNumber` (0: none),
-// then the recovery. Returns whether an exception left one of the steps.
+// then, after a fault, a recovery change with a second fault, then the
+// recovery. Returns whether an exception left one of the steps.
 bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
-              std::vector<HostCall>* calls = nullptr) {
+              std::vector<HostCall>* calls = nullptr, bool logReadable = true) {
   SweepHost host;
   buildModelAndPool(host);
   if (callNumber != 0)
@@ -522,7 +576,9 @@ bool runPoint(std::size_t callNumber, FaultKind kind, std::ostringstream& log,
   }
   if (calls)
     *calls = host.plan.calls();
-  expectRecovery(host, log);
+  if (callNumber != 0)
+    recoverWithSecondFault(host, 1 + callNumber % 40, kind);
+  expectRecovery(host, log, logReadable);
   return escaped;
 }
 
@@ -554,11 +610,55 @@ TEST_F(FaultFreeRun, MeetsItsExpectationsAndReachesEveryHostOperation) {
   EXPECT_EQ(perOperation.size(), 14u) << summary.str();
 }
 
-class FaultSweep : public LoggedRun, public ::testing::WithParamInterface<FaultKind> {};
+// How the sweep's runs log: not at all, into the test's stream, or into a
+// sink whose every write throws, which the logger must keep from the agent.
+enum class LogMode { kOff, kOn, kThrowingSink };
+
+char const* logModeName(LogMode mode) {
+  char const* const names[] = {"LogOff", "LogOn", "ThrowingSink"};
+  return names[static_cast<int>(mode)];
+}
+
+// A stream buffer that refuses every character.
+class RefusingBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { throw std::runtime_error("the log sink refuses"); }
+  std::streamsize xsputn(char const*, std::streamsize) override {
+    throw std::runtime_error("the log sink refuses");
+  }
+};
+
+// A sink on a RefusingBuffer that throws from every write, the first (the
+// buffer's exception) and the later ones (its failed state), as a sink with
+// exceptions on does.
+class ThrowingSink : public std::ostream {
+ public:
+  ThrowingSink() : std::ostream(&buffer_) { exceptions(std::ios::badbit | std::ios::failbit); }
+
+ private:
+  RefusingBuffer buffer_;
+};
+
+class FaultSweep : public ::testing::TestWithParam<std::tuple<FaultKind, LogMode>> {
+ protected:
+  FaultSweep()
+      : logging_(std::get<1>(GetParam()) != LogMode::kOff, 5,
+                 std::get<1>(GetParam()) == LogMode::kThrowingSink
+                     ? static_cast<std::ostream&>(throwingSink_)
+                     : static_cast<std::ostream&>(log)) {}
+
+  std::ostringstream log;
+
+ private:
+  ThrowingSink throwingSink_;
+  ScopedLoggerSettings logging_;
+};
 
 TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
+  FaultKind const kind = std::get<0>(GetParam());
+  bool const logReadable = std::get<1>(GetParam()) == LogMode::kOn;
   std::vector<HostCall> reference;
-  runPoint(0, GetParam(), log, &reference);
+  runPoint(0, kind, log, &reference, logReadable);
   ASSERT_FALSE(HasFailure()) << "the fault-free run fails";
   ::testing::TestResult const& result =
       *::testing::UnitTest::GetInstance()->current_test_info()->result();
@@ -568,18 +668,25 @@ TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
     SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + hostOpName(reference[k - 1].op) +
                  " " + reference[k - 1].detail);
     int const failuresBefore = result.total_part_count();
-    escaped += runPoint(k, GetParam(), log) ? 1 : 0;
+    escaped += runPoint(k, kind, log, nullptr, logReadable) ? 1 : 0;
     survived += result.total_part_count() == failuresBefore ? 1 : 0;
   }
-  std::cout << "[ fault sweep ] " << faultKindName(GetParam()) << ": " << reference.size()
-            << " points tried, " << survived << " survived, " << escaped
-            << " let the fault out to the host\n";
+  std::cout << "[ fault sweep ] " << faultKindName(kind) << " "
+            << logModeName(std::get<1>(GetParam())) << ": " << reference.size() << " points tried, "
+            << survived << " survived, " << escaped << " let the fault out to the host\n";
   RecordProperty("points_tried", static_cast<int>(reference.size()));
   RecordProperty("points_survived", static_cast<int>(survived));
   EXPECT_EQ(survived, reference.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep, ::testing::ValuesIn(kEveryFaultKind),
-                         ::testing::PrintToStringParamName());
+std::string sweepName(::testing::TestParamInfo<std::tuple<FaultKind, LogMode>> const& info) {
+  return std::string(faultKindName(std::get<0>(info.param))) + logModeName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultSweep,
+                         ::testing::Combine(::testing::ValuesIn(kEveryFaultKind),
+                                            ::testing::Values(LogMode::kOff, LogMode::kOn,
+                                                              LogMode::kThrowingSink)),
+                         sweepName);
 
 }  // namespace

@@ -45,6 +45,41 @@ TEST(ParameterPathTest, NamesItsNodeAndHashesObjectAndName) {
   }
 }
 
+// Groups of unequal paths whose object text, "#" and name join alike; each
+// must get a name of its own, and ordinary texts are shown as they are.
+TEST(ParameterPathTest, NodeNamesEscapeSeparatorsSoUnequalPathsNeverShareOne) {
+  struct NameCase {
+    ParameterPath path;
+    std::string str;
+  };
+  std::vector<NameCase> const cases = {
+      {{ObjectPath("/P:a/Q"), "x#y"}, "/P:a/Q#x%23y"},
+      {{ObjectPath("/P:a/Q#x"), "y"}, "/P:a/Q%23x#y"},
+      {{ObjectPath("/"), "p"}, "/#p"},
+      {{ObjectPath("//"), "q"}, "/:#q"},
+      {{ObjectPath(Levels{{"", ""}, {"", ""}}, ""), "p"}, "/:/:#p"},
+      {{ObjectPath(Levels{{"", "x"}}, ""), "p"}, "/:x#p"},
+      {{ObjectPath(Levels{{"A:x", ""}}, ""), "n"}, "/A%3Ax#n"},
+      {{ObjectPath(Levels{{"A", "x"}}, ""), "n"}, "/A:x#n"},
+      {{ObjectPath("/A:x:y"), "n"}, "/A:x%3Ay#n"},
+      {{ObjectPath(Levels{{"A", "x/B"}}, ""), "n"}, "/A:x%2FB#n"},
+      {{ObjectPath("/A:x/B"), "n"}, "/A:x/B#n"},
+      {{ObjectPath("/A"), "b/c:d"}, "/A#b%2Fc%3Ad"},
+      {{ObjectPath("/A"), "%23"}, "/A#%2523"},
+      {{ObjectPath("/A"), "#"}, "/A#%23"},
+      {{ObjectPath("/A#"), ""}, "/A%23#"},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].str);
+    EXPECT_EQ(cases[i].path.str(), cases[i].str);
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_NE(cases[i].path.str(), cases[j].path.str()) << "also " << cases[j].str;
+    }
+  }
+  // `:` parses to the same path as `//`, so the two share a name.
+  EXPECT_EQ(ParameterPath(ObjectPath(":"), "q").str(), "/:#q");
+}
+
 struct RelationCase {
   char const* what;
   ParameterPath a;

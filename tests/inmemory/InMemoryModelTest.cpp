@@ -182,4 +182,55 @@ TEST(InMemoryModelTest, EditsAreVisibleThroughObjectsFetchedBefore) {
   EXPECT_FALSE(model.hasObject(ObjectPath("/Nowhere:n")));
 }
 
+// Presents `object` again from inside the visit of its own entry, and
+// records the path the outer visit sees before and after the inner one.
+struct PresentAgain {
+  IModelObject* object;
+  std::vector<std::string>* seen;
+  void operator()(Entry const& entry) const {
+    seen->push_back(entry.path.str());
+    std::vector<Entry> const inner = present(*object, 0);
+    seen->push_back(inner.empty() ? "(none)" : inner[0].path.str());
+    seen->push_back(entry.path.str());
+  }
+};
+
+TEST(InMemoryModelTest, AnEntryPresentedAgainDuringItsVisitKeepsItsPath) {
+  InMemoryModel model;
+  ObjectPath const motor("/Pump:p/Motor:m");
+  model.addObject(motor);
+  std::shared_ptr<IModelObject> const object = model.getObject(motor);
+  std::vector<std::string> seen;
+  Applyable<Entry> applyable(StateApplyable<PresentAgain, 0, AcceptAny<Entry>>(
+      PresentAgain{object.get(), &seen}, AcceptAny<Entry>()));
+  object->getEntries()->apply(applyable);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"/Pump:p/Motor:m", "/Pump:p/Motor:m", "/Pump:p/Motor:m"}));
+  EXPECT_EQ(texts(present(model, motor, 0)), (std::vector<std::string>{"/Pump:p/Motor:m"}));
+}
+
+// Each object keeps only its own level, so a path of many levels, empty ones
+// too, is added, found, presented and destroyed level by level.
+TEST(InMemoryModelTest, PathOfTenThousandLevelsIsAddedAndPresentedWhole) {
+  for (std::string const level : {"/Level:l", "/"}) {
+    SCOPED_TRACE(level);
+    std::string text;
+    for (int i = 0; i < 10000; ++i)
+      text += level;
+    ObjectPath const deep(text);
+    ObjectPath const parent(Levels(deep.getLevels().begin(), deep.getLevels().end() - 1), "");
+    auto model = std::make_unique<InMemoryModel>();
+    model->setParameter(ParameterPath(deep, "x"), real(1.0));
+
+    EXPECT_TRUE(model->hasObject(parent));
+    std::vector<Entry> const below = present(*model, parent, 3);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_GE(deep.getLevels().size(), 9999u);
+    EXPECT_EQ(below[0].path, deep);
+    EXPECT_EQ(below[0].parameters.count("x"), 1u);
+    ASSERT_NE(model->findParameter(ParameterPath(deep, "x")), nullptr);
+    model.reset();
+  }
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 # #include in a file of a checked folder must name a header that the folder
 # may include. The rules, one folder a line: what may be included, as folder
 # prefixes ("host/") or single headers ("model/ObjectPath.h"). Folders that
-# are not listed (bench/, fuzz/, tests/, examples/) may include anything.
+# are not listed (bench/, fuzz/, tests/) may include anything; examples/, a
+# host of its own, includes none of the in-memory host.
 set(plugin "host/" "model/" "updateable/" "VornCallbackAgentsExport.h")
 set(rules_host "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h" "model/fnv1a.h"
                "model/ParameterValue.h")
@@ -12,9 +13,12 @@ set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModel
 set(rules_updateable ${plugin})
 set(rules_agent ${plugin} "agent/")
 set(rules_factory ${plugin} "agent/" "factory/")
-set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/")
-set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "inmemory/" "tools/")
-set(folders host model updateable agent factory inmemory tools)
+set(rules_conformance "host/" "model/" "conformance/")
+set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
+set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
+                "tools/")
+set(rules_examples "host/" "model/" "factory/" "VornCallbackAgentsExport.h" "examples/")
+set(folders host model updateable agent factory conformance inmemory tools examples)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")

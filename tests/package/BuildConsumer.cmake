@@ -5,7 +5,8 @@
 #
 # Configures the consumer project afresh against the package installed in
 # PREFIX, with the generator, compiler and flags of the library's own build,
-# builds it and runs the program it makes.
+# builds it and runs the program it makes with no LD_LIBRARY_PATH: CMake
+# gives the program in its build tree a run path to the package's libraries.
 foreach(var PREFIX SOURCE_DIR BINARY_DIR GENERATOR CXX_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -35,4 +36,5 @@ if(NOT fromPrefix)
 endif()
 
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
+unset(ENV{LD_LIBRARY_PATH})
 execute_process(COMMAND ${BINARY_DIR}/consumer COMMAND_ERROR_IS_FATAL ANY)

@@ -4,8 +4,10 @@
 #
 # Compiles and links the consumer program with nothing but the flags that
 # pkg-config gives for the in-memory host (which requires the plug-in), whose
-# .pc files are in PKG_CONFIG_DIR, and runs it. Prints "pkg-config is not installed" and stops when there is no
-# pkg-config.
+# .pc files are in PKG_CONFIG_DIR, and a run path to the package's library
+# folder, and runs it with no LD_LIBRARY_PATH: the installed libraries carry
+# no run path to each other but the plug-in's to its own folder. Prints
+# "pkg-config is not installed" and stops when there is no pkg-config.
 foreach(var PKG_CONFIG_DIR SOURCE BINARY_DIR CXX_COMPILER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
@@ -28,7 +30,8 @@ separate_arguments(cxxFlags UNIX_COMMAND "${CXX_FLAGS} ${EXE_LINKER_FLAGS}")
 
 file(MAKE_DIRECTORY ${BINARY_DIR})
 set(program ${BINARY_DIR}/consumer)
-execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${cxxFlags} ${SOURCE} ${pcFlags} -o ${program}
+execute_process(COMMAND ${CXX_COMPILER} -std=c++17 ${cxxFlags} ${SOURCE} ${pcFlags} -Wl,-rpath,${libDir}
+          -o ${program}
   COMMAND_ERROR_IS_FATAL ANY)
-set(ENV{LD_LIBRARY_PATH} ${libDir})
+unset(ENV{LD_LIBRARY_PATH})
 execute_process(COMMAND ${program} COMMAND_ERROR_IS_FATAL ANY)

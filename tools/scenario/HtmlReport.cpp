@@ -8,7 +8,7 @@
 #include "host/NodeTypes.h"
 #include "tools/scenario/GraphLayout.h"
 #include "tools/scenario/TerminalEscape.h"
-#include "tools/scenario/TraceOutput.h"
+#include "tools/scenario/TraceWriter.h"
 
 namespace {
 
@@ -97,15 +97,16 @@ DependencyGraph touchedPart(DependencyGraph const& graph, Trace::Step const& ste
   return part;
 }
 
-void writeStep(Trace::Step const& step, std::size_t number, GraphLayout& layout,
+void writeStep(Trace::Snapshot const& snapshot, std::size_t number, GraphLayout& layout,
                std::ostream& out) {
+  Trace::Step const& step = snapshot.step;
   std::string const id = "step-" + std::to_string(number);
   out << "<section class=\"step\" id=\"" << id << "\">\n<h2>Step " << number
       << (step.title.empty() ? "" : ": " + pageText(step.title)) << "</h2>\n";
   GraphLayout::Marks const marks = marksOf(step);
-  std::size_t const nodes = step.graph.nodes().size();
+  std::size_t const nodes = snapshot.graph.nodes().size();
   if (nodes > kWholeGraphNodeLimit) {
-    DependencyGraph const part = touchedPart(step.graph, step, marks);
+    DependencyGraph const part = touchedPart(snapshot.graph, step, marks);
     out << "<p class=\"cut\">The graph has " << nodes << " nodes, more than "
         << kWholeGraphNodeLimit << ": the picture shows only the " << part.nodes().size()
         << " nodes this step touched and their parents.</p>\n";
@@ -113,11 +114,10 @@ void writeStep(Trace::Step const& step, std::size_t number, GraphLayout& layout,
         << "</div>\n";
   } else {
     out << "<div class=\"graph\">"
-        << layout.svg(step.graph, marks, "s" + std::to_string(number) + "-") << "</div>\n";
+        << layout.svg(snapshot.graph, marks, "s" + std::to_string(number) + "-") << "</div>\n";
   }
-  std::ostringstream text;
-  writeStepText(step, number, TraceTextOptions{}, text);
-  out << "<pre class=\"trace\">" << escapeForHtml(text.str()) << "</pre>\n</section>\n";
+  out << "<pre class=\"trace\">" << escapeForHtml(TraceWriter::stepText(step, number, false))
+      << "</pre>\n</section>\n";
 }
 
 }  // namespace
@@ -148,28 +148,28 @@ std::string escapeForHtml(std::string const& text) {
   return result;
 }
 
-std::string htmlReport(Trace const& trace) {
+std::string htmlReport(std::string const& description, std::vector<Trace::Snapshot> const& steps) {
   GraphLayout layout;
   std::ostringstream out;
   out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       << "<title>Scenario report</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
-      << "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">"
-      << pageText(trace.description) << "</p>\n"
+      << "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" << pageText(description)
+      << "</p>\n"
       << "<p class=\"legend\"><span style=\"background:#dbe9f6\">callback</span>"
       << "<span style=\"background:#f6ecd5\">expression parameter</span>"
       << "<span style=\"background:#f6b26b\">changed in the step</span>"
       << "<span style=\"border:3px dashed #1f5fa8\">announced in the step</span>"
       << "<span style=\"background:#f2b8b5\">became pending</span></p>\n</header>\n"
       << "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n";
-  for (std::size_t i = 0; i < trace.steps.size(); ++i) {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
     std::string const number = std::to_string(i + 1);
     out << "<a href=\"#step-" << number << "\" data-step=\"" << number << "\" title=\""
-        << pageText(trace.steps[i].title) << "\">Step " << number << "</a>\n";
+        << pageText(steps[i].step.title) << "\">Step " << number << "</a>\n";
   }
   out << "<button id=\"next\" type=\"button\">next &rarr;</button>\n"
       << "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n<main>\n";
-  for (std::size_t i = 0; i < trace.steps.size(); ++i)
-    writeStep(trace.steps[i], i + 1, layout, out);
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    writeStep(steps[i], i + 1, layout, out);
   out << "</main>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
   return out.str();
 }

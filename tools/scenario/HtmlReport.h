@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "tools/scenario/Trace.h"
 
@@ -12,10 +13,10 @@
 // the picture says so.
 constexpr std::size_t kWholeGraphNodeLimit = 200;
 
-// `trace` as one self-contained HTML page (no network, no external script,
-// style or font): the description, then one section per step, id "step-N"
-// (from 1), with its trace as writeStepText() gives it (the causes with the
-// pending marks) and its dependency graph after the step as inline SVG laid
+// A trace as one self-contained HTML page (no network, no external script,
+// style or font): `description`, then one section per step of `steps`, id
+// "step-N" (from 1), with its trace as TraceWriter::stepText() gives it (the
+// causes with the pending marks) and its dependency graph as inline SVG laid
 // out by GraphLayout, marked with the step's changed parameters, announced
 // nodes and pending callbacks. A small inline script shows one step at a
 // time: the URL fragment #step-N selects it, the step links, the previous
@@ -23,7 +24,7 @@ constexpr std::size_t kWholeGraphNodeLimit = 200;
 // Without the script every step shows. Every text from the scenario or the
 // library is escaped for HTML.
 // Throws std::runtime_error when Graphviz fails.
-std::string htmlReport(Trace const& trace);
+std::string htmlReport(std::string const& description, std::vector<Trace::Snapshot> const& steps);
 
 // `text` escaped for HTML text and attribute values: & < > " ' as character
 // references.

@@ -126,6 +126,28 @@ std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> cons
   return at;
 }
 
+std::size_t nestingOffset(std::string_view text, std::size_t maxDepth) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char const c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth)
+        return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
 std::string lineAndColumn(std::string_view text, std::size_t offset) {
   std::size_t line = 1;
   std::size_t column = 1;

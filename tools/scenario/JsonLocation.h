@@ -17,6 +17,14 @@
 // std::bad_alloc when memory runs out.
 std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> const& tokens);
 
+// The offset in `text` of the first '[' or '{' that opens an array or
+// object nested deeper than `maxDepth` (the outermost value is at depth 1),
+// or std::string::npos when there is none. Brackets in strings do not count.
+//
+// REQUIRES: `text` is valid JSON up to that bracket, or wholly when there is
+// none. Never reads past the end of `text`.
+std::size_t nestingOffset(std::string_view text, std::size_t maxDepth);
+
 // "line L, column C" of the character at `offset` in `text`, both counted
 // from 1; columns count bytes. The end of the text counts as one more
 // character.

@@ -24,9 +24,16 @@ struct Scenario {
     ParameterValue value;
   };
 
+  // A parameter of a declared object, named within it: many parameters of
+  // an object of many levels cost their names, not copies of its path.
+  struct NamedValue {
+    std::string name;
+    ParameterValue value;
+  };
+
   struct Object {
     ObjectPath path;
-    std::vector<Parameter> parameters;  // in the order of their names
+    std::vector<NamedValue> parameters;  // in the order of their names
   };
 
   // One model change. The step's parts take effect in this order: callbacks

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,11 +15,12 @@
 #include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
+#include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
 #include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceExplain.h"
-#include "tools/scenario/TraceOutput.h"
+#include "tools/scenario/TraceWriter.h"
 
 namespace {
 
@@ -45,7 +47,14 @@ The scenario file - reads standard input (named <stdin> in messages);
 --dot - prints the graph alone on standard output, without the trace.
 --html FILE writes one self-contained page: every step's trace and its graph
 (laid out by Graphviz) with the step's changed parameters, announced nodes
-and pending callbacks marked; #step-N in its address chooses a step.
+and pending callbacks marked; #step-N in its address chooses a step. The
+report keeps every step and its graph until the run ends.
+
+The --max-* options bound what one scenario may ask; past a limit the run
+stops with status 2 and a message naming the limit and where it was crossed.
+The defaults keep a run within about 7 GiB of memory. A trace line is a
+line of the text trace other than the blank ones (--json and --dot - count
+the same lines).
 
 Exit status:
   0  success
@@ -55,9 +64,12 @@ Exit status:
      pointer of an element that is not valid); with --strict, also warnings
   3  an output could not be written (standard output, the --dot or the --html
      file), with a message on stderr naming it and the reason
-Nothing is printed or written unless the whole run succeeds. When the reader
-of standard output goes (a closed pipe), the run ends quietly: by SIGPIPE, or
-with status 141 where SIGPIPE is ignored.
+The trace is printed step by step as the run goes, so a run that fails after
+its first step leaves the steps before on standard output (with --json, a
+document cut short). The --dot and --html files are written only when the
+whole run succeeds. When the reader of standard output goes (a closed pipe),
+the run ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is
+ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
 
@@ -81,18 +93,25 @@ int finish(int status, std::ostream& out, std::ostream& err) {
   return 3;
 }
 
-// Writes the graph of `trace` to the file `path`.
-void writeDot(std::string const& path, Trace const& trace) {
-  OutputFile file(path);
-  file.write(graphDot(trace.graph));
-  file.commit();
+// Returns `status` for a run that failed, once the steps of the trace that
+// it printed before have reached `out`; a failure to write them changes
+// nothing, the run having failed already.
+int partly(int status, std::ostream& out) {
+  out.rdbuf()->pubsync();
+  return status;
 }
 
-// Writes the HTML report of `trace` to the file `path`.
-void writeHtml(std::string const& path, Trace const& trace) {
-  OutputFile file(path);
-  file.write(htmlReport(trace));
-  file.commit();
+// Thrown when a write to standard output failed during the run, which then
+// ends; finish() names the failure.
+struct StandardOutputFailed {};
+
+// Adds the option --max-NAME, which sets `limit`, to `app`.
+void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
+              std::string const& description) {
+  app.add_option("--max-" + name, limit, description)
+      ->type_name("N")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
 }
 
 // Whether the scenario has a callback named `name`, at the start or added by
@@ -129,9 +148,12 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   bool json = false;
   bool allAffected = false;
   bool strict = false;
+  bool checkHost = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
+  app.add_flag("--check-host", checkHost,
+               "Check that the host keeps its promises to the plug-in; a breach fails the run");
   app.add_option("--dot", dotFile,
                  "Write the dependency graph after the last step to FILE as Graphviz DOT "
                  "(- prints it alone on standard output)")
@@ -159,6 +181,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                  "The logger's verbosity: 0 shows no log lines, 5 all of the library's")
       ->check(CLI::Range(0, 5))
       ->capture_default_str();
+  ScenarioLimits limits;
+  addLimit(app, "input-bytes", limits.inputBytes, "Read at most N bytes of the scenario");
+  addLimit(app, "depth", limits.depth, "Accept arrays and objects nested at most N deep");
+  addLimit(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
+  addLimit(app, "objects", limits.objects,
+           "Accept at most N objects in the model (the declared ones and those above them)");
+  addLimit(app, "steps", limits.steps, "Accept at most N steps");
+  addLimit(app, "trace-lines", limits.traceLines,
+           "Stop before the trace passes N lines, counted as the run goes");
   app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
@@ -171,47 +202,79 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   }
 
   try {
-    Scenario const scenario = loadScenarioFile(scenarioFile);
+    Scenario const scenario = loadScenarioFile(scenarioFile, limits);
     for (std::string const& warning : scenario.warnings)
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
       return 2;
     if (!explain.empty() && !namesCallback(scenario, explain)) {
-      err << escapeForTerminal(scenarioFile) << ": --explain: the scenario has no callback named \""
-          << escapeForTerminal(explain) << "\"\n";
+      err << escapeForTerminal(scenarioFileName(scenarioFile))
+          << ": --explain: the scenario has no callback named \"" << escapeForTerminal(explain)
+          << "\"\n";
       return 2;
     }
-    Trace trace = runScenario(scenario, verbosity);
-    if (!explain.empty())
-      trace = explainTrace(trace, explain);
-    if (dotFile == kStandardOutput) {
-      out << graphDot(trace.graph);
-      return finish(0, out, err);
-    }
-    std::ostringstream text;
-    if (json) {
-      text << traceJson(trace).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-           << "\n";
-    } else {
-      TraceTextOptions options;
-      options.allAffected = allAffected;
-      writeTraceText(trace, options, text);
-    }
-    if (!dotFile.empty())
-      writeDot(dotFile, trace);
+    bool const dotAlone = dotFile == kStandardOutput;
+    TraceWriter::Format const format = dotAlone ? TraceWriter::Format::kNone
+                                       : json   ? TraceWriter::Format::kJson
+                                                : TraceWriter::Format::kText;
+    // The --dot and --html files are opened before the run, so that a file
+    // that cannot be written stops the run before any of the trace is
+    // printed.
+    std::optional<OutputFile> dot;
+    if (!dotFile.empty() && !dotAlone)
+      dot.emplace(dotFile);
+    std::optional<OutputFile> html;
     if (!htmlFile.empty())
-      writeHtml(htmlFile, trace);
-    out << text.str();
+      html.emplace(htmlFile);
+    std::optional<TraceExplain> explained;
+    if (!explain.empty())
+      explained.emplace(explain);
+    TraceWriter writer(out, format, scenario.description, limits.traceLines,
+                       scenarioFileName(scenarioFile), allAffected);
+    // The report needs every step with its graph; only it holds them.
+    std::vector<Trace::Snapshot> snapshots;
+    DependencyGraph graph = runScenario(
+        scenario, verbosity,
+        [&](Trace::Step const& step, DependencyGraph const& graph) {
+          if (explained) {
+            Trace::Step const part = explained->step(step, graph);
+            writer.write(part);
+            if (html)
+              snapshots.push_back(Trace::Snapshot{part, explained->graph(graph)});
+          } else {
+            writer.write(step);
+            if (html)
+              snapshots.push_back(Trace::Snapshot{step, graph});
+          }
+          if (!out)
+            throw StandardOutputFailed();
+        },
+        checkHost);
+    if (explained)
+      graph = explained->graph(graph);
+    if (dotAlone)
+      out << graphDot(graph);
+    if (dot) {
+      dot->write(graphDot(graph));
+      dot->commit();
+    }
+    if (html) {
+      html->write(htmlReport(scenario.description, snapshots));
+      html->commit();
+    }
+    writer.finish();
+    return finish(0, out, err);
+  } catch (StandardOutputFailed const&) {
     return finish(0, out, err);
   } catch (OutputError const& error) {
     err << escapeForTerminal(error.what()) << "\n";
-    return 3;
+    return partly(3, out);
   } catch (ScenarioError const& error) {
     err << error.message() << "\n";
-    return 2;
+    return partly(2, out);
   } catch (std::exception const& error) {
     err << escapeForTerminal(scenarioFile)
         << ": the run failed: " << escapeForTerminal(error.what()) << "\n";
-    return 1;
+    return partly(1, out);
   }
 }

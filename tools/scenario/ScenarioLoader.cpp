@@ -1,5 +1,6 @@
 #include "tools/scenario/ScenarioLoader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -32,8 +34,13 @@ using Pointer = json::json_pointer;
 // the text stops being JSON: the parser's exceptions carry no position for
 // some errors (a number too large for a double), its SAX interface reports
 // one for every error.
+//
+// It also stops at the first array or object nested deeper than `maxDepth`,
+// before the document is built.
 class SyntaxCheck : public nlohmann::json_sax<json> {
  public:
+  explicit SyntaxCheck(std::size_t maxDepth) : maxDepth_(maxDepth) {}
+
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
   bool number_integer(number_integer_t) override { return true; }
@@ -41,11 +48,11 @@ class SyntaxCheck : public nlohmann::json_sax<json> {
   bool number_float(number_float_t, string_t const&) override { return true; }
   bool string(string_t&) override { return true; }
   bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
   bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
 
   bool parse_error(std::size_t position, std::string const& lastToken,
                    json::exception const& error) override {
@@ -55,12 +62,26 @@ class SyntaxCheck : public nlohmann::json_sax<json> {
     return false;
   }
 
+  // Whether the parse stopped because the nesting passed `maxDepth`.
+  bool tooDeep() const { return tooDeep_; }
   std::size_t position() const { return position_; }
   std::string const& problem() const { return problem_; }
   // The text the parser read last, which its message may quote.
   std::string const& lastToken() const { return lastToken_; }
 
  private:
+  bool enter() {
+    tooDeep_ = ++depth_ > maxDepth_;
+    return !tooDeep_;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+
+  std::size_t maxDepth_;
+  std::size_t depth_ = 0;
+  bool tooDeep_ = false;
   std::size_t position_ = 0;
   std::string problem_;
   std::string lastToken_;
@@ -99,22 +120,29 @@ std::string quote(std::string const& text) {
 // is used, and keeps what the steps may refer to.
 class Reader {
  public:
-  Reader(std::string const& text, std::string const& fileName) : text_(text), fileName_(fileName) {}
+  Reader(std::string const& text, std::string const& fileName, ScenarioLimits const& limits)
+      : text_(text), fileName_(fileName), limits_(limits) {}
 
-  Scenario read(json const& document) {
+  // Reads `document`, and drops each object, callback and step from it once
+  // read, so that the document shrinks as the scenario grows.
+  Scenario read(json& document) {
     Pointer const root;
     checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
     Scenario scenario;
     if (json const* description = member(document, "description"))
       scenario.description = text(*description, root / "description");
-    forEach(document, root, "objects", [&](json const& item, Pointer const& at) {
+    forEachReleased(document, root, "objects", [&](json const& item, Pointer const& at) {
       scenario.objects.push_back(object(item, at));
     });
-    forEach(document, root, "callbacks", [&](json const& item, Pointer const& at) {
+    forEachReleased(document, root, "callbacks", [&](json const& item, Pointer const& at) {
       scenario.callbacks.push_back(newCallback(item, at));
     });
-    forEach(document, root, "steps",
-            [&](json const& item, Pointer const& at) { scenario.steps.push_back(step(item, at)); });
+    forEachReleased(document, root, "steps", [&](json const& item, Pointer const& at) {
+      if (scenario.steps.size() == limits_.steps)
+        fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
+                     " steps (--max-steps)");
+      scenario.steps.push_back(step(item, at));
+    });
     scenario.warnings = std::move(warnings_);
     return scenario;
   }
@@ -175,11 +203,35 @@ class Reader {
     }
   }
 
-  // Warns about `pattern`, at `at`, when it cannot match an object of the
-  // scenario. A pattern matches, level by level from the root, the objects
-  // whose type at that level is the text after the level's ':'.
-  void checkPattern(std::string const& text, Pointer const& at) {
-    ObjectPath const pattern(text);
+  // Counts the objects that `path`, at `at`, adds to the model: itself and
+  // those above it that no path before added. The objects are kept as
+  // hashes of their paths, built level by level, so the count grows with the
+  // number of levels; a collision could only let a few objects more in.
+  void countObjects(ObjectPath const& path, Pointer const& at) {
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    for (ObjectPath::Level const& level : path.getLevels()) {
+      hash = typeLevelHash(typeLevelHash(hash, level.first), level.second);
+      if (modelObjects_.insert(hash).second && modelObjects_.size() > limits_.objects)
+        fail(at, "the model would hold more than the limit of " + std::to_string(limits_.objects) +
+                     " objects (--max-objects)");
+    }
+  }
+
+  // The path `text` of the element at `at`, checked against the limit of
+  // levels.
+  ObjectPath limitedPath(std::string const& text, Pointer const& at) {
+    ObjectPath path(text);
+    if (path.getLevels().size() > limits_.pathLevels)
+      fail(at, "the path has " + std::to_string(path.getLevels().size()) +
+                   " levels, more than the limit of " + std::to_string(limits_.pathLevels) +
+                   " (--max-path-levels)");
+    return path;
+  }
+
+  // Warns about `pattern`, written `text` at `at`, when it cannot match an
+  // object of the scenario. A pattern matches, level by level from the root,
+  // the objects whose type at that level is the text after the level's ':'.
+  void checkPattern(ObjectPath const& pattern, std::string const& text, Pointer const& at) {
     if (pattern.getLevels().empty()) {
       warn(at, "the pattern " + quote(text) + " has no levels and watches nothing");
       return;
@@ -258,6 +310,21 @@ class Reader {
       read(items[i], arrayAt / i);
   }
 
+  // Like forEach(), but sets each element to null once read.
+  template <class Read>
+  void forEachReleased(json& object, Pointer const& at, char const* name, Read read) {
+    auto const found = object.find(name);
+    if (found == object.end())
+      return;
+    Pointer const arrayAt = at / name;
+    json& items = *found;
+    array(items, arrayAt);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      read(items[i], arrayAt / i);
+      items[i] = nullptr;
+    }
+  }
+
   std::vector<std::string> texts(json const& value, Pointer const& at) {
     json const& items = array(value, at);
     std::vector<std::string> result;
@@ -268,9 +335,12 @@ class Reader {
 
   Scenario::Object object(json const& value, Pointer const& at) {
     checkMembers(value, at, {"path", "parameters"});
-    Scenario::Object result{ObjectPath(text(required(value, at, "path"), at / "path")), {}};
-    if (!objects_.insert(result.path).second)
-      fail(at / "path", "the object " + quote(objectText(result.path)) + " is declared twice");
+    Pointer const pathAt = at / "path";
+    Scenario::Object result{limitedPath(text(required(value, at, "path"), pathAt), pathAt), {}};
+    auto const declared = objects_.emplace(result.path, std::unordered_set<std::string>());
+    if (!declared.second)
+      fail(pathAt, "the object " + quote(objectText(result.path)) + " is declared twice");
+    countObjects(result.path, pathAt);
     recordTypes(result.path);
     if (json const* parameters = member(value, "parameters")) {
       Pointer const parametersAt = at / "parameters";
@@ -279,9 +349,8 @@ class Reader {
       for (auto const& item : parameters->items()) {
         Pointer const itemAt = parametersAt / item.key();
         checkMembers(item.value(), itemAt, {"kind", "value"});
-        ParameterPath path(result.path, item.key());
-        result.parameters.push_back({path, parameterValue(item.value(), itemAt)});
-        parameters_.insert(std::move(path));
+        result.parameters.push_back({item.key(), parameterValue(item.value(), itemAt)});
+        declared.first->second.insert(item.key());
       }
     }
     return result;
@@ -298,8 +367,9 @@ class Reader {
     std::vector<std::string> const patterns =
         texts(required(value, at, "patterns"), at / "patterns");
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-      checkPattern(patterns[i], at / "patterns" / i);
-      callback.patterns.emplace_back(patterns[i]);
+      Pointer const patternAt = at / "patterns" / i;
+      callback.patterns.push_back(limitedPath(patterns[i], patternAt));
+      checkPattern(callback.patterns.back(), patterns[i], patternAt);
     }
     callback.types = texts(required(value, at, "types"), at / "types");
     for (std::size_t i = 0; i < callback.types.size(); ++i) {
@@ -327,13 +397,13 @@ class Reader {
     forEach(value, at, "set", [&](json const& item, Pointer const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
       ParameterPath path = parameterPath(item, itemAt);
-      step.set.push_back({path, parameterValue(item, itemAt)});
-      parameters_.insert(std::move(path));
+      objects_[path.getObjectPath()].insert(path.getName());
+      step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
     forEach(value, at, "remove", [&](json const& item, Pointer const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter"});
       ParameterPath path = parameterPath(item, itemAt);
-      if (parameters_.erase(path) == 0) {
+      if (objects_[path.getObjectPath()].erase(path.getName()) == 0) {
         fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
                                        " has no parameter " + quote(path.getName()) +
                                        " at this step");
@@ -346,7 +416,8 @@ class Reader {
   // The parameter that the "object" and "parameter" members of `value` name;
   // the object must be declared.
   ParameterPath parameterPath(json const& value, Pointer const& at) {
-    ObjectPath object(text(required(value, at, "object"), at / "object"));
+    ObjectPath object =
+        limitedPath(text(required(value, at, "object"), at / "object"), at / "object");
     if (objects_.count(object) == 0)
       fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
@@ -472,31 +543,45 @@ class Reader {
 
   std::string const& text_;
   std::string fileName_;
-  std::unordered_set<ObjectPath> objects_;
-  std::unordered_set<ParameterPath> parameters_;  // the parameters that exist so far
+  ScenarioLimits const& limits_;
+  // The declared objects, each with the names of its parameters that exist
+  // so far.
+  std::unordered_map<ObjectPath, std::unordered_set<std::string>> objects_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;
-  std::unordered_set<std::uint64_t> typePaths_;  // see recordTypes()
+  std::unordered_set<std::uint64_t> typePaths_;     // see recordTypes()
+  std::unordered_set<std::uint64_t> modelObjects_;  // see countObjects()
   std::vector<std::string> warnings_;
   std::size_t unshownWarnings_ = 0;
 };
 
 }  // namespace
 
-Scenario loadScenario(std::string const& text, std::string const& fileName) {
-  SyntaxCheck check;
-  if (!json::sax_parse(text, &check))
+Scenario loadScenario(std::string const& text, std::string const& fileName,
+                      ScenarioLimits const& limits) {
+  SyntaxCheck check(limits.depth);
+  if (!json::sax_parse(text, &check)) {
+    if (check.tooDeep())
+      throw ScenarioError(fileName, lineAndColumn(text, nestingOffset(text, limits.depth)),
+                          "the JSON nesting is deeper than the limit of " +
+                              std::to_string(limits.depth) + " (--max-depth)");
     // The parser's position is one past the last character it read.
     throw ScenarioError(fileName,
                         lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
                         parserProblem(check.problem(), check.lastToken()));
-  return Reader(text, fileName).read(json::parse(text));
+  }
+  json document = json::parse(text);
+  return Reader(text, fileName, limits).read(document);
 }
 
-Scenario loadScenarioFile(std::string const& path) {
+std::string scenarioFileName(std::string const& path) {
+  return path == kStandardInput ? kStandardInputName : path;
+}
+
+Scenario loadScenarioFile(std::string const& path, ScenarioLimits const& limits) {
   bool const standardInput = path == kStandardInput;
-  std::string const name = standardInput ? kStandardInputName : path;
+  std::string const name = scenarioFileName(path);
   // Standard input is read through a copy of its descriptor, so that closing
   // the file leaves it open.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
@@ -504,12 +589,24 @@ Scenario loadScenarioFile(std::string const& path) {
       &std::fclose);
   if (!file)
     throw ScenarioError(name, "", std::string("cannot open the file: ") + std::strerror(errno));
+  std::string const limit =
+      "the limit of " + std::to_string(limits.inputBytes) + " bytes (--max-input-bytes)";
+  struct stat status {};
+  if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) > limits.inputBytes)
+    throw ScenarioError(
+        name, "", "the file has " + std::to_string(status.st_size) + " bytes, more than " + limit);
   std::string text;
+  if (S_ISREG(status.st_mode))
+    text.reserve(static_cast<std::size_t>(status.st_size));
   char buffer[65536];
   std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    if (read > limits.inputBytes - text.size())
+      throw ScenarioError(name, "", "the input is longer than " + limit);
     text.append(buffer, read);
+  }
   if (std::ferror(file.get()))
     throw ScenarioError(name, "", std::string("cannot read the file: ") + std::strerror(errno));
-  return loadScenario(text, name);
+  return loadScenario(text, name, limits);
 }

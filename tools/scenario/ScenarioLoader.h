@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/scenario/Scenario.h"
+#include "tools/scenario/ScenarioLimits.h"
 
 // Loads a scenario from `text`, the JSON content of a file named `fileName`
 // (used only in messages). The format is described in
@@ -14,9 +15,12 @@
 // step, and adds only callbacks whose name was never taken.
 //
 // Throws ScenarioError, naming `fileName` and the place, for any text that is
-// not a valid scenario; any bytes are accepted as input. Throws
+// not a valid scenario, and for one that passes a limit of `limits` other
+// than inputBytes and traceLines (the JSON nesting is checked before the
+// document is built); any bytes are accepted as input. Throws
 // std::bad_alloc when memory runs out.
-Scenario loadScenario(std::string const& text, std::string const& fileName);
+Scenario loadScenario(std::string const& text, std::string const& fileName,
+                      ScenarioLimits const& limits = ScenarioLimits());
 
 // The scenario file name that stands for standard input, and the name
 // messages give it.
@@ -25,7 +29,13 @@ inline constexpr char kStandardInputName[] = "<stdin>";
 
 // Reads the file at `path`, or standard input when `path` is kStandardInput,
 // and loads it with loadScenario(). Throws ScenarioError naming `path` (or
-// kStandardInputName) when the file cannot be read.
-Scenario loadScenarioFile(std::string const& path);
+// kStandardInputName) when the file cannot be read, or when it holds more
+// than limits.inputBytes: a regular file is measured before it is read,
+// other input is counted as it is read, so no more than the limit and one
+// buffer is ever held.
+Scenario loadScenarioFile(std::string const& path, ScenarioLimits const& limits);
+
+// The name that messages give the scenario file `path`.
+std::string scenarioFileName(std::string const& path);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_LOADER_H_

@@ -106,8 +106,10 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 
 }  // namespace
 
-Trace runScenario(Scenario const& scenario, int verbosity) {
-  ReferenceHost host;
+DependencyGraph runScenario(
+    Scenario const& scenario, int verbosity,
+    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep, bool checkHost) {
+  ReferenceHost host(ReferenceHost::Options{checkHost});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   // The log is always captured in full: the causes are placed by it.
@@ -117,14 +119,12 @@ Trace runScenario(Scenario const& scenario, int verbosity) {
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
-    for (Scenario::Parameter const& parameter : object.parameters)
-      host.loadParameter(parameter.path, parameter.value);
+    for (Scenario::NamedValue const& parameter : object.parameters)
+      host.loadParameter(ParameterPath(object.path, parameter.name), parameter.value);
   }
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
 
-  Trace trace;
-  trace.description = scenario.description;
   for (Scenario::Step const& step : scenario.steps) {
     applyEdits(step, host);
     capture.clear();
@@ -140,9 +140,7 @@ Trace runScenario(Scenario const& scenario, int verbosity) {
     traced.pending = host.pendingCallbacks();
     host.resetPending();
     traced.affected = affectedParameters(host.pool(), affected);
-    traced.graph = host.propagatingManager()->graph();
-    trace.steps.push_back(std::move(traced));
+    onStep(traced, host.propagatingManager()->graph());
   }
-  trace.graph = host.propagatingManager()->graph();
-  return trace;
+  return host.propagatingManager()->graph();
 }

@@ -9,8 +9,8 @@
 #include "inmemory/DependencyGraph.h"
 #include "inmemory/PropagatingDependencyManager.h"
 
-// What a scenario run did, step by step, and the dependency graph after the
-// last step (and after each step).
+// The parts of what a scenario run did. A run hands out one Step at a time
+// (see runScenario()), so a trace is never held whole.
 struct Trace {
   struct LogLine {
     std::string text;
@@ -54,12 +54,14 @@ struct Trace {
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
-    DependencyGraph graph;             // after the step
   };
 
-  std::string description;
-  std::vector<Step> steps;
-  DependencyGraph graph;
+  // A step with the dependency graph after it: what the HTML report keeps
+  // of every step, the only part of a run that is held whole.
+  struct Snapshot {
+    Step step;
+    DependencyGraph graph;
+  };
 };
 
 #endif  // VORN_TOOLS_SCENARIO_TRACE_H_

@@ -125,4 +125,16 @@ TEST(HtmlReportTest, ReportThatCannotBeWrittenExitsWithThreeAndPrintsNoTrace) {
   EXPECT_NE(run.err.find(report + ": cannot write the file: "), std::string::npos) << run.err;
 }
 
+// The report needs every step: a run stopped after its first step leaves
+// that step on standard output, but writes no report.
+TEST(HtmlReportTest, RunStoppedPartWayWritesNoReport) {
+  TemporaryDirectory const directory;
+  std::string const report = directory.path() + "/report.html";
+  RunnerResult const run = runRunnerBinary({{"--max-trace-lines", "20", "--html", report, kPlant}});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("Step 1"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("(--max-trace-lines)"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::ifstream(report).good());
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // stands at its path, standard output is checked, a closed pipe ends the run
 // quietly, and "-" stands for standard input (scenario) or output (--dot).
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +206,106 @@ TEST(RunnerOutputTest, DashReadsTheScenarioFromStandardInput) {
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err, "<stdin>: line 1, column 13: /objects: expected an array, found a number\n");
   EXPECT_EQ(bad.out, "");
+}
+
+TEST(RunnerOutputTest, StandardInputLargerThanTheLimitIsRefused) {
+  RunnerResult const run =
+      runRunnerBinary({{"--max-input-bytes", "100", "-"}, std::string(70000, ' ') + "{}"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("<stdin>: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("the limit of 100 bytes (--max-input-bytes)"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+// A FIFO has no size to measure: it is counted as it is read, and reading
+// stops at the limit while the writer still has more to give.
+TEST(RunnerOutputTest, AScenarioFromAFifoLongerThanTheLimitIsRefusedAsItIsRead) {
+  TemporaryDirectory const directory;
+  std::string const fifo = directory.path() + "/scenario";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&fifo] {
+    // The runner closes its end early, so the write fails with EPIPE; the
+    // SIGPIPE it raises is blocked in this thread and taken before it ends.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    int const descriptor = ::open(fifo.c_str(), O_WRONLY);
+    std::string const text(1 << 20, ' ');
+    if (descriptor >= 0) {
+      ssize_t const written = ::write(descriptor, text.data(), text.size());
+      static_cast<void>(written);
+      ::close(descriptor);
+    }
+    timespec const now{0, 0};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  });
+  RunnerResult const run = runRunnerBinary({{"--max-input-bytes", "100", fifo}});
+  writer.join();
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            fifo + ": the input is longer than the limit of 100 bytes (--max-input-bytes)\n");
+}
+
+// The trace goes out step by step, so a run stopped by the limit of trace
+// lines leaves the steps before on standard output, and no --dot file.
+TEST(RunnerOutputTest, TheLimitOfTraceLinesStopsTheRunAfterTheStepsWithinIt) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.path() + "/graph.dot";
+  RunnerResult const whole = runRunnerBinary({{kPlant}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::size_t const secondStep = whole.out.find("\nStep 2");
+  ASSERT_NE(secondStep, std::string::npos) << whole.out;
+  std::string const firstStep = whole.out.substr(0, secondStep + 1);
+  // The lines of the first step, blank lines aside: within the limit.
+  std::size_t lines = 0;
+  for (std::size_t at = firstStep.find("Step 1"); at < firstStep.size();
+       at = firstStep.find('\n', at) + 1)
+    lines += firstStep[at] == '\n' ? 0 : 1;
+
+  RunnerResult const cut =
+      runRunnerBinary({{"--max-trace-lines", std::to_string(lines), "--dot", dot, kPlant}});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_EQ(cut.out, firstStep);
+  EXPECT_NE(cut.err.find(": step 2: the trace would have more than the limit of " +
+                         std::to_string(lines) + " lines (--max-trace-lines)"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_FALSE(fs::exists(dot));
+}
+
+// The lines of the steps of the text trace, blank lines aside.
+std::size_t stepLines(std::string const& trace) {
+  std::size_t lines = 0;
+  for (std::size_t at = trace.find("Step 1"); at < trace.size(); at = trace.find('\n', at) + 1)
+    lines += trace[at] == '\n' ? 0 : 1;
+  return lines;
+}
+
+// The lines count as the text shows them, whatever the format: only the
+// "affected" lines of lists that changed, all of them with --all-affected.
+TEST(RunnerOutputTest, JsonCountsTheLinesTheTextTraceShowsWithTheSameOptions) {
+  std::size_t shown[2] = {0, 0};
+  for (bool const allAffected : {false, true}) {
+    SCOPED_TRACE(allAffected ? "--all-affected" : "only changed lists");
+    std::vector<std::string> options;
+    if (allAffected)
+      options.push_back("--all-affected");
+    std::vector<std::string> text = options;
+    text.push_back(kPlant);
+    RunnerResult const whole = runRunner(text);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    std::size_t const lines = stepLines(whole.out);
+    shown[allAffected ? 1 : 0] = lines;
+    for (std::size_t const limit : {lines, lines - 1}) {
+      std::vector<std::string> json = options;
+      json.insert(json.end(), {"--json", "--max-trace-lines", std::to_string(limit), kPlant});
+      RunnerResult const run = runRunner(json);
+      EXPECT_EQ(run.status, limit == lines ? 0 : 2) << run.err;
+    }
+  }
+  EXPECT_LT(shown[0], shown[1]);
 }
 
 TEST(RunnerOutputTest, VersionPrintsTheProjectVersion) {

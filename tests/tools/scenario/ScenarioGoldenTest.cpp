@@ -94,7 +94,8 @@ TEST_P(ScenarioGoldenTest, JsonTraceMatchesTheGoldenFile) {
   EXPECT_EQ(actual, expected) << "actual:\n" << actual.dump(2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, ScenarioGoldenTest, ::testing::Values("plant", "every-kind"));
+INSTANTIATE_TEST_SUITE_P(Examples, ScenarioGoldenTest,
+                         ::testing::Values("plant", "every-kind", "name-collision"));
 
 TEST(ScenarioGoldenDotTest, GraphAfterTheLastStepMatchesTheGoldenFile) {
   TemporaryDirectory const directory;

@@ -1,10 +1,16 @@
-#include "tools/scenario/TraceOutput.h"
+#include "tools/scenario/TraceWriter.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "host/NodeTypes.h"
+#include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 
 namespace {
@@ -100,8 +106,12 @@ Trace::Causes const* causesOfCallback(Trace::Step const& step, std::string const
   return nullptr;
 }
 
-}  // namespace
-
+// `causes` in words, escaped for the terminal, the causes separated by "; ":
+// "announced for changed object OBJECT" (an announcement in the round for
+// the callbacks already known, of a changed object), "announced as new
+// callback for OBJECT" (in the round for the callbacks new in the pool, of a
+// remembered object), "announced" (with no round known), "PARAMETER changed"
+// (a changed "EXRF" parent above the node).
 std::string causesText(Trace::Causes const& causes) {
   std::string text;
   auto add = [&text](std::string const& cause) { text += (text.empty() ? "" : "; ") + cause; };
@@ -123,8 +133,57 @@ std::string causesText(Trace::Causes const& causes) {
   return text;
 }
 
-void writeStepText(Trace::Step const& step, std::size_t number, TraceTextOptions const& options,
-                   std::ostream& out) {
+// `value` as JSON text, with `indent` more spaces before every line after
+// the first; text that is not UTF-8 is replaced, as in the rest of the
+// document.
+std::string jsonText(json const& value, std::string const& indent) {
+  std::string const text = value.dump(2, ' ', false, json::error_handler_t::replace);
+  std::string result;
+  for (char const c : text) {
+    result += c;
+    if (c == '\n')
+      result += indent;
+  }
+  return result;
+}
+
+}  // namespace
+
+TraceWriter::TraceWriter(std::ostream& out, Format format, std::string description,
+                         std::size_t maxLines, std::string fileName, bool allAffected)
+    : out_(out),
+      format_(format),
+      description_(std::move(description)),
+      maxLines_(maxLines),
+      fileName_(std::move(fileName)),
+      allAffected_(allAffected) {}
+
+// The lines are counted in the step's text, so that the limit means the
+// same in every format.
+void TraceWriter::write(Trace::Step const& step) {
+  std::string const text = stepText(step, steps_ + 1, allAffected_);
+  std::size_t const lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines > maxLines_ - lines_)
+    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
+                        "the trace would have more than the limit of " + std::to_string(maxLines_) +
+                            " lines (--max-trace-lines)");
+  lines_ += lines;
+  ++steps_;
+  start();
+  if (format_ == Format::kText)
+    out_ << text << "\n";
+  else if (format_ == Format::kJson)
+    out_ << (steps_ == 1 ? "\n    " : ",\n    ") << jsonText(stepJson(step), "    ");
+}
+
+void TraceWriter::finish() {
+  start();
+  if (format_ == Format::kJson)
+    out_ << (steps_ == 0 ? "]" : "\n  ]") << "\n}\n";
+}
+
+std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, bool allAffected) {
+  std::ostringstream out;
   out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
       << "\n";
   out << "  changed      " << joined(step.changed) << "\n";
@@ -152,25 +211,20 @@ void writeStepText(Trace::Step const& step, std::size_t number, TraceTextOptions
     out << "\n";
   }
   for (Trace::Affected const& entry : step.affected) {
-    if (entry.changed || options.allAffected)
+    if (entry.changed || allAffected)
       out << "  affected     " << escapeForTerminal(entry.callback) << ": "
           << joined(entry.parameters) << "\n";
   }
+  return out.str();
 }
 
-void writeTraceText(Trace const& trace, TraceTextOptions const& options, std::ostream& out) {
-  if (!trace.description.empty())
-    out << escapeForTerminal(trace.description) << "\n\n";
-  for (std::size_t i = 0; i < trace.steps.size(); ++i) {
-    writeStepText(trace.steps[i], i + 1, options, out);
-    out << "\n";
-  }
-}
-
-json traceJson(Trace const& trace) {
-  json steps = json::array();
-  for (Trace::Step const& step : trace.steps)
-    steps.push_back(stepJson(step));
-  return json{
-      {"formatVersion", kTraceFormatVersion}, {"description", trace.description}, {"steps", steps}};
+void TraceWriter::start() {
+  if (started_)
+    return;
+  started_ = true;
+  if (format_ == Format::kText && !description_.empty())
+    out_ << escapeForTerminal(description_) << "\n\n";
+  else if (format_ == Format::kJson)
+    out_ << "{\n  \"formatVersion\": " << kTraceFormatVersion
+         << ",\n  \"description\": " << jsonText(json(description_), "") << ",\n  \"steps\": [";
 }

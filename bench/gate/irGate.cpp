@@ -1,0 +1,218 @@
+// The instruction-count gate: the library's steady-state operations against
+// their fair baselines, counted in instructions (Ir) by callgrind, which
+// vary far less between runs and machines than times do.
+//
+//   vorn_ir_gate measure    under valgrind --tool=callgrind
+//                           --instr-atstart=no: runs each operation once to
+//                           warm up and once with instrumentation on, and
+//                           has callgrind dump its counts for that run as
+//                           "CASE/SIDE"; writes "CASE SIDE UNITS ALLOCATIONS"
+//                           for each run to stdout.
+//   vorn_ir_gate measure N  the same with models of N objects or changed
+//                           parameters instead of 1000 (N >= 1000).
+//   vorn_ir_gate check DIR  reads those lines from DIR/allocations.txt and
+//                           the dumps from DIR, prints Ir per unit, and exits
+//                           with 1 when the library takes more than 1.15
+//                           times the fair baseline's instructions or more
+//                           allocations than it, or when parsing and hashing
+//                           a path of 2 MB costs more than 2.2 times a path
+//                           of 1 MB of the same shape.
+#include <valgrind/callgrind.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "ChangeWorkload.h"
+#include "ParentWorkload.h"
+#include "allocationCount.h"
+#include "model/ObjectPath.h"
+
+namespace {
+
+constexpr double kMaxRatio = 1.15;
+constexpr double kMaxDoublingGrowth = 2.2;
+char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
+
+// Keeps `value` from being optimised away.
+template <class T>
+void keep(T const& value) {
+  asm volatile("" : : "r,m"(value) : "memory");
+}
+
+// Runs `operation` once to warm up and once counted, then writes its line.
+template <class Operation>
+void measure(std::string const& name, char const* side, std::size_t units, Operation operation) {
+  operation();
+  std::string const label = name + "/" + side;
+  std::size_t const allocationsBefore = allocationCount();
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  operation();
+  CALLGRIND_DUMP_STATS_AT(label.c_str());
+  CALLGRIND_STOP_INSTRUMENTATION;
+  std::size_t const allocations = allocationCount() - allocationsBefore;
+  std::cout << name << ' ' << side << ' ' << units << ' ' << allocations << std::endl;
+}
+
+void measureChange(std::string const& name, ChangeWorkload::Shape const& shape,
+                   std::size_t (*units)(ChangeWorkload const&)) {
+  ChangeWorkload workload(shape);
+  std::size_t const count = units(workload);
+  measure(name, "library", count, [&] { workload.executeLibrary(); });
+  measure(name, "baseline", count, [&] { workload.executeBaseline(); });
+  measure(name, "fair", count, [&] { workload.executeFairBaseline(); });
+}
+
+void measureParents(std::string const& name, int objects) {
+  ParentWorkload workload(objects);
+  std::size_t const count = workload.visits();
+  measure(name, "library", count, [&] { keep(workload.findParentsLibrary()); });
+  measure(name, "baseline", count, [&] { keep(workload.findParentsBaseline()); });
+  measure(name, "fair", count, [&] { keep(workload.findParentsFairBaseline()); });
+}
+
+// Parses `text` as a path and hashes it.
+void measurePath(std::string const& name, char const* side, std::string const& text) {
+  measure(name, side, text.size(), [&text] { keep(ObjectPath(text).getHash()); });
+}
+
+std::string repeated(std::string const& piece, std::size_t bytes) {
+  std::string text;
+  text.reserve(bytes);
+  while (text.size() + piece.size() <= bytes)
+    text += piece;
+  return text;
+}
+
+// `size` is the number of changed parameters, remembered objects and model
+// objects of the cases that scale with the model.
+int runMeasurements(int size) {
+  measureChange("changeWithExpressions", {size / 10, 10, 4, true},
+                [](ChangeWorkload const& w) { return w.changedParameters(); });
+  measureChange("changeOfOneObject", {1, 2000, 4, true},
+                [](ChangeWorkload const& w) { return w.changedParameters(); });
+  measureChange("changeWithoutExpressions", {size, 1, 4, false},
+                [](ChangeWorkload const& w) { return w.rememberedObjects(); });
+  measureChange("announcements", {1, 1, 100, true},
+                [](ChangeWorkload const& w) { return w.announcementsPerChange(); });
+  measureParents("parentDiscovery", size);
+  std::size_t const megabyte = std::size_t{1} << 20;
+  for (std::size_t bytes : {megabyte, 2 * megabyte}) {
+    char const* const side = bytes == megabyte ? "1MB" : "2MB";
+    measurePath("pathOfShortLevels", side, repeated("/a", bytes));
+    measurePath("pathOfOneLongLevel", side, "/" + std::string(bytes - 1, 'x'));
+  }
+  return 0;
+}
+
+struct Figures {
+  double units = 0;
+  double allocations = 0;
+  double instructions = -1;
+};
+
+// The figures of every run, keyed by (case, side), from the measuring run's
+// lines and callgrind's dumps.
+std::map<std::pair<std::string, std::string>, Figures> readFigures(
+    std::filesystem::path const& folder) {
+  std::map<std::pair<std::string, std::string>, Figures> figures;
+  std::ifstream lines(folder / "allocations.txt");
+  std::string name;
+  std::string side;
+  Figures read;
+  while (lines >> name >> side >> read.units >> read.allocations)
+    figures[{name, side}] = read;
+  for (auto const& file : std::filesystem::directory_iterator(folder)) {
+    if (file.path().filename().string().rfind("callgrind.out", 0) != 0)
+      continue;
+    std::ifstream dump(file.path());
+    std::string line;
+    std::string label;
+    double total = -1;
+    while (std::getline(dump, line)) {
+      if (line.rfind(kDumpPrefix, 0) == 0)
+        label = line.substr(std::string(kDumpPrefix).size());
+      else if (line.rfind("summary: ", 0) == 0)
+        std::istringstream(line.substr(9)) >> total;
+    }
+    std::size_t const slash = label.find('/');
+    if (slash == std::string::npos)
+      continue;
+    auto const found = figures.find({label.substr(0, slash), label.substr(slash + 1)});
+    if (found != figures.end())
+      found->second.instructions = total;
+  }
+  return figures;
+}
+
+int runCheck(std::filesystem::path const& folder) {
+  auto const figures = readFigures(folder);
+  auto const perUnit = [](Figures const& f) { return f.instructions / f.units; };
+  bool failed = figures.empty();
+  std::cout << "Ir per unit: library, baseline, fair baseline; ratios to both; allocations\n";
+  for (auto const& entry : figures) {
+    if (entry.first.second != "library")
+      continue;
+    std::string const& name = entry.first.first;
+    Figures const& library = entry.second;
+    auto const baseline = figures.find({name, "baseline"});
+    auto const fair = figures.find({name, "fair"});
+    if (baseline == figures.end() || fair == figures.end() || library.instructions < 0 ||
+        fair->second.instructions < 0) {
+      std::cout << name << ": incomplete figures\n";
+      failed = true;
+      continue;
+    }
+    double const ratio = library.instructions / fair->second.instructions;
+    bool const ok = ratio <= kMaxRatio && library.allocations <= fair->second.allocations;
+    failed = failed || !ok;
+    std::printf("%-26s %10.1f %10.1f %10.1f  base %5.2f  fair %5.2f  allocs %.3f / %.3f %s\n",
+                name.c_str(), perUnit(library), perUnit(baseline->second), perUnit(fair->second),
+                library.instructions / baseline->second.instructions, ratio,
+                library.allocations / library.units, fair->second.allocations / fair->second.units,
+                ok ? "ok" : "FAILED");
+  }
+  for (char const* name : {"pathOfShortLevels", "pathOfOneLongLevel"}) {
+    auto const small = figures.find({name, "1MB"});
+    auto const large = figures.find({name, "2MB"});
+    if (small == figures.end() || large == figures.end() || small->second.instructions <= 0 ||
+        large->second.instructions < 0) {
+      std::cout << name << ": incomplete figures\n";
+      failed = true;
+      continue;
+    }
+    double const growth = large->second.instructions / small->second.instructions;
+    bool const ok = growth <= kMaxDoublingGrowth;
+    failed = failed || !ok;
+    std::printf("%-26s 1 MB %.0f Ir, 2 MB %.0f Ir: %.2f times (at most %.1f) %s\n", name,
+                small->second.instructions, large->second.instructions, growth, kMaxDoublingGrowth,
+                ok ? "ok" : "FAILED");
+  }
+  std::fflush(stdout);
+  if (failed)
+    std::cerr << "ir gate: the library exceeds its bounds (above)\n";
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string const mode = argc > 1 ? argv[1] : "";
+  if (mode == "measure" && argc == 2)
+    return runMeasurements(1000);
+  // Larger models, for looking at cache misses with --cache-sim=yes.
+  if (mode == "measure" && argc == 3 && std::atoi(argv[2]) >= 1000)
+    return runMeasurements(std::atoi(argv[2]));
+  if (mode == "check" && argc == 3)
+    return runCheck(argv[2]);
+  std::cerr << "usage: vorn_ir_gate measure | vorn_ir_gate check FOLDER\n";
+  return 2;
+}

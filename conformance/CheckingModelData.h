@@ -1,0 +1,31 @@
+#ifndef VORN_CONFORMANCE_CHECKING_MODEL_DATA_H_
+#define VORN_CONFORMANCE_CHECKING_MODEL_DATA_H_
+
+#include <memory>
+
+#include "conformance/HostCallMonitor.h"
+#include "host/IModelData.h"
+#include "host/IModelObject.h"
+#include "model/ObjectPath.h"
+
+// Model data that passes every getObject() on to a host's model data and
+// checks the host's promises on the way: the object is never empty, and the
+// objects it hands out are CheckingObjects, which check their entries.
+//
+// An empty object is recorded as a breach in `monitor`, and then, since the
+// plug-in would use it without a test, getObject() throws HostPromiseBreach.
+class CheckingModelData : public IModelData {
+ public:
+  // REQUIRES: `inner` and `monitor` outlive this model data and every object
+  // it hands out.
+  CheckingModelData(IModelData const& inner, HostCallMonitor& monitor)
+      : inner_(inner), monitor_(monitor) {}
+
+  std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
+
+ private:
+  IModelData const& inner_;
+  HostCallMonitor& monitor_;
+};
+
+#endif  // VORN_CONFORMANCE_CHECKING_MODEL_DATA_H_

@@ -1,0 +1,37 @@
+#include "conformance/CheckingSource.h"
+
+CheckingSource::~CheckingSource() {
+  for (auto& node : nodes_)
+    node.second->release();
+}
+
+IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
+  std::string const call = "createUpdateableObject(" + info.type() + " " + info.name() + ") of a " +
+                           nodeType_ + " source";
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  if (withdrawn_) {
+    monitor_.breach(
+        "the dependency manager stops using a source after unregisterObjectSource: "
+        "the host called " +
+        call + " after withdrawing it");
+    return nullptr;
+  }
+  IUpdateable* const node = source_.createUpdateableObject(info);
+  if (!node)
+    return nullptr;
+  std::unique_ptr<CheckingNode>& checking = nodes_[node];
+  if (!checking)
+    checking = std::make_unique<CheckingNode>(*node, info, *this, monitor_);
+  return checking.get();
+}
+
+void CheckingSource::forget(CheckingNode& node) {
+  for (auto& entry : nodes_) {
+    if (entry.second.get() == &node) {
+      // The host is deleting it already.
+      static_cast<void>(entry.second.release());
+      nodes_.erase(entry.first);
+      return;
+    }
+  }
+}

@@ -1,0 +1,93 @@
+// A host of its own: a plant with two pumps and a tank, two callbacks, and
+// two changes. Prints what settling each change did and exits non-zero,
+// naming the check, when the plug-in did not do what a host relies on.
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "examples/minimal-host/MinimalHost.h"
+#include "host/CallbackAgent.h"
+#include "host/NodeTypes.h"
+#include "host/ParameterPath.h"
+#include "model/Expression.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+#include "model/RealParameter.h"
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, std::string const& what) {
+  if (!ok) {
+    std::cerr << "FAILED: " << what << "\n";
+    ++failures;
+  }
+}
+
+void print(std::vector<MinimalHost::Settled> const& settled) {
+  for (MinimalHost::Settled const& node : settled) {
+    std::cout << "  " << node.callback << " settled below";
+    for (NodeInfo const& parent : node.parents) {
+      std::cout << " " << parent.type() << " " << parent.name();
+    }
+    std::cout << "\n";
+  }
+}
+
+}  // namespace
+
+int main() {
+  MinimalHost host;
+  ParameterPath const mainSpeed(ObjectPath("/Plant:p1/Pump:main"), "speed");
+  ParameterPath const spareSpeed(ObjectPath("/Plant:p1/Pump:spare"), "speed");
+  ParameterPath const inflow(ObjectPath("/Plant:p1/Tank:t1"), "inflow");
+  host.model().setParameter(mainSpeed, ParameterValue(RealParameter(1.5)));
+  host.model().setParameter(spareSpeed, ParameterValue(RealParameter(0.0)));
+  host.model().setParameter(inflow, ParameterValue(RealParameter(2.0)));
+
+  // A pattern's levels name types after the ":": every Pump below every
+  // Plant. A callback's name is never reused while the agent lives.
+  host.pool().addCallback(std::make_shared<CallbackAgent>(
+      "onPumps", std::vector<ObjectPath>{ObjectPath("/Plant:Plant/Pump:Pump")},
+      std::vector<std::string>{"Pump"}));
+  host.pool().addCallback(std::make_shared<CallbackAgent>(
+      "onTank", std::vector<ObjectPath>{ObjectPath("/Plant:Plant/Tank:Tank")},
+      std::vector<std::string>{"Tank"}));
+
+  std::cout << "change 1: the main pump's speed becomes an expression\n";
+  host.model().setParameter(mainSpeed, ParameterValue(RealParameter(Expression{"2 * base"})));
+  ParameterChange first;
+  first.add(mainSpeed);
+  std::vector<MinimalHost::Settled> const settled = host.apply(first);
+  print(settled);
+  check(settled.size() == 1 && settled[0].callback == "onPumps",
+        "the change settles onPumps alone");
+  check(!settled.empty() && settled[0].parents == std::vector<NodeInfo>{NodeInfo(
+                                                      kExpressionNodeType, mainSpeed.str())},
+        "onPumps depends on the EXRF node of the main pump's speed");
+  std::shared_ptr<CallbackAgent> const onPumps = host.pool().getCallback("onPumps");
+  check(onPumps->isPending(), "onPumps is pending");
+  check(onPumps->affectedExprParams() == std::vector<ParameterPath>{mainSpeed},
+        "onPumps was handed the main pump's speed");
+  check(!host.pool().getCallback("onTank")->isPending(), "onTank is not pending");
+
+  std::cout << "change 2: the tank's inflow becomes an expression too\n";
+  onPumps->resetPending();
+  host.model().setParameter(inflow, ParameterValue(RealParameter(Expression{"speed / 2"})));
+  ParameterChange second;
+  second.add(inflow);
+  print(host.apply(second));
+  check(host.pool().getCallback("onTank")->isPending(), "onTank is pending");
+  check(
+      host.pool().getCallback("onTank")->affectedExprParams() == std::vector<ParameterPath>{inflow},
+      "onTank was handed the tank's inflow");
+  check(!onPumps->isPending(), "onPumps is not pending again");
+
+  if (failures == 0) {
+    std::cout << "minimal host: all checks passed\n";
+  }
+  return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}

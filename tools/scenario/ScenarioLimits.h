@@ -1,0 +1,34 @@
+#ifndef VORN_TOOLS_SCENARIO_SCENARIO_LIMITS_H_
+#define VORN_TOOLS_SCENARIO_SCENARIO_LIMITS_H_
+
+#include <cstddef>
+
+// The most that one scenario may ask of the runner. Past any of them the
+// runner stops with a ScenarioError that names the limit, its option and
+// where it was crossed, rather than running out of memory. The defaults
+// suit real scenarios many times over and keep a run within about 7 GiB, on
+// a machine of 24 GiB: the runner's peak is about 14 bytes per input byte
+// and at most about 1.3 KB per object (docs/performance.md), so 512 MiB of
+// input or 5 million objects stay below that.
+struct ScenarioLimits {
+  // Bytes of the scenario file or of standard input (--max-input-bytes).
+  std::size_t inputBytes = std::size_t{512} << 20;
+  // Arrays and objects open at once, the document counting as one
+  // (--max-depth).
+  std::size_t depth = 1000;
+  // Levels of one object path or pattern (--max-path-levels).
+  std::size_t pathLevels = 10000;
+  // Objects of the model before the first step: the declared ones and those
+  // above them (--max-objects).
+  std::size_t objects = 5000000;
+  // Steps (--max-steps).
+  std::size_t steps = 1000000;
+  // Lines of the text trace, counted step by step as the run goes: per step
+  // one for its title, one for its changed parameters, one per log line,
+  // nodeChanged call, updated node and failure, one per pending callback (or
+  // one for none) and one per affected line shown (--max-trace-lines).
+  // --json and --dot - count the lines the text would have.
+  std::size_t traceLines = 10000000;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_SCENARIO_LIMITS_H_
