@@ -58,11 +58,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model ${PROJE
   FILES_MATCHING PATTERN "*.h")
 
 # The runner finds the libraries in the prefix's library folder, wherever
-# the prefix is.
+# the prefix is, and the Graphviz plug-ins it links in their system folder.
 if(TARGET vorn_scenario_runner)
   cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR}
     OUTPUT_VARIABLE VORN_LIBDIR_FROM_BINDIR)
-  set_target_properties(vorn_scenario_runner PROPERTIES INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR}")
+  set_target_properties(vorn_scenario_runner PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR};${VORN_GRAPHVIZ_PLUGIN_DIR}")
   install(TARGETS vorn_scenario_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/docs/vorn_scenario_runner.1
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -62,9 +62,13 @@ class VORN_HOST_EXPORT ParameterPath {
   mutable bool hashValid_ = false;
 };
 
+// Left out of the API reference: Doxygen 1.9 cannot place a specialisation
+// declared with a qualified name here and fails the reference build.
+/// \cond
 template <>
 struct std::hash<ParameterPath> {
   std::size_t operator()(ParameterPath const& path) const { return path.getHash(); }
 };
+/// \endcond
 
 #endif  // VORN_HOST_PARAMETER_PATH_H_

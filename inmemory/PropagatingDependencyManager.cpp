@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <utility>
 
 PropagatingDependencyManager::PropagatingDependencyManager() = default;
@@ -12,19 +11,23 @@ PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 // The copy and the room for it are made first, so that the announcement is
 // either recorded and kept for the pass or neither.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
-  NodeInfo kept = info;
+  Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
   unhandled_.reserve(unhandled_.size() + 1);
   DependencyManager::nodeChanged(existing, info);
   unhandled_.push_back(std::move(kept));
+  ++announcedSincePass_;
 }
 
 PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
     std::vector<NodeInfo> const& changed) {
-  std::vector<NodeInfo> announced;
+  std::vector<Unhandled> announced;
   announced.swap(unhandled_);
+  announcedSincePass_ = 0;
+  std::vector<NodeInfo> reached;
+  std::map<NodeInfo, Causes> causes = nodesToUpdate(announced, servedChanges(changed), reached);
   std::map<NodeInfo, IUpdateable*> served;
   std::vector<NodeInfo> toUpdate;
-  for (NodeInfo const& info : nodesToUpdate(announced, servedChanges(changed))) {
+  for (NodeInfo const& info : reached) {
     if (IUpdateable* node = relink(info)) {
       served.emplace(info, node);
       toUpdate.push_back(info);
@@ -34,6 +37,7 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
   for (NodeInfo const& info : graph_.dependencyOrder(toUpdate)) {
     UpdateStatus status = served.at(info)->update();
     result.updated.push_back(info);
+    result.causes.push_back(std::move(causes.at(info)));
     if (status.code != kUpdateSucceeded)
       result.failures.push_back(Failure{info, std::move(status)});
   }
@@ -42,7 +46,9 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
 
 void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
   graph_.remove(info);
-  unhandled_.erase(std::remove(unhandled_.begin(), unhandled_.end(), info), unhandled_.end());
+  unhandled_.erase(std::remove_if(unhandled_.begin(), unhandled_.end(),
+                                  [&info](Unhandled const& entry) { return entry.info == info; }),
+                   unhandled_.end());
 }
 
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
@@ -72,19 +78,22 @@ std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(
   return served;
 }
 
-std::vector<NodeInfo> PropagatingDependencyManager::nodesToUpdate(
-    std::vector<NodeInfo> const& announced, std::vector<NodeInfo> const& changed) const {
-  std::set<NodeInfo> seen;
-  std::vector<NodeInfo> nodes;
-  for (NodeInfo const& info : announced) {
-    if (seen.insert(info).second)
-      nodes.push_back(info);
-  }
+std::map<NodeInfo, PropagatingDependencyManager::Causes>
+PropagatingDependencyManager::nodesToUpdate(std::vector<Unhandled> const& announced,
+                                            std::vector<NodeInfo> const& changed,
+                                            std::vector<NodeInfo>& order) const {
+  std::map<NodeInfo, Causes> causes;
+  auto causesOf = [&](NodeInfo const& node) -> Causes& {
+    auto const [entry, added] = causes.try_emplace(node);
+    if (added)
+      order.push_back(node);
+    return entry->second;
+  };
+  for (Unhandled const& entry : announced)
+    causesOf(entry.info).announcements.push_back(entry.cause);
   for (NodeInfo const& info : changed) {
-    for (NodeInfo const& node : graph_.below(info)) {
-      if (seen.insert(node).second)
-        nodes.push_back(node);
-    }
+    for (NodeInfo const& node : graph_.below(info))
+      causesOf(node).changedAbove.push_back(info);
   }
-  return nodes;
+  return causes;
 }

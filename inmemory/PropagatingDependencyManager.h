@@ -1,6 +1,8 @@
 #ifndef VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
 #define VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,28 @@ class PropagatingDependencyManager : public DependencyManager {
     UpdateStatus status;
   };
 
+  // One announcement of a node that a pass handled: its place among the
+  // nodeChanged() calls made since the previous pass began (from 0), and
+  // its "existing" flag.
+  struct AnnouncementCause {
+    std::size_t index;
+    bool existing;
+  };
+
+  // Why a pass updated a node, as the pass found it: the node's
+  // announcements, in the order they were made, and the served nodes of the
+  // pass's `changed` that it hangs below, directly or through other
+  // vertices, in the order of `changed`. At least one of them is not empty.
+  struct Causes {
+    std::vector<AnnouncementCause> announcements;
+    std::vector<NodeInfo> changedAbove;
+  };
+
   // What one propagation pass did.
   struct PassResult {
     std::vector<NodeInfo> updated;  // in the order update() was called
-    std::vector<Failure> failures;  // in the same order
+    std::vector<Causes> causes;     // one per node of `updated`, in its order
+    std::vector<Failure> failures;  // in the order update() was called
   };
 
   PropagatingDependencyManager();
@@ -50,7 +70,8 @@ class PropagatingDependencyManager : public DependencyManager {
   //  2. The nodes to update are the nodes announced since the last pass and
   //     the nodes below a served node of `changed`, each once however often
   //     it was announced or reached. A node of `changed` is not updated for
-  //     being changed.
+  //     being changed. Each one's announcements and the changed nodes it was
+  //     reached from are kept as its causes in the result.
   //  3. Each of them is fetched from its source and re-linked: the result of
   //     its findParents() becomes its parents in the graph, so the edges
   //     follow the model. One that is not served any more loses its vertex
@@ -81,16 +102,24 @@ class PropagatingDependencyManager : public DependencyManager {
   // and returns the others.
   std::vector<NodeInfo> servedChanges(std::vector<NodeInfo> const& changed);
 
-  // Step 2 of runPass(): `announced`, then the nodes below `changed`, each
-  // once.
-  std::vector<NodeInfo> nodesToUpdate(std::vector<NodeInfo> const& announced,
-                                      std::vector<NodeInfo> const& changed) const;
+  // An announcement that no pass has handled yet.
+  struct Unhandled {
+    NodeInfo info;
+    AnnouncementCause cause;
+  };
+
+  // Step 2 of runPass(): the nodes of `announced`, then the nodes below
+  // `changed`, each once, with what brought each one in.
+  std::map<NodeInfo, Causes> nodesToUpdate(std::vector<Unhandled> const& announced,
+                                           std::vector<NodeInfo> const& changed,
+                                           std::vector<NodeInfo>& order) const;
 
   // Re-links `info`, or drops it when no source serves it. Returns the node
   // that serves it, or null.
   IUpdateable* relink(NodeInfo const& info);
 
-  std::vector<NodeInfo> unhandled_;  // announced since the last pass, in order
+  std::vector<Unhandled> unhandled_;    // announced since the last pass, in order
+  std::size_t announcedSincePass_ = 0;  // nodeChanged() calls since the last pass began
   DependencyGraph graph_;
 };
 

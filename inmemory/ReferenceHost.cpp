@@ -130,6 +130,7 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   agent_->execute(pluginData(), model_, change);
   changed_.clear();
   ChangeResult result;
+  result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
   if (ownManager_)
     result.pass = ownManager_->runPass(changedNodes);

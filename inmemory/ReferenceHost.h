@@ -47,6 +47,7 @@ class ReferenceHost {
 
   // What one applyChange() did.
   struct ChangeResult {
+    std::vector<ParameterPath> changed;  // the change's parameters, in no fixed order
     std::vector<DependencyManager::Announcement> announcements;  // during execute, in order
     PropagatingDependencyManager::PassResult pass;               // empty without a pass
   };

@@ -47,6 +47,7 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "model/RealParameter.h"
+#include "support/FakeNodeSource.h"
 #include "support/ScopedLoggerSettings.h"
 
 namespace {
@@ -474,5 +475,45 @@ INSTANTIATE_TEST_SUITE_P(Logging, AllocationFaultSweep, ::testing::Bool(),
                          [](::testing::TestParamInfo<bool> const& info) {
                            return info.param ? std::string("On") : std::string("Off");
                          });
+
+// An announcement that failed for want of memory is neither recorded nor
+// counted: the places the pass reports for the later ones still match the
+// manager's record of the announcements, by which the trace names them.
+TEST(AnnouncementAllocationFaultTest, FailedAnnouncementShiftsNoLaterPlace) {
+  NodeInfo const node("CBCK", "a");
+  bool fired = true;
+  for (std::size_t failAt = 1; fired; ++failAt) {
+    SCOPED_TRACE("allocation " + std::to_string(failAt));
+    FakeNodeSource callbacks;
+    callbacks.node(node);
+    PropagatingDependencyManager manager;
+    manager.registerObjectSource("CBCK", callbacks);
+    manager.nodeChanged(false, node);
+    bool threw = false;
+    failingAllocator::arm(failAt);
+    try {
+      manager.nodeChanged(true, node);
+    } catch (std::bad_alloc const&) {
+      threw = true;
+    }
+    failingAllocator::disarm();
+    fired = failingAllocator::failed();
+    EXPECT_EQ(threw, fired);
+    manager.nodeChanged(true, node);
+
+    PropagatingDependencyManager::PassResult const result = manager.runPass({});
+
+    std::size_t const made = manager.announcements().size();
+    EXPECT_EQ(made, fired ? 2u : 3u);
+    ASSERT_EQ(result.causes.size(), 1u);
+    std::vector<PropagatingDependencyManager::AnnouncementCause> const& places =
+        result.causes[0].announcements;
+    ASSERT_EQ(places.size(), made);
+    for (std::size_t i = 0; i < made; ++i) {
+      EXPECT_EQ(places[i].index, i);
+      EXPECT_EQ(places[i].existing, manager.announcements()[i].existing);
+    }
+  }
+}
 
 }  // namespace

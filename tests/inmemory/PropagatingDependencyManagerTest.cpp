@@ -1,7 +1,9 @@
 #include "inmemory/PropagatingDependencyManager.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -200,6 +202,66 @@ TEST_F(PropagatingDependencyManagerTest,
   EXPECT_EQ(a.updates, 0);
   EXPECT_FALSE(manager.graph().contains(callback("a")));
   EXPECT_TRUE(manager.graph().children(expression("e")).empty());
+}
+
+// Each update's causes are what brought the node into the pass: its
+// announcements since the previous pass (their places among all of that
+// pass's nodeChanged calls, and their flags) and the changed nodes above it,
+// also through another vertex.
+TEST_F(PropagatingDependencyManagerTest, EachUpdateCarriesTheAnnouncementsAndChangedNodesAboveIt) {
+  callbackNode("a", {"e1", "e2"});
+  callbackNode("b", {"e2"});
+  callbacks.node(callback("c")).parents = {callback("b")};
+  callbackNode("gone", {});
+  for (char const* name : {"a", "b", "c"})
+    manager.nodeChanged(false, callback(name));
+  manager.runPass({});
+
+  manager.nodeChanged(false, callback("a"));
+  manager.nodeChanged(true, callback("gone"));
+  manager.nodeChanged(true, callback("a"));
+  manager.removeNode(callback("gone"));
+  PropagatingDependencyManager::PassResult const result =
+      manager.runPass({expression("e1"), expression("e2")});
+
+  struct Expected {
+    std::vector<std::pair<std::size_t, bool>> announcements;
+    std::vector<NodeInfo> changedAbove;
+  };
+  std::map<NodeInfo, Expected> const expected = {
+      {callback("a"), {{{0, false}, {2, true}}, {expression("e1"), expression("e2")}}},
+      {callback("b"), {{}, {expression("e2")}}},
+      {callback("c"), {{}, {expression("e2")}}},
+  };
+  ASSERT_EQ(result.causes.size(), result.updated.size());
+  ASSERT_EQ(result.updated.size(), expected.size());
+  for (std::size_t i = 0; i < result.updated.size(); ++i) {
+    SCOPED_TRACE(result.updated[i].name());
+    ASSERT_EQ(expected.count(result.updated[i]), 1u);
+    Expected const& want = expected.at(result.updated[i]);
+    std::vector<std::pair<std::size_t, bool>> announcements;
+    for (auto const& cause : result.causes[i].announcements)
+      announcements.emplace_back(cause.index, cause.existing);
+    EXPECT_EQ(announcements, want.announcements);
+    EXPECT_EQ(result.causes[i].changedAbove, want.changedAbove);
+  }
+}
+
+TEST_F(PropagatingDependencyManagerTest, AnnouncementPlacesCountFromTheStartOfEachPass) {
+  callbackNode("a", {});
+  manager.nodeChanged(false, callback("a"));
+  manager.nodeChanged(true, callback("a"));
+  manager.runPass({});
+  manager.clearAnnouncements();
+  manager.nodeChanged(true, callback("a"));
+
+  PropagatingDependencyManager::PassResult const result = manager.runPass({});
+
+  ASSERT_EQ(result.causes.size(), 1u);
+  ASSERT_EQ(result.causes[0].announcements.size(), 1u);
+  EXPECT_EQ(result.causes[0].announcements[0].index, 0u);
+  EXPECT_TRUE(result.causes[0].announcements[0].existing);
+  EXPECT_TRUE(result.causes[0].changedAbove.empty());
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 # cmake -DPREFIX=<installed package> -DLIBDIR=<lib folder name> -DREADELF=<readelf>
+#       -DGRAPHVIZ_PLUGIN_DIR=<folder of the Graphviz plug-ins the runner links>
 #       -P CheckInstalledTree.cmake
 #
 # Checks the installed tree: it holds the runner, its man page, the example
 # scenarios and the licence; the libraries carry no run path, but the
 # plug-in's own folder ($ORIGIN, where it finds the host library), and the
-# runner's run path is its prefix's library folder relative to itself; the
-# runner runs from the prefix with no environment at all.
+# runner's run path is its prefix's library folder relative to itself, then
+# the Graphviz plug-ins' folder; the runner runs from the prefix with no
+# environment at all.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var PREFIX LIBDIR READELF)
+foreach(var PREFIX LIBDIR READELF GRAPHVIZ_PLUGIN_DIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -37,7 +39,7 @@ endfunction()
 
 if(NOT problems)
   foreach(check "lib/libvorn_host.so.1=" "lib/libvorn_callback_agents.so.1=$ORIGIN"
-                "bin/vorn_scenario_runner=$ORIGIN/../${LIBDIR}")
+                "bin/vorn_scenario_runner=$ORIGIN/../${LIBDIR}:${GRAPHVIZ_PLUGIN_DIR}")
     string(REGEX REPLACE "=.*$" "" file "${check}")
     string(REGEX REPLACE "^[^=]*=" "" expected "${check}")
     string(REPLACE "lib/" "${LIBDIR}/" file "${file}")

@@ -1,5 +1,6 @@
 #include "tools/scenario/ScenarioCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -10,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "tools/scenario/GraphDot.h"
+#include "tools/scenario/HtmlReport.h"
 #include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
@@ -17,6 +19,7 @@
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
 #include "tools/scenario/TerminalEscape.h"
+#include "tools/scenario/TraceExplain.h"
 #include "tools/scenario/TraceWriter.h"
 
 namespace {
@@ -25,9 +28,15 @@ char const* const kFooter = R"(
 The trace shows, for each step (one model change): the library's log lines
 (with --verbosity 5), every nodeChanged call the agent made and its
 "existing" flag, the nodes the dependency manager's propagation pass updated,
-the callbacks that became pending, and each callback's affected expression
-parameters. Across objects the order is the library's set iteration order,
-which is not fixed.
+the callbacks that became pending with the causes of their update, and the
+affected expression parameters of each callback whose list changed (of every
+callback with --all-affected). A cause is "announced for changed object
+OBJECT" (the agent announced the callback for a changed object it watches),
+"announced as new callback for OBJECT" (the callback is new in the pool and
+the agent announced it for an object it remembers), or "PARAMETER changed"
+(the callback hangs below that changed expression parameter in the graph).
+Across objects the order is the library's set iteration order, which is not
+fixed.
 
 A scenario element that is valid but watches or concerns nothing (a callback
 pattern that matches no object of the scenario, a pattern level without a
@@ -36,6 +45,10 @@ stderr, placed as bad input is; the run goes on, unless --strict is given.
 
 The scenario file - reads standard input (named <stdin> in messages);
 --dot - prints the graph alone on standard output, without the trace.
+--html FILE writes one self-contained page: every step's trace and its graph
+(laid out by Graphviz) with the step's changed parameters, announced nodes
+and pending callbacks marked; #step-N in its address chooses a step. The
+report keeps every step and its graph until the run ends.
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
@@ -49,13 +62,14 @@ Exit status:
   2  bad input or usage: the command line or the scenario file, with a message
      on stderr naming the file and the place (line and column, then the JSON
      pointer of an element that is not valid); with --strict, also warnings
-  3  an output could not be written (standard output or the --dot file), with
-     a message on stderr naming it and the reason
+  3  an output could not be written (standard output, the --dot or the --html
+     file), with a message on stderr naming it and the reason
 The trace is printed step by step as the run goes, so a run that fails after
 its first step leaves the steps before on standard output (with --json, a
-document cut short). The --dot file is written only when the whole run
-succeeds. When the reader of standard output goes (a closed pipe), the run
-ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
+document cut short). The --dot and --html files are written only when the
+whole run succeeds. When the reader of standard output goes (a closed pipe),
+the run ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is
+ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
 
@@ -100,6 +114,17 @@ void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
       ->capture_default_str();
 }
 
+// Whether the scenario has a callback named `name`, at the start or added by
+// a step.
+bool namesCallback(Scenario const& scenario, std::string const& name) {
+  auto named = [&name](Scenario::Callback const& callback) { return callback.name == name; };
+  if (std::any_of(scenario.callbacks.begin(), scenario.callbacks.end(), named))
+    return true;
+  return std::any_of(scenario.steps.begin(), scenario.steps.end(), [&](Scenario::Step const& step) {
+    return std::any_of(step.addCallbacks.begin(), step.addCallbacks.end(), named);
+  });
+}
+
 // Writes `text`, which may quote the command line, to `err` line by line
 // through escapeForTerminal().
 void writeEscapedLines(std::string const& text, std::ostream& err) {
@@ -118,7 +143,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       "vorn_scenario_runner");
   std::string scenarioFile;
   std::string dotFile;
+  std::string htmlFile;
+  std::string explain;
   bool json = false;
+  bool allAffected = false;
   bool strict = false;
   bool checkHost = false;
   int verbosity = 0;
@@ -133,6 +161,20 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check([](std::string const& name) {
         return name.empty() ? std::string("the file name is empty") : std::string();
       });
+  app.add_option("--html", htmlFile,
+                 "Write a report to FILE as one self-contained HTML page: the description, "
+                 "every step's trace and its dependency graph")
+      ->type_name("FILE")
+      ->check([](std::string const& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      });
+  app.add_option("--explain", explain,
+                 "Limit the trace (and the graphs) to what concerns the callback NAME: its "
+                 "announcements, its parents' changes, its updates")
+      ->type_name("NAME");
+  app.add_flag("--all-affected", allAffected,
+               "Print every callback's affected parameters at every step, not only those "
+               "whose list changed");
   app.add_flag("--strict", strict,
                "Treat warnings about the scenario as bad input: print them and exit with 2");
   app.add_option("-v,--verbosity", verbosity,
@@ -165,30 +207,60 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
       return 2;
+    if (!explain.empty() && !namesCallback(scenario, explain)) {
+      err << escapeForTerminal(scenarioFileName(scenarioFile))
+          << ": --explain: the scenario has no callback named \"" << escapeForTerminal(explain)
+          << "\"\n";
+      return 2;
+    }
     bool const dotAlone = dotFile == kStandardOutput;
     TraceWriter::Format const format = dotAlone ? TraceWriter::Format::kNone
                                        : json   ? TraceWriter::Format::kJson
                                                 : TraceWriter::Format::kText;
-    // The --dot file is opened before the run, so that a file that cannot
-    // be written stops the run before any of the trace is printed.
+    // The --dot and --html files are opened before the run, so that a file
+    // that cannot be written stops the run before any of the trace is
+    // printed.
     std::optional<OutputFile> dot;
     if (!dotFile.empty() && !dotAlone)
       dot.emplace(dotFile);
+    std::optional<OutputFile> html;
+    if (!htmlFile.empty())
+      html.emplace(htmlFile);
+    std::optional<TraceExplain> explained;
+    if (!explain.empty())
+      explained.emplace(explain);
     TraceWriter writer(out, format, scenario.description, limits.traceLines,
-                       scenarioFileName(scenarioFile));
-    DependencyGraph const graph = runScenario(
+                       scenarioFileName(scenarioFile), allAffected);
+    // The report needs every step with its graph; only it holds them.
+    std::vector<Trace::Snapshot> snapshots;
+    DependencyGraph graph = runScenario(
         scenario, verbosity,
-        [&](Trace::Step const& step) {
-          writer.write(step);
+        [&](Trace::Step const& step, DependencyGraph const& graph) {
+          if (explained) {
+            Trace::Step const part = explained->step(step, graph);
+            writer.write(part);
+            if (html)
+              snapshots.push_back(Trace::Snapshot{part, explained->graph(graph)});
+          } else {
+            writer.write(step);
+            if (html)
+              snapshots.push_back(Trace::Snapshot{step, graph});
+          }
           if (!out)
             throw StandardOutputFailed();
         },
         checkHost);
+    if (explained)
+      graph = explained->graph(graph);
     if (dotAlone)
       out << graphDot(graph);
     if (dot) {
       dot->write(graphDot(graph));
       dot->commit();
+    }
+    if (html) {
+      html->write(htmlReport(scenario.description, snapshots));
+      html->commit();
     }
     writer.finish();
     return finish(0, out, err);

@@ -9,30 +9,35 @@
 // as one JSON document; --dot FILE writes the dependency graph after the
 // last step to FILE through an OutputFile (so a link is written through and
 // a device or FIFO is written directly), --dot - prints the graph alone to
-// `out` instead of the trace; --version prints the project's version;
-// --help explains the options.
+// `out` instead of the trace; --html FILE writes the HTML report
+// (htmlReport()) to FILE as --dot FILE writes; --explain NAME limits the
+// trace, the graphs and the report to the callback NAME (TraceExplain);
+// --all-affected prints every callback's affected parameters at every step;
+// --version prints the project's version; --help explains the options.
 //
 // Returns the exit status:
 //   0  the run succeeded;
 //   1  the host or the library failed;
-//   2  bad input or usage: a bad command line (an empty --dot name too), a
+//   2  bad input or usage: a bad command line (an empty --dot or --html
+//      name too, an --explain name that is no callback of the scenario), a
 //      scenario file that cannot be read or is not a valid scenario, a
 //      scenario or a trace that passes a limit;
-//   3  an output could not be written: the --dot file, or `out`;
+//   3  an output could not be written: the --dot or the --html file, or
+//      `out`;
 // with a message on `err` naming the file and the place or the reason, in
 // which all text from outside (the command line, the scenario, the library's
 // exception texts) goes through escapeForTerminal().
 // The --max-* options set the ScenarioLimits.
 //
 // The trace goes to `out` step by step as the run produces it, so that it is
-// never held whole: a run that fails (with 1, 2 or 3) after its first step
-// leaves the steps before it on `out` (with --json, a document that is cut
-// short and not valid JSON). A run that fails while loading, or at its first
-// step, writes nothing to `out`. The --dot file is opened (its temporary
-// file made) before the run, so that one that cannot be written fails the
-// run before any of the trace; it is written only when the whole run
-// succeeded; with --json the document is complete and valid only
-// then.
+// never held whole (--html holds every step with its graph for the report):
+// a run that fails (with 1, 2 or 3) after its first step leaves the steps
+// before it on `out` (with --json, a document that is cut short and not
+// valid JSON). A run that fails while loading, or at its first step, writes
+// nothing to `out`. The --dot and --html files are opened (their temporary
+// files made) before the run, so that one that cannot be written fails the
+// run before any of the trace; they are written only when the whole run
+// succeeded; with --json the document is complete and valid only then.
 //
 // Everything written to `out` is checked: `out` is flushed with pubsync()
 // at the end, and when that or the stream fails, errno at that moment is

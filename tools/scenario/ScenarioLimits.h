@@ -23,10 +23,11 @@ struct ScenarioLimits {
   std::size_t objects = 5000000;
   // Steps (--max-steps).
   std::size_t steps = 1000000;
-  // Lines of the trace, counted step by step as the run goes: per step one
-  // for its title, one per log line, nodeChanged call, updated node and
-  // failure, one for the pending callbacks and one per callback in the pool
-  // (--max-trace-lines). --json and --dot - count the same.
+  // Lines of the text trace, counted step by step as the run goes: per step
+  // one for its title, one for its changed parameters, one per log line,
+  // nodeChanged call, updated node and failure, one per pending callback (or
+  // one for none) and one per affected line shown (--max-trace-lines).
+  // --json and --dot - count the lines the text would have.
   std::size_t traceLines = 10000000;
 };
 

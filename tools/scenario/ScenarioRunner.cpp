@@ -1,5 +1,7 @@
 #include "tools/scenario/ScenarioRunner.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "host/Logger.h"
 #include "inmemory/ReferenceHost.h"
 #include "tools/scenario/LogCapture.h"
+#include "tools/scenario/TraceCauses.h"
 
 namespace {
 
@@ -62,15 +65,32 @@ std::vector<Trace::Event> merge(std::vector<LogCapture::Line> const& lines,
   return events;
 }
 
-std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool) {
+// The library writes all its log lines at this level.
+constexpr int kLibraryLogLevel = 5;
+
+// Each callback's affected parameters, marked changed where they differ from
+// `previous`, which then holds them.
+std::vector<Trace::Affected> affectedParameters(
+    CallbackPool const& pool, std::map<std::string, std::vector<std::string>>& previous) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
-    Trace::Affected entry{name, {}};
+    Trace::Affected entry{name, {}, false};
     for (ParameterPath const& parameter : pool.getCallback(name)->affectedExprParams())
       entry.parameters.push_back(parameter.str());
+    std::vector<std::string>& before = previous[name];
+    entry.changed = entry.parameters != before;
+    before = entry.parameters;
     affected.push_back(std::move(entry));
   }
   return affected;
+}
+
+std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameters) {
+  std::vector<std::string> names;
+  for (ParameterPath const& parameter : parameters)
+    names.push_back(parameter.str());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
@@ -86,12 +106,16 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 
 }  // namespace
 
-DependencyGraph runScenario(Scenario const& scenario, int verbosity,
-                            std::function<void(Trace::Step const&)> const& onStep, bool checkHost) {
+DependencyGraph runScenario(
+    Scenario const& scenario, int verbosity,
+    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep, bool checkHost) {
   ReferenceHost host(ReferenceHost::Options{checkHost});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
-  LoggerSettings const settings(verbosity, sink);
+  // The log is always captured in full: the causes are placed by it.
+  LoggerSettings const settings(kLibraryLogLevel, sink);
+  std::vector<LogCapture::Line> const noLines;
+  std::map<std::string, std::vector<std::string>> affected;
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
@@ -107,13 +131,16 @@ DependencyGraph runScenario(Scenario const& scenario, int verbosity,
     ReferenceHost::ChangeResult const result = host.applyChange();
     Trace::Step traced;
     traced.title = step.title;
-    traced.events = merge(capture.lines(), result.announcements);
+    traced.events =
+        merge(verbosity >= kLibraryLogLevel ? capture.lines() : noLines, result.announcements);
+    traced.changed = sortedNames(result.changed);
     traced.updated = result.pass.updated;
+    traced.causes = traceCauses(result.pass, capture.lines(), result.announcements);
     traced.failures = result.pass.failures;
     traced.pending = host.pendingCallbacks();
     host.resetPending();
-    traced.affected = affectedParameters(host.pool());
-    onStep(traced);
+    traced.affected = affectedParameters(host.pool(), affected);
+    onStep(traced, host.propagatingManager()->graph());
   }
   return host.propagatingManager()->graph();
 }

@@ -10,18 +10,22 @@
 // Runs `scenario` on a fresh ReferenceHost: loads the objects and the
 // callbacks, then applies each step as one model change, and after each
 // step reads and resets the pending callbacks, and hands what the step did
-// to `onStep`, one step at a time, before the next step begins. The
-// library's log lines are captured at `verbosity` (0 for none; the library
-// writes at level 5). With `checkHost` the host hands the plug-in its parts
-// through the checking decorators, and a breach of its promises is thrown as
+// to `onStep` with the dependency graph after it, one step at a time, before
+// the next step begins; the graph is valid during the call only. The
+// library's log is always captured at level 5, at which the library writes,
+// and the causes of each update are placed by it; the step's events show its
+// lines when `verbosity` is 5 (0 for none). The verbosity changes nothing
+// else. With `checkHost` the host hands the plug-in its parts through the
+// checking decorators, and a breach of its promises is thrown as
 // HostPromiseBreach. Returns the dependency graph after the last step.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
 // throws, and what `onStep` throws, which ends the run; a scenario that
 // loadScenario() accepted gives none of its own.
-DependencyGraph runScenario(Scenario const& scenario, int verbosity,
-                            std::function<void(Trace::Step const&)> const& onStep,
-                            bool checkHost = false);
+DependencyGraph runScenario(
+    Scenario const& scenario, int verbosity,
+    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
+    bool checkHost = false);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_

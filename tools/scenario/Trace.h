@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/NodeInfo.h"
+#include "inmemory/DependencyGraph.h"
 #include "inmemory/PropagatingDependencyManager.h"
 
 // The parts of what a scenario run did. A run hands out one Step at a time
@@ -21,15 +22,45 @@ struct Trace {
   struct Affected {
     std::string callback;
     std::vector<std::string> parameters;  // "EXRF" node names, in the callback's order
+    bool
+        changed;  // the list differs from the one after the previous step (none for a new callback)
+  };
+
+  // The round of the agent's execute in which it made an announcement: for
+  // the callbacks already known, of each changed object, or for the
+  // callbacks new in the pool, of each object it remembers. kUnknown when
+  // the library's log named no round before the announcement.
+  enum class Round { kUnknown, kExistingCallbacks, kNewCallbacks };
+
+  // One announcement that brought a node into the propagation pass.
+  struct Announced {
+    bool existing;       // the nodeChanged call's flag
+    std::string object;  // the object it was made for, as the log named it; empty with kUnknown
+    Round round;
+  };
+
+  // Why the propagation pass updated a node, as the pass recorded it.
+  struct Causes {
+    std::vector<Announced> announced;         // in the order they were made
+    std::vector<std::string> changedParents;  // changed "EXRF" nodes it hangs below
   };
 
   struct Step {
     std::string title;
     std::vector<Event> events;
-    std::vector<NodeInfo> updated;  // by the propagation pass, in order
+    std::vector<std::string> changed;  // the parameters the step changed, sorted
+    std::vector<NodeInfo> updated;     // by the propagation pass, in order
+    std::vector<Causes> causes;        // one per node of `updated`
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
+  };
+
+  // A step with the dependency graph after it: what the HTML report keeps
+  // of every step, the only part of a run that is held whole.
+  struct Snapshot {
+    Step step;
+    DependencyGraph graph;
   };
 };
 

@@ -1,5 +1,7 @@
 #include "tools/scenario/TraceWriter.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -7,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/NodeTypes.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 
@@ -43,13 +46,38 @@ json eventJson(Trace::Event const& event) {
                                    {"name", announcement.info.name()}}}};
 }
 
+char const* roundName(Trace::Round round) {
+  switch (round) {
+    case Trace::Round::kExistingCallbacks:
+      return "existingCallbacks";
+    case Trace::Round::kNewCallbacks:
+      return "newCallbacks";
+    case Trace::Round::kUnknown:
+      break;
+  }
+  return "unknown";
+}
+
+json causesJson(Trace::Causes const& causes) {
+  json announced = json::array();
+  for (Trace::Announced const& entry : causes.announced) {
+    announced.push_back(json{
+        {"existing", entry.existing}, {"object", entry.object}, {"round", roundName(entry.round)}});
+  }
+  return json{{"announced", announced}, {"changedParents", causes.changedParents}};
+}
+
 json stepJson(Trace::Step const& step) {
   json events = json::array();
   for (Trace::Event const& event : step.events)
     events.push_back(eventJson(event));
   json updated = json::array();
-  for (NodeInfo const& node : step.updated)
-    updated.push_back(nodeJson(node));
+  for (std::size_t i = 0; i < step.updated.size(); ++i) {
+    json entry = nodeJson(step.updated[i]);
+    if (i < step.causes.size())
+      entry["causes"] = causesJson(step.causes[i]);
+    updated.push_back(entry);
+  }
   json failures = json::array();
   for (PropagatingDependencyManager::Failure const& failure : step.failures) {
     json entry = nodeJson(failure.node);
@@ -58,10 +86,51 @@ json stepJson(Trace::Step const& step) {
     failures.push_back(entry);
   }
   json affected = json::array();
-  for (Trace::Affected const& entry : step.affected)
-    affected.push_back(json{{"callback", entry.callback}, {"parameters", entry.parameters}});
-  return json{{"title", step.title},  {"events", events},        {"updated", updated},
-              {"failures", failures}, {"pending", step.pending}, {"affected", affected}};
+  for (Trace::Affected const& entry : step.affected) {
+    affected.push_back(json{{"callback", entry.callback},
+                            {"parameters", entry.parameters},
+                            {"changed", entry.changed}});
+  }
+  return json{{"title", step.title}, {"changed", step.changed}, {"events", events},
+              {"updated", updated},  {"failures", failures},    {"pending", step.pending},
+              {"affected", affected}};
+}
+
+// The causes of the update of the callback `name` in `step`, or null when
+// the pass did not update it.
+Trace::Causes const* causesOfCallback(Trace::Step const& step, std::string const& name) {
+  for (std::size_t i = 0; i < step.updated.size() && i < step.causes.size(); ++i) {
+    if (step.updated[i].type() == kCallbackNodeType && step.updated[i].name() == name)
+      return &step.causes[i];
+  }
+  return nullptr;
+}
+
+// `causes` in words, escaped for the terminal, the causes separated by "; ":
+// "announced for changed object OBJECT" (an announcement in the round for
+// the callbacks already known, of a changed object), "announced as new
+// callback for OBJECT" (in the round for the callbacks new in the pool, of a
+// remembered object), "announced" (with no round known), "PARAMETER changed"
+// (a changed "EXRF" parent above the node).
+std::string causesText(Trace::Causes const& causes) {
+  std::string text;
+  auto add = [&text](std::string const& cause) { text += (text.empty() ? "" : "; ") + cause; };
+  for (Trace::Announced const& entry : causes.announced) {
+    switch (entry.round) {
+      case Trace::Round::kExistingCallbacks:
+        add("announced for changed object " + escapeForTerminal(entry.object));
+        break;
+      case Trace::Round::kNewCallbacks:
+        add("announced as new callback for " + escapeForTerminal(entry.object));
+        break;
+      case Trace::Round::kUnknown:
+        add("announced");
+        break;
+    }
+  }
+  for (std::string const& parent : causes.changedParents)
+    add(escapeForTerminal(parent) + " changed");
+  return text;
 }
 
 // `value` as JSON text, with `indent` more spaces before every line after
@@ -78,9 +147,46 @@ std::string jsonText(json const& value, std::string const& indent) {
   return result;
 }
 
-void writeStepText(Trace::Step const& step, std::size_t number, std::ostream& out) {
+}  // namespace
+
+TraceWriter::TraceWriter(std::ostream& out, Format format, std::string description,
+                         std::size_t maxLines, std::string fileName, bool allAffected)
+    : out_(out),
+      format_(format),
+      description_(std::move(description)),
+      maxLines_(maxLines),
+      fileName_(std::move(fileName)),
+      allAffected_(allAffected) {}
+
+// The lines are counted in the step's text, so that the limit means the
+// same in every format.
+void TraceWriter::write(Trace::Step const& step) {
+  std::string const text = stepText(step, steps_ + 1, allAffected_);
+  std::size_t const lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines > maxLines_ - lines_)
+    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
+                        "the trace would have more than the limit of " + std::to_string(maxLines_) +
+                            " lines (--max-trace-lines)");
+  lines_ += lines;
+  ++steps_;
+  start();
+  if (format_ == Format::kText)
+    out_ << text << "\n";
+  else if (format_ == Format::kJson)
+    out_ << (steps_ == 1 ? "\n    " : ",\n    ") << jsonText(stepJson(step), "    ");
+}
+
+void TraceWriter::finish() {
+  start();
+  if (format_ == Format::kJson)
+    out_ << (steps_ == 0 ? "]" : "\n  ]") << "\n}\n";
+}
+
+std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, bool allAffected) {
+  std::ostringstream out;
   out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
       << "\n";
+  out << "  changed      " << joined(step.changed) << "\n";
   for (Trace::Event const& event : step.events) {
     if (auto const* line = std::get_if<Trace::LogLine>(&event)) {
       out << "  log          " << escapeForTerminal(line->text) << "\n";
@@ -96,43 +202,20 @@ void writeStepText(Trace::Step const& step, std::size_t number, std::ostream& ou
     out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
         << escapeForTerminal(failure.status.message) << "\n";
   }
-  out << "  pending      " << joined(step.pending) << "\n";
-  for (Trace::Affected const& entry : step.affected)
-    out << "  affected     " << escapeForTerminal(entry.callback) << ": "
-        << joined(entry.parameters) << "\n";
-  out << "\n";
-}
-
-}  // namespace
-
-TraceWriter::TraceWriter(std::ostream& out, Format format, std::string description,
-                         std::size_t maxLines, std::string fileName)
-    : out_(out),
-      format_(format),
-      description_(std::move(description)),
-      maxLines_(maxLines),
-      fileName_(std::move(fileName)) {}
-
-void TraceWriter::write(Trace::Step const& step) {
-  std::size_t const lines =
-      2 + step.events.size() + step.updated.size() + step.failures.size() + step.affected.size();
-  if (lines > maxLines_ - lines_)
-    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
-                        "the trace would have more than the limit of " + std::to_string(maxLines_) +
-                            " lines (--max-trace-lines)");
-  lines_ += lines;
-  ++steps_;
-  start();
-  if (format_ == Format::kText)
-    writeStepText(step, steps_, out_);
-  else if (format_ == Format::kJson)
-    out_ << (steps_ == 1 ? "\n    " : ",\n    ") << jsonText(stepJson(step), "    ");
-}
-
-void TraceWriter::finish() {
-  start();
-  if (format_ == Format::kJson)
-    out_ << (steps_ == 0 ? "]" : "\n  ]") << "\n}\n";
+  if (step.pending.empty())
+    out << "  pending      (none)\n";
+  for (std::string const& name : step.pending) {
+    out << "  pending      " << escapeForTerminal(name);
+    if (Trace::Causes const* causes = causesOfCallback(step, name))
+      out << "  because " << causesText(*causes);
+    out << "\n";
+  }
+  for (Trace::Affected const& entry : step.affected) {
+    if (entry.changed || allAffected)
+      out << "  affected     " << escapeForTerminal(entry.callback) << ": "
+          << joined(entry.parameters) << "\n";
+  }
+  return out.str();
 }
 
 void TraceWriter::start() {
@@ -142,5 +225,6 @@ void TraceWriter::start() {
   if (format_ == Format::kText && !description_.empty())
     out_ << escapeForTerminal(description_) << "\n\n";
   else if (format_ == Format::kJson)
-    out_ << "{\n  \"description\": " << jsonText(json(description_), "") << ",\n  \"steps\": [";
+    out_ << "{\n  \"formatVersion\": " << kTraceFormatVersion
+         << ",\n  \"description\": " << jsonText(json(description_), "") << ",\n  \"steps\": [";
 }

@@ -275,6 +275,39 @@ TEST(RunnerOutputTest, TheLimitOfTraceLinesStopsTheRunAfterTheStepsWithinIt) {
   EXPECT_FALSE(fs::exists(dot));
 }
 
+// The lines of the steps of the text trace, blank lines aside.
+std::size_t stepLines(std::string const& trace) {
+  std::size_t lines = 0;
+  for (std::size_t at = trace.find("Step 1"); at < trace.size(); at = trace.find('\n', at) + 1)
+    lines += trace[at] == '\n' ? 0 : 1;
+  return lines;
+}
+
+// The lines count as the text shows them, whatever the format: only the
+// "affected" lines of lists that changed, all of them with --all-affected.
+TEST(RunnerOutputTest, JsonCountsTheLinesTheTextTraceShowsWithTheSameOptions) {
+  std::size_t shown[2] = {0, 0};
+  for (bool const allAffected : {false, true}) {
+    SCOPED_TRACE(allAffected ? "--all-affected" : "only changed lists");
+    std::vector<std::string> options;
+    if (allAffected)
+      options.push_back("--all-affected");
+    std::vector<std::string> text = options;
+    text.push_back(kPlant);
+    RunnerResult const whole = runRunner(text);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    std::size_t const lines = stepLines(whole.out);
+    shown[allAffected ? 1 : 0] = lines;
+    for (std::size_t const limit : {lines, lines - 1}) {
+      std::vector<std::string> json = options;
+      json.insert(json.end(), {"--json", "--max-trace-lines", std::to_string(limit), kPlant});
+      RunnerResult const run = runRunner(json);
+      EXPECT_EQ(run.status, limit == lines ? 0 : 2) << run.err;
+    }
+  }
+  EXPECT_LT(shown[0], shown[1]);
+}
+
 TEST(RunnerOutputTest, VersionPrintsTheProjectVersion) {
   RunnerResult const run = runRunnerBinary({{"--version"}});
   EXPECT_EQ(run.status, 0);

@@ -1,5 +1,6 @@
 // Runs the example scenarios through the runner's command line and compares
-// the --json trace (and the --dot graph) with the golden files. Across
+// the --json trace, with the causes of every update, (and the --dot graph)
+// with the golden files. Across
 // objects the library announces in the sets' iteration order, which is not
 // fixed, so both sides are first brought to a canonical order there; the
 // order within one object, and everything else, is compared as it is.
@@ -60,11 +61,21 @@ json canonicalEvents(json const& events) {
   return result;
 }
 
+void sortByText(json& list) {
+  std::sort(list.begin(), list.end(),
+            [](json const& a, json const& b) { return a.dump() < b.dump(); });
+}
+
 json canonical(json trace) {
   for (json& step : trace["steps"]) {
     step["events"] = canonicalEvents(step["events"]);
-    std::sort(step["updated"].begin(), step["updated"].end(),
-              [](json const& a, json const& b) { return a.dump() < b.dump(); });
+    // A node's announcements come in the order of the objects, and its
+    // changed parents in the change's order: both are compared as sets.
+    for (json& updated : step["updated"]) {
+      sortByText(updated["causes"]["announced"]);
+      sortByText(updated["causes"]["changedParents"]);
+    }
+    sortByText(step["updated"]);
   }
   return trace;
 }

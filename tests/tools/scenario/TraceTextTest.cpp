@@ -38,7 +38,8 @@ TraceTextCase const kCases[] = {
      scenario("d", "/A:a", R"(cb\n  updated      CBCK forged)", "t"),
      {R"(  nodeChanged  existing=false CBCK cb\n  updated      CBCK forged)",
       R"(  updated      CBCK cb\n  updated      CBCK forged)",
-      R"(  pending      cb\n  updated      CBCK forged)",
+      R"(  pending      cb\n  updated      CBCK forged  because announced for changed object )"
+      R"(/A:a; announced as new callback for /A:a)",
       R"(  affected     cb\n  updated      CBCK forged: /A:a#x)"}},
     {"description with an escape sequence and a NUL",
      scenario(R"(clear\u001b[2J\u0000end)", "/A:a", "cb", "t"),
@@ -50,6 +51,8 @@ TraceTextCase const kCases[] = {
      scenario("d", R"(/A:a\nb)", "cb", "t"),
      {R"(  log          In CallbackDependencyAgent::notifyChangesForExistingCallbacks, )"
       R"(notifying changes for: /A:a\nb)",
+      R"(  pending      cb  because announced for changed object /A:a\nb; )"
+      R"(announced as new callback for /A:a\nb)",
       R"(  affected     cb: /A:a\nb#x)"}},
 };
 

@@ -1,0 +1,45 @@
+#ifndef VORN_TOOLS_SCENARIO_GRAPH_LAYOUT_H_
+#define VORN_TOOLS_SCENARIO_GRAPH_LAYOUT_H_
+
+#include <set>
+#include <string>
+
+#include "host/NodeInfo.h"
+#include "inmemory/DependencyGraph.h"
+
+// Lays out dependency graphs with Graphviz's "dot" engine (its gvc and
+// cgraph libraries) and renders them as SVG, for the HTML report. One
+// Graphviz context serves every layout of the object. Not thread-safe.
+class GraphLayout {
+ public:
+  // What a picture marks, beyond the node kinds.
+  struct Marks {
+    std::set<NodeInfo> changed;    // "EXRF" nodes of the step's changed parameters
+    std::set<NodeInfo> announced;  // nodes the agent announced in the step
+    std::set<NodeInfo> pending;    // callback nodes that became pending
+  };
+
+  // Throws std::runtime_error when Graphviz cannot make its context.
+  GraphLayout();
+  ~GraphLayout();
+
+  GraphLayout(GraphLayout const&) = delete;
+  GraphLayout& operator=(GraphLayout const&) = delete;
+
+  // `graph` as one <svg> element (without the XML prolog), laid out left to
+  // right: "CBCK" callback nodes as ellipses, "EXRF" expression nodes as
+  // boxes, other nodes as plain text, each labelled with its type and name
+  // (escaped with escapeForTerminal(), so every label is valid UTF-8 text),
+  // an edge from each parent to its child, and `marks` as fill colours and
+  // borders. Every id in the SVG starts with `idPrefix`, so that several
+  // pictures can share a page. Node names reach the SVG only as text
+  // content, escaped for XML by Graphviz.
+  // Throws std::runtime_error when the layout or the rendering fails.
+  std::string svg(DependencyGraph const& graph, Marks const& marks, std::string const& idPrefix);
+
+ private:
+  struct Context;
+  Context* context_;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_GRAPH_LAYOUT_H_

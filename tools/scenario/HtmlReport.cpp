@@ -1,0 +1,175 @@
+#include "tools/scenario/HtmlReport.h"
+
+#include <set>
+#include <sstream>
+#include <variant>
+#include <vector>
+
+#include "host/NodeTypes.h"
+#include "tools/scenario/GraphLayout.h"
+#include "tools/scenario/TerminalEscape.h"
+#include "tools/scenario/TraceWriter.h"
+
+namespace {
+
+char const* const kStyle = R"(
+body { font-family: sans-serif; margin: 0; color: #222; }
+header, main, nav { padding: 0 1.5rem; }
+nav { display: flex; flex-wrap: wrap; gap: 0.4rem; align-items: center; padding-bottom: 0.5rem;
+      border-bottom: 1px solid #ccc; position: sticky; top: 0; background: #fff; }
+nav a { padding: 0.2rem 0.6rem; border: 1px solid #99a; border-radius: 0.3rem;
+        text-decoration: none; color: #224; }
+nav a[aria-current="step"] { background: #224; color: #fff; }
+nav button { font-size: 1rem; }
+.keys { color: #666; font-size: 0.9rem; }
+.graph { overflow: auto; border: 1px solid #ddd; margin: 0.5rem 0; }
+.graph svg { max-width: 100%; height: auto; }
+.cut { color: #8a4b00; }
+pre { background: #f6f6f6; padding: 0.6rem; overflow-x: auto; }
+.legend span { display: inline-block; padding: 0.1rem 0.5rem; margin-right: 0.5rem;
+               border: 1px solid #888; }
+)";
+
+char const* const kScript = R"(
+(function () {
+  var steps = document.querySelectorAll("section.step");
+  var links = document.querySelectorAll("nav a[data-step]");
+  var current = 1;
+  function show(n) {
+    if (n < 1 || n > steps.length) n = 1;
+    current = n;
+    for (var i = 0; i < steps.length; ++i) steps[i].hidden = (i + 1 !== n);
+    for (var j = 0; j < links.length; ++j) {
+      if (Number(links[j].dataset.step) === n) links[j].setAttribute("aria-current", "step");
+      else links[j].removeAttribute("aria-current");
+    }
+    document.body.setAttribute("data-step", String(n));
+  }
+  function fromHash() {
+    var match = /^#step-(\d+)$/.exec(location.hash);
+    show(match ? Number(match[1]) : 1);
+  }
+  function go(n) {
+    if (n >= 1 && n <= steps.length) location.hash = "#step-" + n;
+  }
+  window.addEventListener("hashchange", fromHash);
+  document.getElementById("previous").addEventListener("click", function () { go(current - 1); });
+  document.getElementById("next").addEventListener("click", function () { go(current + 1); });
+  document.addEventListener("keydown", function (event) {
+    if (event.key === "ArrowLeft" || event.key === "k") go(current - 1);
+    if (event.key === "ArrowRight" || event.key === "j") go(current + 1);
+  });
+  fromHash();
+})();
+)";
+
+// Text from the scenario or the library, for the page: escaped for the
+// terminal first, so that control characters show as the text trace shows
+// them, then for HTML.
+std::string pageText(std::string const& text) {
+  return escapeForHtml(escapeForTerminal(text));
+}
+
+GraphLayout::Marks marksOf(Trace::Step const& step) {
+  GraphLayout::Marks marks;
+  for (std::string const& parameter : step.changed)
+    marks.changed.insert(NodeInfo(kExpressionNodeType, parameter));
+  for (Trace::Event const& event : step.events) {
+    if (auto const* announcement = std::get_if<DependencyManager::Announcement>(&event))
+      marks.announced.insert(announcement->info);
+  }
+  for (std::string const& name : step.pending)
+    marks.pending.insert(NodeInfo(kCallbackNodeType, name));
+  return marks;
+}
+
+// The nodes of `graph` that `step` touched, and their parents.
+DependencyGraph touchedPart(DependencyGraph const& graph, Trace::Step const& step,
+                            GraphLayout::Marks const& marks) {
+  std::set<NodeInfo> touched(marks.changed.begin(), marks.changed.end());
+  touched.insert(marks.announced.begin(), marks.announced.end());
+  touched.insert(step.updated.begin(), step.updated.end());
+  DependencyGraph part;
+  for (NodeInfo const& node : touched) {
+    if (graph.contains(node))
+      part.link(node, graph.parents(node));
+  }
+  return part;
+}
+
+void writeStep(Trace::Snapshot const& snapshot, std::size_t number, GraphLayout& layout,
+               std::ostream& out) {
+  Trace::Step const& step = snapshot.step;
+  std::string const id = "step-" + std::to_string(number);
+  out << "<section class=\"step\" id=\"" << id << "\">\n<h2>Step " << number
+      << (step.title.empty() ? "" : ": " + pageText(step.title)) << "</h2>\n";
+  GraphLayout::Marks const marks = marksOf(step);
+  std::size_t const nodes = snapshot.graph.nodes().size();
+  if (nodes > kWholeGraphNodeLimit) {
+    DependencyGraph const part = touchedPart(snapshot.graph, step, marks);
+    out << "<p class=\"cut\">The graph has " << nodes << " nodes, more than "
+        << kWholeGraphNodeLimit << ": the picture shows only the " << part.nodes().size()
+        << " nodes this step touched and their parents.</p>\n";
+    out << "<div class=\"graph\">" << layout.svg(part, marks, "s" + std::to_string(number) + "-")
+        << "</div>\n";
+  } else {
+    out << "<div class=\"graph\">"
+        << layout.svg(snapshot.graph, marks, "s" + std::to_string(number) + "-") << "</div>\n";
+  }
+  out << "<pre class=\"trace\">" << escapeForHtml(TraceWriter::stepText(step, number, false))
+      << "</pre>\n</section>\n";
+}
+
+}  // namespace
+
+std::string escapeForHtml(std::string const& text) {
+  std::string result;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        result += "&amp;";
+        break;
+      case '<':
+        result += "&lt;";
+        break;
+      case '>':
+        result += "&gt;";
+        break;
+      case '"':
+        result += "&quot;";
+        break;
+      case '\'':
+        result += "&#39;";
+        break;
+      default:
+        result += c;
+    }
+  }
+  return result;
+}
+
+std::string htmlReport(std::string const& description, std::vector<Trace::Snapshot> const& steps) {
+  GraphLayout layout;
+  std::ostringstream out;
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      << "<title>Scenario report</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
+      << "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" << pageText(description)
+      << "</p>\n"
+      << "<p class=\"legend\"><span style=\"background:#dbe9f6\">callback</span>"
+      << "<span style=\"background:#f6ecd5\">expression parameter</span>"
+      << "<span style=\"background:#f6b26b\">changed in the step</span>"
+      << "<span style=\"border:3px dashed #1f5fa8\">announced in the step</span>"
+      << "<span style=\"background:#f2b8b5\">became pending</span></p>\n</header>\n"
+      << "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    std::string const number = std::to_string(i + 1);
+    out << "<a href=\"#step-" << number << "\" data-step=\"" << number << "\" title=\""
+        << pageText(steps[i].step.title) << "\">Step " << number << "</a>\n";
+  }
+  out << "<button id=\"next\" type=\"button\">next &rarr;</button>\n"
+      << "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n<main>\n";
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    writeStep(steps[i], i + 1, layout, out);
+  out << "</main>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
+  return out.str();
+}

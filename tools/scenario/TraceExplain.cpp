@@ -1,0 +1,64 @@
+#include "tools/scenario/TraceExplain.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "host/NodeTypes.h"
+
+namespace {
+
+std::set<std::string> parentNames(DependencyGraph const& graph, NodeInfo const& node) {
+  std::set<std::string> names;
+  for (NodeInfo const& parent : graph.parents(node))
+    names.insert(parent.name());
+  return names;
+}
+
+}  // namespace
+
+TraceExplain::TraceExplain(std::string const& callback) : node_(kCallbackNodeType, callback) {}
+
+Trace::Step TraceExplain::step(Trace::Step const& step, DependencyGraph const& graph) {
+  Trace::Step result;
+  result.title = step.title;
+  for (Trace::Event const& event : step.events) {
+    auto const* announcement = std::get_if<DependencyManager::Announcement>(&event);
+    if (announcement && announcement->info == node_)
+      result.events.push_back(event);
+  }
+  std::set<std::string> after = parentNames(graph, node_);
+  std::set<std::string> parents = parentsBefore_;
+  parents.insert(after.begin(), after.end());
+  for (std::string const& parameter : step.changed) {
+    if (parents.count(parameter))
+      result.changed.push_back(parameter);
+  }
+  for (std::size_t i = 0; i < step.updated.size(); ++i) {
+    if (step.updated[i] == node_) {
+      result.updated.push_back(node_);
+      if (i < step.causes.size())
+        result.causes.push_back(step.causes[i]);
+    }
+  }
+  for (PropagatingDependencyManager::Failure const& failure : step.failures) {
+    if (failure.node == node_)
+      result.failures.push_back(failure);
+  }
+  if (std::find(step.pending.begin(), step.pending.end(), node_.name()) != step.pending.end())
+    result.pending.push_back(node_.name());
+  for (Trace::Affected const& entry : step.affected) {
+    if (entry.callback == node_.name())
+      result.affected.push_back(entry);
+  }
+  parentsBefore_ = std::move(after);
+  return result;
+}
+
+DependencyGraph TraceExplain::graph(DependencyGraph const& graph) const {
+  DependencyGraph result;
+  if (graph.contains(node_))
+    result.link(node_, graph.parents(node_));
+  return result;
+}

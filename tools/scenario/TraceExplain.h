@@ -1,0 +1,35 @@
+#ifndef VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_
+#define VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_
+
+#include <set>
+#include <string>
+
+#include "host/NodeInfo.h"
+#include "inmemory/DependencyGraph.h"
+#include "tools/scenario/Trace.h"
+
+// Limits a trace to what concerns one callback, step by step as the run
+// hands the steps out; between steps it keeps only the names of the
+// callback's parents in the graph. Not thread-safe.
+class TraceExplain {
+ public:
+  explicit TraceExplain(std::string const& callback);
+
+  // The next step of the run, `graph` being the graph after it, limited to
+  // the callback: the nodeChanged calls of its "CBCK" node (no log lines),
+  // the changed parameters that were its parents in the graph before or
+  // after the step, its update with its causes, its failure, whether it
+  // became pending and its affected parameters. The title stays. Call once
+  // per step, in order. Throws std::bad_alloc.
+  Trace::Step step(Trace::Step const& step, DependencyGraph const& graph);
+
+  // `graph` cut down to the callback's node and its parents. Throws
+  // std::bad_alloc.
+  DependencyGraph graph(DependencyGraph const& graph) const;
+
+ private:
+  NodeInfo node_;
+  std::set<std::string> parentsBefore_;  // in the graph after the previous step
+};
+
+#endif  // VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_
