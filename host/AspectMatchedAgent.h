@@ -4,14 +4,14 @@
 #include "host/HostExport.h"
 #include "host/IModelAgent.h"
 
-// An agent that handles exactly the changes that fall under its aspect.
+/// An agent that handles exactly the changes that fall under its aspect.
 class VORN_HOST_EXPORT AspectMatchedAgent : public IModelAgent {
  public:
-  // Calls doExecute(data, model, change) when aspect() covers the whole model,
-  // or covers the type text of the object of one of the changed parameters.
+  /// Calls doExecute(data, model, change) when aspect() covers the whole model,
+  /// or covers the type text of the object of one of the changed parameters.
   void execute(IModelData const& data, IModel& model, IModelChange const& change) override;
 
-  // Handles one change that falls under the aspect.
+  /// Handles one change that falls under the aspect.
   virtual void doExecute(IModelData const& data, IModel& model, IModelChange const& change) = 0;
 
  protected:

@@ -7,13 +7,13 @@
 #include "host/HostExport.h"
 #include "host/IModelAgent.h"
 
-// Makes model agents by type name.
+/// Makes model agents by type name.
 class VORN_HOST_EXPORT IAgentFactory {
  public:
   virtual ~IAgentFactory();
 
-  // A new agent of type `name`, owned by the caller, who deletes it through
-  // IModelAgent; null when the factory makes no agent of that name.
+  /// A new agent of type `name`, owned by the caller, who deletes it through
+  /// IModelAgent; null when the factory makes no agent of that name.
   virtual IModelAgent* createAgent(std::string const& name,
                                    std::map<std::string, std::string> const& parameters) const = 0;
 

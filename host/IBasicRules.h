@@ -3,8 +3,8 @@
 
 #include "host/HostExport.h"
 
-// The host's rules object. Plug-ins keep references to it and hand them on;
-// the rules themselves are the host's affair.
+/// The host's rules object. Plug-ins keep references to it and hand them on;
+/// the rules themselves are the host's affair.
 class VORN_HOST_EXPORT IBasicRules {
  public:
   virtual ~IBasicRules();

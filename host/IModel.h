@@ -5,16 +5,16 @@
 #include "host/ParameterPath.h"
 #include "model/ParameterValue.h"
 
-// The writable model, handed to agents with each change.
+/// The writable model, handed to agents with each change.
 class VORN_HOST_EXPORT IModel {
  public:
   virtual ~IModel();
 
-  // Gives `parameter` the value `value`, adding the parameter, and its object
-  // with the objects above it, when they are missing.
+  /// Gives `parameter` the value `value`, adding the parameter, and its object
+  /// with the objects above it, when they are missing.
   virtual void setParameter(ParameterPath const& parameter, ParameterValue const& value) = 0;
 
-  // Removes `parameter`; does nothing when there is no such parameter.
+  /// Removes `parameter`; does nothing when there is no such parameter.
   virtual void removeParameter(ParameterPath const& parameter) = 0;
 
  protected:

@@ -6,12 +6,12 @@
 #include "host/HostExport.h"
 #include "host/ParameterPath.h"
 
-// One change of the model.
+/// One change of the model.
 class VORN_HOST_EXPORT IModelChange {
  public:
   virtual ~IModelChange();
 
-  // The parameters the change touched; valid while the change lives.
+  /// The parameters the change touched; valid while the change lives.
   virtual std::unordered_set<ParameterPath> const& changedParameters() const = 0;
 
  protected:

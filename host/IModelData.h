@@ -7,12 +7,12 @@
 #include "host/IModelObject.h"
 #include "model/ObjectPath.h"
 
-// Read-only access to the model.
+/// Read-only access to the model.
 class VORN_HOST_EXPORT IModelData {
  public:
   virtual ~IModelData();
 
-  // The object at `path`: a live object for every path the library asks for.
+  /// The object at `path`: a live object for every path the library asks for.
   virtual std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const = 0;
 
  protected:

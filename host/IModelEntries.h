@@ -6,14 +6,14 @@
 #include "model/ModelEntryT.h"
 #include "model/ParameterValue.h"
 
-// The entries of one model object, as a visitor walks them.
+/// The entries of one model object, as a visitor walks them.
 class VORN_HOST_EXPORT IModelEntries {
  public:
   virtual ~IModelEntries();
 
-  // Presents the entries that applyable.selector asks for, calling
-  // applyable.impl->apply(entry) once for each before it returns, and keeps
-  // no copy of `applyable`. Exceptions from the visitor pass unchanged.
+  /// Presents the entries that applyable.selector asks for, calling
+  /// applyable.impl->apply(entry) once for each before it returns, and keeps
+  /// no copy of `applyable`. Exceptions from the visitor pass unchanged.
   virtual void apply(Applyable<ModelEntryT<ParameterValue>> applyable) = 0;
 
  protected:

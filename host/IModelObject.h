@@ -6,12 +6,12 @@
 #include "host/HostExport.h"
 #include "host/IModelEntries.h"
 
-// The model object found at one path.
+/// The model object found at one path.
 class VORN_HOST_EXPORT IModelObject {
  public:
   virtual ~IModelObject();
 
-  // The object's entries; never empty.
+  /// The object's entries; never empty.
   virtual std::shared_ptr<IModelEntries> getEntries() = 0;
 
  protected:

@@ -9,21 +9,21 @@
 #include "host/NodeInfo.h"
 #include "host/UpdateStatus.h"
 
-// A node of the dependency graph.
+/// A node of the dependency graph.
 class VORN_HOST_EXPORT IUpdateable {
  public:
   virtual ~IUpdateable();
 
-  // Brings the node up to date after one of its parents changed.
+  /// Brings the node up to date after one of its parents changed.
   virtual UpdateStatus update() = 0;
 
-  // The nodes this node depends on.
+  /// The nodes this node depends on.
   virtual std::vector<NodeInfo> findParents() const = 0;
 
-  // Reports the node's bookkeeping to `collector`.
+  /// Reports the node's bookkeeping to `collector`.
   virtual void collect(IUpdateableInfoCollector& collector) = 0;
 
-  // A description for diagnostics.
+  /// A description for diagnostics.
   virtual std::string debugInfo() const = 0;
 
  protected:

@@ -6,13 +6,13 @@
 #include "host/HostExport.h"
 #include "host/NodeInfo.h"
 
-// Gathers what nodes report about themselves for the dependency manager's
-// bookkeeping.
+/// Gathers what nodes report about themselves for the dependency manager's
+/// bookkeeping.
 class VORN_HOST_EXPORT IUpdateableInfoCollector {
  public:
   virtual ~IUpdateableInfoCollector();
 
-  // Records `text` about the node `node`.
+  /// Records `text` about the node `node`.
   virtual void addInfo(NodeInfo const& node, std::string const& text) = 0;
 
  protected:

@@ -5,14 +5,14 @@
 #include "host/IUpdateable.h"
 #include "host/NodeInfo.h"
 
-// Serves the dependency manager the nodes of the node types it was
-// registered for.
+/// Serves the dependency manager the nodes of the node types it was
+/// registered for.
 class VORN_HOST_EXPORT IUpdateableObjectSource {
  public:
   virtual ~IUpdateableObjectSource();
 
-  // The node for `info`, or null when the source holds none. The source keeps
-  // ownership; the caller must not delete the node.
+  /// The node for `info`, or null when the source holds none. The source keeps
+  /// ownership; the caller must not delete the node.
   virtual IUpdateable* createUpdateableObject(NodeInfo const& info) = 0;
 
  protected:

@@ -10,19 +10,19 @@
 namespace kernel {
 namespace logging {
 
-// One log statement. Make a Logger for one statement, insert the message
-// through the logger's guarded insertion, then whatever follows into the
-// stream it returns:
-//
-//   kernel::logging::Logger(5) << "message: " << path << std::endl;
-//
-// The message is inserted only when logging is on for the logger's level:
-// s_initialized is true and s_verbosity is at least 1 and at least the level.
-// What follows is inserted into the logger's stream whatever the verbosity.
-// The destructor applies the same test again and, when logging is on, writes
-// the whole text of the stream to the sink; otherwise nothing reaches the
-// sink; a line that cannot be written for want of memory is dropped. Not
-// thread-safe: the statics and the sink are shared by all loggers.
+/// One log statement. Make a Logger for one statement, insert the message
+/// through the logger's guarded insertion, then whatever follows into the
+/// stream it returns:
+///
+///   kernel::logging::Logger(5) << "message: " << path << std::endl;
+///
+/// The message is inserted only when logging is on for the logger's level:
+/// s_initialized is true and s_verbosity is at least 1 and at least the level.
+/// What follows is inserted into the logger's stream whatever the verbosity.
+/// The destructor applies the same test again and, when logging is on, writes
+/// the whole text of the stream to the sink; otherwise nothing reaches the
+/// sink; a line that cannot be written for want of memory is dropped. Not
+/// thread-safe: the statics and the sink are shared by all loggers.
 class VORN_HOST_EXPORT Logger {
  public:
   explicit Logger(int level) : level_(level) {}
@@ -31,8 +31,8 @@ class VORN_HOST_EXPORT Logger {
   Logger(Logger const&) = delete;
   Logger& operator=(Logger const&) = delete;
 
-  // The guarded insertion: inserts `value` only when logging is on for this
-  // logger's level. Returns the logger's stream either way.
+  /// The guarded insertion: inserts `value` only when logging is on for this
+  /// logger's level. Returns the logger's stream either way.
   template <class T>
   std::ostream& operator<<(T const& value) {
     if (enabled())
@@ -40,14 +40,14 @@ class VORN_HOST_EXPORT Logger {
     return stream_;
   }
 
-  // What the logger's stream holds so far.
+  /// What the logger's stream holds so far.
   std::string text() const { return stream_.str(); }
 
-  // Whether logging is on for this logger's level.
+  /// Whether logging is on for this logger's level.
   bool enabled() const { return s_initialized && s_verbosity >= 1 && s_verbosity >= level_; }
 
-  // Where finished lines go; std::clog unless replaced. `sink` must outlive
-  // every logger that writes to it.
+  /// Where finished lines go; std::clog unless replaced. `sink` must outlive
+  /// every logger that writes to it.
   static void setSink(std::ostream& sink);
   static std::ostream& sink();
 

@@ -5,16 +5,16 @@
 
 #include "host/HostExport.h"
 
-// Names one dependency node by its type and its name. "CBCK" nodes are
-// callback nodes named by the callback; "EXRF" nodes are expression
-// parameters named by ParameterPath::str().
+/// Names one dependency node by its type and its name. "CBCK" nodes are
+/// callback nodes named by the callback; "EXRF" nodes are expression
+/// parameters named by ParameterPath::str().
 class VORN_HOST_EXPORT NodeInfo {
  public:
   NodeInfo(std::string const& type, std::string const& name) : type_(type), name_(name) {}
 
-  // The constructor's type and name. Defined in the host library, not
-  // inline, so that what a plug-in reads goes through the host. Throw
-  // std::bad_alloc.
+  /// The constructor's type and name. Defined in the host library, not
+  /// inline, so that what a plug-in reads goes through the host. Throw
+  /// std::bad_alloc.
   std::string type() const;
   std::string name() const;
 
@@ -22,7 +22,7 @@ class VORN_HOST_EXPORT NodeInfo {
     return type_ == other.type_ && name_ == other.name_;
   }
   bool operator!=(NodeInfo const& other) const { return !(*this == other); }
-  // Orders by type, then by name.
+  /// Orders by type, then by name.
   bool operator<(NodeInfo const& other) const {
     return type_ != other.type_ ? type_ < other.type_ : name_ < other.name_;
   }

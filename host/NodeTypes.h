@@ -3,10 +3,10 @@
 
 // The node types of the dependency graph that plug-ins and host share.
 
-// A callback node, named by its callback's name.
+/// A callback node, named by its callback's name.
 inline constexpr char kCallbackNodeType[] = "CBCK";
 
-// An expression-parameter node, named by ParameterPath::str().
+/// An expression-parameter node, named by ParameterPath::str().
 inline constexpr char kExpressionNodeType[] = "EXRF";
 
 #endif  // VORN_HOST_NODE_TYPES_H_

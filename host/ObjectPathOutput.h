@@ -7,11 +7,11 @@
 #include "host/HostExport.h"
 #include "model/ObjectPath.h"
 
-// The host's text for a path: its text form, or "/" for a path without
-// levels, whose text form is empty.
+/// The host's text for a path: its text form, or "/" for a path without
+/// levels, whose text form is empty.
 VORN_HOST_EXPORT std::string objectText(ObjectPath const& path);
 
-// Writes objectText(path) to `out`.
+/// Writes objectText(path) to `out`.
 VORN_HOST_EXPORT std::ostream& operator<<(std::ostream& out, ObjectPath const& path);
 
 #endif  // VORN_HOST_OBJECT_PATH_OUTPUT_H_

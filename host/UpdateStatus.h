@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-// The code of an update that went well.
+/// The code of an update that went well.
 inline constexpr std::int32_t kUpdateSucceeded = 1;
 
-// The result of updating a dependency node: kUpdateSucceeded, or another
-// code with a message.
+/// The result of updating a dependency node: kUpdateSucceeded, or another
+/// code with a message.
 struct UpdateStatus {
   std::int32_t code;
   std::string message;

@@ -3,7 +3,7 @@
 
 #include "host/IBasicRules.h"
 
-// The in-memory host's rules object: it holds no rules.
+/// The in-memory host's rules object: it holds no rules.
 class BasicRules final : public IBasicRules {};
 
 #endif  // VORN_INMEMORY_BASIC_RULES_H_

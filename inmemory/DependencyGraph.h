@@ -7,42 +7,42 @@
 
 #include "host/NodeInfo.h"
 
-// The dependency manager's graph: vertices named by NodeInfo, and edges from
-// a parent to each node that depends on it. A plain value. Lists of vertices
-// come in NodeInfo order (type, then name) unless stated otherwise; an edge
-// is kept once however often it is named.
+/// The dependency manager's graph: vertices named by NodeInfo, and edges from
+/// a parent to each node that depends on it. A plain value. Lists of vertices
+/// come in NodeInfo order (type, then name) unless stated otherwise; an edge
+/// is kept once however often it is named.
 class DependencyGraph {
  public:
-  // Adds a vertex for `node` when there is none; its edges stay as they are.
-  // add() and link() throw std::bad_alloc and then leave the graph as it was.
+  /// Adds a vertex for `node` when there is none; its edges stay as they are.
+  /// add() and link() throw std::bad_alloc and then leave the graph as it was.
   void add(NodeInfo const& node);
 
-  // Makes `parents` the parents of `node`: the edges from its former parents
-  // go, an edge from each of `parents` comes, and a vertex is added for
-  // `node` and for each parent that has none. Its children stay.
+  /// Makes `parents` the parents of `node`: the edges from its former parents
+  /// go, an edge from each of `parents` comes, and a vertex is added for
+  /// `node` and for each parent that has none. Its children stay.
   void link(NodeInfo const& node, std::vector<NodeInfo> const& parents);
 
-  // Drops the vertex of `node` and every edge to or from it; does nothing
-  // when there is no such vertex. Cannot fail.
+  /// Drops the vertex of `node` and every edge to or from it; does nothing
+  /// when there is no such vertex. Cannot fail.
   void remove(NodeInfo const& node) noexcept;
 
   bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
 
   std::vector<NodeInfo> nodes() const;
 
-  // The parents and the children of `node`; empty when there is no vertex.
+  /// The parents and the children of `node`; empty when there is no vertex.
   std::vector<NodeInfo> parents(NodeInfo const& node) const;
   std::vector<NodeInfo> children(NodeInfo const& node) const;
 
-  // Every vertex that can be reached from `node` along edges from parent to
-  // child, `node` itself excluded, in the order a breadth-first walk meets
-  // them.
+  /// Every vertex that can be reached from `node` along edges from parent to
+  /// child, `node` itself excluded, in the order a breadth-first walk meets
+  /// them.
   std::vector<NodeInfo> below(NodeInfo const& node) const;
 
-  // `nodes` without repeats, ordered so that each comes after every one of
-  // them that it depends on, directly or through other vertices; otherwise
-  // the order of `nodes` is kept. Where edges form a cycle, the cycle is
-  // broken at the node first met.
+  /// `nodes` without repeats, ordered so that each comes after every one of
+  /// them that it depends on, directly or through other vertices; otherwise
+  /// the order of `nodes` is kept. Where edges form a cycle, the cycle is
+  /// broken at the node first met.
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:

@@ -10,23 +10,23 @@
 #include "host/ParameterPath.h"
 #include "host/UpdateStatus.h"
 
-// The "EXRF" node of one model parameter that holds an expression. The
-// in-memory model keeps the value and does not evaluate expressions, so the
-// node depends on nothing and has nothing to bring up to date.
+/// The "EXRF" node of one model parameter that holds an expression. The
+/// in-memory model keeps the value and does not evaluate expressions, so the
+/// node depends on nothing and has nothing to bring up to date.
 class ExpressionNode final : public IUpdateable {
  public:
   explicit ExpressionNode(ParameterPath const& parameter) : parameter_(parameter) {}
 
-  // Code 1 with an empty message; changes nothing.
+  /// Code 1 with an empty message; changes nothing.
   UpdateStatus update() override;
 
-  // No parents.
+  /// No parents.
   std::vector<NodeInfo> findParents() const override;
 
-  // Reports nothing.
+  /// Reports nothing.
   void collect(IUpdateableInfoCollector& collector) override;
 
-  // "expression parameter " and the parameter's node name.
+  /// "expression parameter " and the parameter's node name.
   std::string debugInfo() const override;
 
   ParameterPath const& parameter() const { return parameter_; }

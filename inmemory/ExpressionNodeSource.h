@@ -12,11 +12,11 @@
 #include "host/ParameterPath.h"
 #include "inmemory/ExpressionNode.h"
 
-// The model's source of "EXRF" nodes: one node for each parameter that
-// holds an expression, named by ParameterPath::str(). The source learns of
-// parameters through refresh(), which the host calls for every parameter it
-// writes; it reads their values from the model data it was made with, which
-// must outlive it.
+/// The model's source of "EXRF" nodes: one node for each parameter that
+/// holds an expression, named by ParameterPath::str(). The source learns of
+/// parameters through refresh(), which the host calls for every parameter it
+/// writes; it reads their values from the model data it was made with, which
+/// must outlive it.
 class ExpressionNodeSource final : public IUpdateableObjectSource {
  public:
   explicit ExpressionNodeSource(IModelData const& model) : model_(model) {}
@@ -24,15 +24,15 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   ExpressionNodeSource(ExpressionNodeSource const&) = delete;
   ExpressionNodeSource& operator=(ExpressionNodeSource const&) = delete;
 
-  // Brings the node of `parameter` in line with the model: makes it when the
-  // parameter holds an expression and has no node, drops it when the
-  // parameter holds none (or no longer exists). Dropping destroys the node,
-  // so a pointer to it is valid until the next refresh of its parameter.
-  // Throws what reading the model throws.
+  /// Brings the node of `parameter` in line with the model: makes it when the
+  /// parameter holds an expression and has no node, drops it when the
+  /// parameter holds none (or no longer exists). Dropping destroys the node,
+  /// so a pointer to it is valid until the next refresh of its parameter.
+  /// Throws what reading the model throws.
   void refresh(ParameterPath const& parameter);
 
-  // The node of type "EXRF" named info.name(), or null. The source keeps
-  // ownership.
+  /// The node of type "EXRF" named info.name(), or null. The source keeps
+  /// ownership.
   IUpdateable* createUpdateableObject(NodeInfo const& info) override;
 
  private:

@@ -18,9 +18,9 @@
 #include "inmemory/PropagatingDependencyManager.h"
 #include "model/ParameterValue.h"
 
-// The in-memory host as the conformance kit sees it: its model, its model
-// changes, the host layer's callback pool and the propagating dependency
-// manager, whose pass runManager() runs.
+/// The in-memory host as the conformance kit sees it: its model, its model
+/// changes, the host layer's callback pool and the propagating dependency
+/// manager, whose pass runManager() runs.
 class InMemoryHostAdapter : public HostAdapter {
  public:
   IModelData const& makeModel(std::vector<Object> const& objects) override;

@@ -14,60 +14,60 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 
-// One object of the in-memory model: its parameters and the objects directly
-// below it, in the order they were added. An object is its own entries.
-//
-// An object of the model's tree holds only its own level and a pointer to
-// the object above it, so a path of N levels costs N levels, not N paths;
-// its path is built when a visitor is shown its entry and dropped after the
-// visit. A detached object (the root, or an object for a path that names no
-// object of a model) holds its whole path.
-//
-// Selectors: 0 presents the object's own entry; 3 presents the entries of
-// the objects directly below it, in the order they were added; any other
-// selector presents nothing.
-//
-// Not thread-safe: presenting an entry fills in its path.
+/// One object of the in-memory model: its parameters and the objects directly
+/// below it, in the order they were added. An object is its own entries.
+///
+/// An object of the model's tree holds only its own level and a pointer to
+/// the object above it, so a path of N levels costs N levels, not N paths;
+/// its path is built when a visitor is shown its entry and dropped after the
+/// visit. A detached object (the root, or an object for a path that names no
+/// object of a model) holds its whole path.
+///
+/// Selectors: 0 presents the object's own entry; 3 presents the entries of
+/// the objects directly below it, in the order they were added; any other
+/// selector presents nothing.
+///
+/// Not thread-safe: presenting an entry fills in its path.
 class InMemoryObject : public IModelObject,
                        public IModelEntries,
                        public std::enable_shared_from_this<InMemoryObject> {
  public:
   using Parameters = std::map<std::string, ParameterValue>;
 
-  // A detached object at `path`, with no parameters and nothing below it.
-  // Throws std::bad_alloc.
+  /// A detached object at `path`, with no parameters and nothing below it.
+  /// Throws std::bad_alloc.
   explicit InMemoryObject(ObjectPath const& path);
 
-  // An object at `level` below `parent`, which must outlive it; the caller
-  // adds it to `parent` with addChild(). Throws std::bad_alloc.
+  /// An object at `level` below `parent`, which must outlive it; the caller
+  /// adds it to `parent` with addChild(). Throws std::bad_alloc.
   InMemoryObject(InMemoryObject const& parent, ObjectPath::Level level);
 
   std::shared_ptr<IModelEntries> getEntries() override;
 
-  // Presents what applyable.selector asks for (see above). Throws
-  // std::bad_alloc, and what the visitor throws.
+  /// Presents what applyable.selector asks for (see above). Throws
+  /// std::bad_alloc, and what the visitor throws.
   void apply(Applyable<ModelEntryT<ParameterValue>> applyable) override;
 
   Parameters& parameters() { return entry_.parameters; }
   Parameters const& parameters() const { return entry_.parameters; }
 
-  // The object's path: the detached object's path, or the path of the object
-  // above followed by this object's level. Throws std::bad_alloc.
+  /// The object's path: the detached object's path, or the path of the object
+  /// above followed by this object's level. Throws std::bad_alloc.
   ObjectPath path() const;
 
-  // The object directly below this one at `level`, or null.
+  /// The object directly below this one at `level`, or null.
   InMemoryObject* findChild(ObjectPath::Level const& level) const;
 
-  // Adds `child`, which was made with this object as its parent and whose
-  // level no child has yet, below this object. The caller keeps `child`
-  // alive as long as this object. Throws std::bad_alloc, and then adds
-  // nothing.
+  /// Adds `child`, which was made with this object as its parent and whose
+  /// level no child has yet, below this object. The caller keeps `child`
+  /// alive as long as this object. Throws std::bad_alloc, and then adds
+  /// nothing.
   void addChild(InMemoryObject* child);
 
  private:
   using Visitor = Applyable<ModelEntryT<ParameterValue>>::IApplyable;
 
-  // Orders children by their level, and looks them up by a level alone.
+  /// Orders children by their level, and looks them up by a level alone.
   struct ByLevel {
     using is_transparent = void;
     bool operator()(InMemoryObject const* a, InMemoryObject const* b) const {
@@ -81,14 +81,14 @@ class InMemoryObject : public IModelObject,
     }
   };
 
-  // Shows `visitor` this object's entry, its path filled in for the visit.
+  /// Shows `visitor` this object's entry, its path filled in for the visit.
   void present(Visitor& visitor);
 
   InMemoryObject const* parent_ = nullptr;
   ObjectPath::Level level_;
-  // The parameters, and the path: a detached object's for good, a tree
-  // object's only while it is being presented (visits_ > 0; a visitor may
-  // fetch and present the same object again).
+  /// The parameters, and the path: a detached object's for good, a tree
+  /// object's only while it is being presented (visits_ > 0; a visitor may
+  /// fetch and present the same object again).
   ModelEntryT<ParameterValue> entry_;
   int visits_ = 0;
   std::vector<InMemoryObject*> children_;  // in the order added

@@ -7,7 +7,7 @@
 #include "host/IModelChange.h"
 #include "host/ParameterPath.h"
 
-// The in-memory host's model change: the set of parameters it touched.
+/// The in-memory host's model change: the set of parameters it touched.
 class ModelChange : public IModelChange {
  public:
   ModelChange() = default;

@@ -14,37 +14,37 @@
 #include "host/UpdateStatus.h"
 #include "inmemory/DependencyGraph.h"
 
-// The in-memory host's dependency manager: the host's manager with a
-// dependency graph, which a propagation pass brings up to date after each
-// model change. nodeChanged() records, as the host's manager does, and
-// remembers the node for the next pass; runPass() does the work, so that
-// nothing calls back into a source while it is announcing. Not thread-safe.
+/// The in-memory host's dependency manager: the host's manager with a
+/// dependency graph, which a propagation pass brings up to date after each
+/// model change. nodeChanged() records, as the host's manager does, and
+/// remembers the node for the next pass; runPass() does the work, so that
+/// nothing calls back into a source while it is announcing. Not thread-safe.
 class PropagatingDependencyManager : public DependencyManager {
  public:
-  // A node whose update() answered a status other than success.
+  /// A node whose update() answered a status other than success.
   struct Failure {
     NodeInfo node;
     UpdateStatus status;
   };
 
-  // One announcement of a node that a pass handled: its place among the
-  // nodeChanged() calls made since the previous pass began (from 0), and
-  // its "existing" flag.
+  /// One announcement of a node that a pass handled: its place among the
+  /// nodeChanged() calls made since the previous pass began (from 0), and
+  /// its "existing" flag.
   struct AnnouncementCause {
     std::size_t index;
     bool existing;
   };
 
-  // Why a pass updated a node, as the pass found it: the node's
-  // announcements, in the order they were made, and the served nodes of the
-  // pass's `changed` that it hangs below, directly or through other
-  // vertices, in the order of `changed`. At least one of them is not empty.
+  /// Why a pass updated a node, as the pass found it: the node's
+  /// announcements, in the order they were made, and the served nodes of the
+  /// pass's `changed` that it hangs below, directly or through other
+  /// vertices, in the order of `changed`. At least one of them is not empty.
   struct Causes {
     std::vector<AnnouncementCause> announcements;
     std::vector<NodeInfo> changedAbove;
   };
 
-  // What one propagation pass did.
+  /// What one propagation pass did.
   struct PassResult {
     std::vector<NodeInfo> updated;  // in the order update() was called
     std::vector<Causes> causes;     // one per node of `updated`, in its order
@@ -54,68 +54,68 @@ class PropagatingDependencyManager : public DependencyManager {
   PropagatingDependencyManager();
   ~PropagatingDependencyManager() override;
 
-  // Records the announcement, as the host's manager does, and keeps it for
-  // the next pass. Clearing the announcements does not touch what the next
-  // pass will handle. Throws std::bad_alloc, and then neither records nor
-  // keeps it.
+  /// Records the announcement, as the host's manager does, and keeps it for
+  /// the next pass. Clearing the announcements does not touch what the next
+  /// pass will handle. Throws std::bad_alloc, and then neither records nor
+  /// keeps it.
   void nodeChanged(bool existing, NodeInfo const& info) override;
 
-  // Brings the graph up to date after a model change whose changed nodes
-  // (in practice the "EXRF" nodes of the change's changed parameters) are
-  // `changed`, and updates what depends on them:
-  //
-  //  1. Each node of `changed` that no source serves any more loses its
-  //     vertex and its edges, and its former children are re-linked; each
-  //     one that is served gets a vertex if it had none.
-  //  2. The nodes to update are the nodes announced since the last pass and
-  //     the nodes below a served node of `changed`, each once however often
-  //     it was announced or reached. A node of `changed` is not updated for
-  //     being changed. Each one's announcements and the changed nodes it was
-  //     reached from are kept as its causes in the result.
-  //  3. Each of them is fetched from its source and re-linked: the result of
-  //     its findParents() becomes its parents in the graph, so the edges
-  //     follow the model. One that is not served any more loses its vertex
-  //     and is not updated.
-  //  4. The rest are updated once each, in dependency order (a node after
-  //     the nodes it depends on); across unrelated nodes, announced nodes
-  //     come first, in the order of their first announcement.
-  //
-  // A node that gains a parent without being announced or reached keeps its
-  // old edges until it is. Statuses other than success are collected into
-  // the result's failures. The pass takes the announcements it handles when
-  // it starts: if a node throws, or an allocation fails (std::bad_alloc),
-  // the exception passes, what was linked or updated before stands, and the
-  // rest of those announcements is dropped. The graph stays whole: each
-  // vertex and edge is added or dropped entirely, and the parent and child
-  // lists agree.
+  /// Brings the graph up to date after a model change whose changed nodes
+  /// (in practice the "EXRF" nodes of the change's changed parameters) are
+  /// `changed`, and updates what depends on them:
+  ///
+  ///  1. Each node of `changed` that no source serves any more loses its
+  ///     vertex and its edges, and its former children are re-linked; each
+  ///     one that is served gets a vertex if it had none.
+  ///  2. The nodes to update are the nodes announced since the last pass and
+  ///     the nodes below a served node of `changed`, each once however often
+  ///     it was announced or reached. A node of `changed` is not updated for
+  ///     being changed. Each one's announcements and the changed nodes it was
+  ///     reached from are kept as its causes in the result.
+  ///  3. Each of them is fetched from its source and re-linked: the result of
+  ///     its findParents() becomes its parents in the graph, so the edges
+  ///     follow the model. One that is not served any more loses its vertex
+  ///     and is not updated.
+  ///  4. The rest are updated once each, in dependency order (a node after
+  ///     the nodes it depends on); across unrelated nodes, announced nodes
+  ///     come first, in the order of their first announcement.
+  ///
+  /// A node that gains a parent without being announced or reached keeps its
+  /// old edges until it is. Statuses other than success are collected into
+  /// the result's failures. The pass takes the announcements it handles when
+  /// it starts: if a node throws, or an allocation fails (std::bad_alloc),
+  /// the exception passes, what was linked or updated before stands, and the
+  /// rest of those announcements is dropped. The graph stays whole: each
+  /// vertex and edge is added or dropped entirely, and the parent and child
+  /// lists agree.
   PassResult runPass(std::vector<NodeInfo> const& changed);
 
-  // Drops `info`'s vertex and its edges, and forgets any announcement of it
-  // that no pass has handled yet. The node comes back only when it is
-  // announced again. Cannot fail.
+  /// Drops `info`'s vertex and its edges, and forgets any announcement of it
+  /// that no pass has handled yet. The node comes back only when it is
+  /// announced again. Cannot fail.
   void removeNode(NodeInfo const& info) noexcept;
 
   DependencyGraph const& graph() const { return graph_; }
 
  private:
-  // Step 1 of runPass(): drops the nodes of `changed` that are not served
-  // and returns the others.
+  /// Step 1 of runPass(): drops the nodes of `changed` that are not served
+  /// and returns the others.
   std::vector<NodeInfo> servedChanges(std::vector<NodeInfo> const& changed);
 
-  // An announcement that no pass has handled yet.
+  /// An announcement that no pass has handled yet.
   struct Unhandled {
     NodeInfo info;
     AnnouncementCause cause;
   };
 
-  // Step 2 of runPass(): the nodes of `announced`, then the nodes below
-  // `changed`, each once, with what brought each one in.
+  /// Step 2 of runPass(): the nodes of `announced`, then the nodes below
+  /// `changed`, each once, with what brought each one in.
   std::map<NodeInfo, Causes> nodesToUpdate(std::vector<Unhandled> const& announced,
                                            std::vector<NodeInfo> const& changed,
                                            std::vector<NodeInfo>& order) const;
 
-  // Re-links `info`, or drops it when no source serves it. Returns the node
-  // that serves it, or null.
+  /// Re-links `info`, or drops it when no source serves it. Returns the node
+  /// that serves it, or null.
   IUpdateable* relink(NodeInfo const& info);
 
   std::vector<Unhandled> unhandled_;    // announced since the last pass, in order

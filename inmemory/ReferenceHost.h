@@ -23,125 +23,125 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 
-// The in-memory host put together: one model, a callback pool, a dependency
-// manager with the model's source of "EXRF" nodes, the plug-in's factory and
-// the "CallbackDependency" agent it makes. This is the one place where those
-// parts are wired: the scenario runner, the benchmarks and the tests build
-// their host through it. Every change reaches the agent with the same model
-// data, which the agent's nodes go on reading.
-//
-// Edits of parameters reach the model at once and are collected into one
-// change, which applyChange() hands to the agent and then, when the host
-// runs its own propagating manager, to a propagation pass. Callbacks are
-// added and removed at once. Not thread-safe.
-//
-// With Options::checkHost the plug-in gets the host's model data, pool and
-// manager through the checking decorators, which watch this host keep its
-// promises to the plug-in; the first breach they see is thrown by
-// applyChange() as a HostPromiseBreach.
+/// The in-memory host put together: one model, a callback pool, a dependency
+/// manager with the model's source of "EXRF" nodes, the plug-in's factory and
+/// the "CallbackDependency" agent it makes. This is the one place where those
+/// parts are wired: the scenario runner, the benchmarks and the tests build
+/// their host through it. Every change reaches the agent with the same model
+/// data, which the agent's nodes go on reading.
+///
+/// Edits of parameters reach the model at once and are collected into one
+/// change, which applyChange() hands to the agent and then, when the host
+/// runs its own propagating manager, to a propagation pass. Callbacks are
+/// added and removed at once. Not thread-safe.
+///
+/// With Options::checkHost the plug-in gets the host's model data, pool and
+/// manager through the checking decorators, which watch this host keep its
+/// promises to the plug-in; the first breach they see is thrown by
+/// applyChange() as a HostPromiseBreach.
 class ReferenceHost {
  public:
   struct Options {
     bool checkHost = false;  // hand the plug-in the host through the checking decorators
   };
 
-  // What one applyChange() did.
+  /// What one applyChange() did.
   struct ChangeResult {
     std::vector<ParameterPath> changed;  // the change's parameters, in no fixed order
     std::vector<DependencyManager::Announcement> announcements;  // during execute, in order
     PropagatingDependencyManager::PassResult pass;               // empty without a pass
   };
 
-  // Wires the agent to a propagating dependency manager of the host's own.
-  // Throws std::runtime_error when the factory makes no "CallbackDependency"
-  // agent.
+  /// Wires the agent to a propagating dependency manager of the host's own.
+  /// Throws std::runtime_error when the factory makes no "CallbackDependency"
+  /// agent.
   ReferenceHost();
   explicit ReferenceHost(Options options);
 
-  // Wires the agent to `manager` instead, for a host that measures or
-  // records what the agent announces: applyChange() runs no pass, and the
-  // announcements are what `manager` records.
-  // REQUIRES: `manager` outlives this host.
+  /// Wires the agent to `manager` instead, for a host that measures or
+  /// records what the agent announces: applyChange() runs no pass, and the
+  /// announcements are what `manager` records.
+  /// REQUIRES: `manager` outlives this host.
   explicit ReferenceHost(DependencyManager& manager);
 
-  // Withdraws the agent and the "EXRF" source from the manager, then
-  // deletes the agent.
+  /// Withdraws the agent and the "EXRF" source from the manager, then
+  /// deletes the agent.
   ~ReferenceHost();
 
   ReferenceHost(ReferenceHost const&) = delete;
   ReferenceHost& operator=(ReferenceHost const&) = delete;
 
-  // Adds the object at `path`, and those above it, to the model.
+  /// Adds the object at `path`, and those above it, to the model.
   void addObject(ObjectPath const& path);
 
-  // Puts `value` into the model as part of its state before any change: the
-  // change being collected does not include it, so the agent hears nothing of
-  // it; the dependency graph can name its "EXRF" node all the same.
+  /// Puts `value` into the model as part of its state before any change: the
+  /// change being collected does not include it, so the agent hears nothing of
+  /// it; the dependency graph can name its "EXRF" node all the same.
   void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
 
-  // Edits the model and adds the parameter to the change being collected.
-  // Throws std::bad_alloc, and then leaves the model and the change as they
-  // were; so do addObject() (for the model), addCallback() and
-  // removeCallback() (for the pool and the graph). loadParameter() leaves
-  // the model edited when only the "EXRF" node's refresh fails.
+  /// Edits the model and adds the parameter to the change being collected.
+  /// Throws std::bad_alloc, and then leaves the model and the change as they
+  /// were; so do addObject() (for the model), addCallback() and
+  /// removeCallback() (for the pool and the graph). loadParameter() leaves
+  /// the model edited when only the "EXRF" node's refresh fails.
   void setParameter(ParameterPath const& parameter, ParameterValue const& value);
   void removeParameter(ParameterPath const& parameter);
 
-  // Adds `callback` to the pool as a new callback. Throws
-  // std::invalid_argument when it is empty or its name was ever taken.
+  /// Adds `callback` to the pool as a new callback. Throws
+  /// std::invalid_argument when it is empty or its name was ever taken.
   void addCallback(std::shared_ptr<CallbackAgent> callback);
 
-  // Retires the callback in the pool and drops its node from the graph, so
-  // it is never marked pending again; the agent keeps its node, as it must.
-  // Throws std::invalid_argument when the pool holds no such callback.
+  /// Retires the callback in the pool and drops its node from the graph, so
+  /// it is never marked pending again; the agent keeps its node, as it must.
+  /// Throws std::invalid_argument when the pool holds no such callback.
   void removeCallback(std::string const& name);
 
-  // Applies the edits collected since the last call as one model change:
-  // the agent executes it, then a propagation pass (with the host's own
-  // manager) runs over the "EXRF" nodes of its parameters. Throws what the
-  // agent or a node throws, and std::bad_alloc; with Options::checkHost,
-  // throws HostPromiseBreach when the host broke a promise to the plug-in.
-  // When it throws before the agent has executed the change or while it
-  // does, the edits stay collected for the next call; what the agent stored
-  // stands, and so does each "EXRF" node already brought in line with the
-  // model. When the pass throws, the change is done and the pass keeps what
-  // it documents.
+  /// Applies the edits collected since the last call as one model change:
+  /// the agent executes it, then a propagation pass (with the host's own
+  /// manager) runs over the "EXRF" nodes of its parameters. Throws what the
+  /// agent or a node throws, and std::bad_alloc; with Options::checkHost,
+  /// throws HostPromiseBreach when the host broke a promise to the plug-in.
+  /// When it throws before the agent has executed the change or while it
+  /// does, the edits stay collected for the next call; what the agent stored
+  /// stands, and so does each "EXRF" node already brought in line with the
+  /// model. When the pass throws, the change is done and the pass keeps what
+  /// it documents.
   ChangeResult applyChange();
 
-  // The names of the callbacks in the pool that are pending, in the order
-  // they were added.
+  /// The names of the callbacks in the pool that are pending, in the order
+  /// they were added.
   std::vector<std::string> pendingCallbacks() const;
 
-  // Makes every callback in the pool not pending.
+  /// Makes every callback in the pool not pending.
   void resetPending();
 
   InMemoryModel const& model() const { return model_; }
   CallbackPool const& pool() const { return pool_; }
   DependencyManager const& dependencyManager() const { return manager_; }
 
-  // The propagating manager, or null when the host was given a manager.
+  /// The propagating manager, or null when the host was given a manager.
   PropagatingDependencyManager const* propagatingManager() const { return ownManager_.get(); }
 
-  // The agent, model and pool, for a caller that acts as the host itself:
-  // it hands the agent changes of its own making, with model() as the model
-  // data. Edits made through model() reach no change of this host.
+  /// The agent, model and pool, for a caller that acts as the host itself:
+  /// it hands the agent changes of its own making, with model() as the model
+  /// data. Edits made through model() reach no change of this host.
   IModelAgent& agent() { return *agent_; }
   InMemoryModel& model() { return model_; }
   CallbackPool& pool() { return pool_; }
 
  private:
-  // `given` is null when the host keeps `ownManager` as its manager.
+  /// `given` is null when the host keeps `ownManager` as its manager.
   ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager, DependencyManager* given,
                 Options options);
 
-  // What the plug-in is handed: the host's own parts, or the checking
-  // decorators over them.
+  /// What the plug-in is handed: the host's own parts, or the checking
+  /// decorators over them.
   IModelData const& pluginData() const;
   DependencyManager& pluginManager();
   CallbackPool& pluginPool();
 
-  // Withdraws the source registered for `nodeType`, through the decorator
-  // when the plug-in registered it through one.
+  /// Withdraws the source registered for `nodeType`, through the decorator
+  /// when the plug-in registered it through one.
   void withdraw(std::string const& nodeType, IUpdateableObjectSource const& source);
 
   BasicRules rules_;
@@ -150,7 +150,7 @@ class ReferenceHost {
   std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
   DependencyManager& manager_;
   ExpressionNodeSource expressionNodes_;
-  // The checking decorators; all null without Options::checkHost.
+  /// The checking decorators; all null without Options::checkHost.
   std::unique_ptr<HostCallMonitor> monitor_;
   std::unique_ptr<CheckingModelData> checkingData_;
   std::unique_ptr<CheckingPool> checkingPool_;

@@ -10,8 +10,8 @@
 #include "host/IUpdateable.h"
 #include "host/NodeInfo.h"
 
-// Makes the "CBCK" nodes of the callbacks in one pool. A small value: it
-// refers to the pool and the rules, which outlive it and every node it makes.
+/// Makes the "CBCK" nodes of the callbacks in one pool. A small value: it
+/// refers to the pool and the rules, which outlive it and every node it makes.
 class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallbackSource {
  public:
   UpdateableCallbackSource(CallbackPool const& pool, IBasicRules const& rules);
@@ -19,15 +19,15 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallbackSource {
   UpdateableCallbackSource& operator=(UpdateableCallbackSource const&) = delete;
   ~UpdateableCallbackSource();
 
-  // A new UpdateableCallback for the callback named info.name(), reading the
-  // model through `modelData`; the caller owns it and deletes it through
-  // IUpdateable. Null when info.type() is not exactly "CBCK" (the name is
-  // then not read), or when the pool holds no callback of that name.
-  //
-  // A std::runtime_error, or an exception derived from it, thrown while the
-  // node is made (by `info`, the pool or the node's construction) yields null
-  // and nothing stays allocated. Any other exception, std::bad_alloc among
-  // them, passes to the caller.
+  /// A new UpdateableCallback for the callback named info.name(), reading the
+  /// model through `modelData`; the caller owns it and deletes it through
+  /// IUpdateable. Null when info.type() is not exactly "CBCK" (the name is
+  /// then not read), or when the pool holds no callback of that name.
+  ///
+  /// A std::runtime_error, or an exception derived from it, thrown while the
+  /// node is made (by `info`, the pool or the node's construction) yields null
+  /// and nothing stays allocated. Any other exception, std::bad_alloc among
+  /// them, passes to the caller.
   IUpdateable* createUpdateableObject(NodeInfo const& info, IModelData const& modelData);
 
  private:
