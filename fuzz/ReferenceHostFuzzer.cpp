@@ -43,13 +43,13 @@ std::vector<std::string> const kObjects = {
     "/P:a/Q", "/P:a/Q#x", "/Plant:p1/Pump:a", "/Plant:p1/Valve:v", "/Plant:p2/Pump:b", "/"};
 std::vector<std::string> const kParameterNames = {"x#y", "y", "speed", "flow"};
 
-struct CallbackSpec {
+struct CallbackTemplate {
   char const* name;
   std::vector<char const*> patterns;
   std::vector<std::string> types;
 };
 
-std::vector<CallbackSpec> const kCallbacks = {
+std::vector<CallbackTemplate> const kCallbacks = {
     {"onQ", {"/*:P/*:Q"}, {"Q"}},
     {"onQx", {"/*:P/*:Q#x"}, {"Q#x"}},
     {"onPumps", {"/*:Plant/*:Pump"}, {"Pump"}},
@@ -113,15 +113,15 @@ class Scenario {
 
  private:
   void addCallback() {
-    CallbackSpec const& spec =
+    CallbackTemplate const& shape =
         kCallbacks[input_.ConsumeIntegralInRange<std::size_t>(0, kCallbacks.size() - 1)];
-    if (!added_.insert(spec.name).second)
+    if (!added_.insert(shape.name).second)
       return;
     std::vector<ObjectPath> patterns;
-    for (char const* pattern : spec.patterns)
+    for (char const* pattern : shape.patterns)
       patterns.emplace_back(pattern);
-    host_.addCallback(std::make_shared<CallbackAgent>(spec.name, patterns, spec.types));
-    live_.insert(spec.name);
+    host_.addCallback(std::make_shared<CallbackAgent>(shape.name, patterns, shape.types));
+    live_.insert(shape.name);
   }
 
   void removeCallback() {

@@ -57,13 +57,13 @@ char const* const kObjects[] = {"/Plant:p1/Pump:a", "/Plant:p1/Pump:b", "/Plant:
 char const* const kParameterNames[] = {"speed", "flow"};
 char const* const kTypes[] = {"Pump", "Valve"};
 
-struct CallbackSpec {
+struct CallbackTemplate {
   char const* name;
   std::vector<char const*> patterns;
   std::vector<std::string> types;
 };
 
-std::vector<CallbackSpec> const kCallbacks = {
+std::vector<CallbackTemplate> const kCallbacks = {
     {"onPumps", {"/*:Plant/*:Pump"}, {"Pump"}},
     {"onAll", {"/*:Plant/*:Pump", "/*:Plant/*:Valve"}, {"Pump", "Valve"}},
     {"onValve", {"/*:Plant/*:Valve"}, {"Valve"}},
@@ -71,12 +71,12 @@ std::vector<CallbackSpec> const kCallbacks = {
 };
 
 std::shared_ptr<CallbackAgent> makeCallback(std::string const& name) {
-  for (CallbackSpec const& spec : kCallbacks) {
-    if (name == spec.name) {
+  for (CallbackTemplate const& shape : kCallbacks) {
+    if (name == shape.name) {
       std::vector<ObjectPath> patterns;
-      for (char const* pattern : spec.patterns)
+      for (char const* pattern : shape.patterns)
         patterns.emplace_back(pattern);
-      return std::make_shared<CallbackAgent>(name, patterns, spec.types);
+      return std::make_shared<CallbackAgent>(name, patterns, shape.types);
     }
   }
   return nullptr;
@@ -173,20 +173,20 @@ State readState(ReferenceHost& host, bool withAddresses) {
         join(pool.getNewCallbackNamesWithAspect(ModelAspect(type)));
   }
   DependencyManager const& manager = host.dependencyManager();
-  for (CallbackSpec const& spec : kCallbacks) {
-    std::shared_ptr<CallbackAgent> const callback = pool.getCallback(spec.name);
-    state["callback " + std::string(spec.name)] = nodeRef(callback.get(), withAddresses);
+  for (CallbackTemplate const& shape : kCallbacks) {
+    std::shared_ptr<CallbackAgent> const callback = pool.getCallback(shape.name);
+    state["callback " + std::string(shape.name)] = nodeRef(callback.get(), withAddresses);
     if (callback) {
       std::vector<std::string> affected;
       for (ParameterPath const& parameter : callback->affectedExprParams())
         affected.push_back(parameter.str());
       std::sort(affected.begin(), affected.end());  // in the agent's order of objects
-      state["affected " + std::string(spec.name)] = join(affected);
-      state["pending " + std::string(spec.name)] =
+      state["affected " + std::string(shape.name)] = join(affected);
+      state["pending " + std::string(shape.name)] =
           callback->isPending() ? "pending" : "not pending";
     }
-    state["node CBCK " + std::string(spec.name)] =
-        nodeRef(manager.findNode(NodeInfo("CBCK", spec.name)), withAddresses);
+    state["node CBCK " + std::string(shape.name)] =
+        nodeRef(manager.findNode(NodeInfo("CBCK", shape.name)), withAddresses);
   }
   for (int object = 0; object < 4; ++object) {
     for (int name = 0; name < 2; ++name) {
