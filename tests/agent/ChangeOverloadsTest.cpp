@@ -10,7 +10,6 @@
 #include "agent/AgentWorld.h"
 #include "agent/ChangeRecorder.h"
 #include "host/ModelAspect.h"
-#include "host/ObjectPathOutput.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CallbackDependencyAgentTestPeer.h"
@@ -24,27 +23,11 @@ using ::testing::UnorderedElementsAre;
 using Peer = CallbackDependencyAgentTestPeer;
 using Block = std::vector<std::string>;
 
-std::string existingLine(ObjectPath const& object) {
-  return logTexts::kExistingCallbacks + objectText(object);
-}
-
-std::string newLine(ObjectPath const& object) {
-  return logTexts::kNewCallbacks + objectText(object);
-}
+using logTexts::existingLine;
+using logTexts::newLine;
 
 std::string announced(bool existing, std::string const& name) {
   return ChangeRecorder::announcement(existing, name);
-}
-
-// The events split before each event that is not an announcement.
-std::vector<Block> blocks(std::vector<std::string> const& events) {
-  std::vector<Block> found;
-  for (std::string const& event : events) {
-    if (found.empty() || event.rfind("nodeChanged(", 0) != 0)
-      found.emplace_back();
-    found.back().push_back(event);
-  }
-  return found;
 }
 
 class ChangeOverloadsTest : public ::testing::Test {
@@ -57,7 +40,7 @@ class ChangeOverloadsTest : public ::testing::Test {
 TEST_F(ChangeOverloadsTest, ParameterSetCollectsEachObjectOnceStoresThemAndAnnouncesNewCallbacks) {
   Peer::notifyChanges(world.agent, {world.aSpeed, world.aTorque, world.vOpen}, world.model);
 
-  std::vector<Block> const found = blocks(world.recorder.events());
+  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(world.recorder.events());
   EXPECT_THAT(
       std::vector<Block>(found.begin(), found.begin() + 2),
@@ -80,7 +63,7 @@ TEST_F(ChangeOverloadsTest, ObjectSetAnnouncesEachObjectsCallbacksAndStoresNothi
 
   world.recorder.clear();
   Peer::notifyChangesForExistingCallbacks(world.agent, {world.pumpA, world.pumpB}, world.model);
-  std::vector<Block> const found = blocks(world.recorder.events());
+  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(world.recorder.events());
   // Whichever pump comes first stores the nodes; the second hears them kept.
   EXPECT_THAT(found[0], testing::ElementsAre(
@@ -101,7 +84,7 @@ TEST_F(ChangeOverloadsTest, StoringObjectsAddsEachOnceAndTellsNobody) {
 
   // A change then reaches the stored objects with the new callbacks.
   world.change({});
-  std::vector<Block> const found = blocks(world.recorder.events());
+  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 5u) << ::testing::PrintToString(world.recorder.events());
   EXPECT_THAT(std::vector<Block>(found.begin() + 2, found.begin() + 4),
               UnorderedElementsAre(Block{newLine(world.pumpA), announced(false, "pumpWatch"),
@@ -123,7 +106,7 @@ TEST_F(ChangeOverloadsTest, AnnouncingAStoredNodeStillLooksUpItsCallback) {
   world.change({world.aSpeed});
 
   EXPECT_EQ(world.pool.lookups("pumpWatch"), 3);
-  EXPECT_THAT(blocks(world.recorder.events())[2],
+  EXPECT_THAT(ChangeRecorder::blocks(world.recorder.events())[2],
               testing::ElementsAre(existingLine(world.pumpA), announced(true, "pumpWatch"),
                                    announced(true, "pumpLog")));
   EXPECT_EQ(world.node("pumpWatch"), stored);

@@ -12,7 +12,6 @@
 #include "agent/ChangeRecorder.h"
 #include "agent/InjectedFault.h"
 #include "host/ModelAspect.h"
-#include "host/ObjectPathOutput.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CountingModelData.h"
@@ -33,30 +32,11 @@ std::string const& kEntryLine = logTexts::kEntry;
 std::string const& kParamsLine = logTexts::kParams;
 std::string const kClear = "clearNewCallbackNames";
 
-std::string existingLine(ObjectPath const& object) {
-  return logTexts::kExistingCallbacks + objectText(object);
-}
-
-std::string newLine(ObjectPath const& object) {
-  return logTexts::kNewCallbacks + objectText(object);
-}
+using logTexts::existingLine;
+using logTexts::newLine;
 
 std::string announced(bool existing, std::string const& name) {
   return ChangeRecorder::announcement(existing, name);
-}
-
-bool isAnnouncement(std::string const& event) {
-  return event.rfind("nodeChanged(", 0) == 0;
-}
-
-std::vector<Block> blocks(Events const& events) {
-  std::vector<Block> found;
-  for (std::string const& event : events) {
-    if (found.empty() || !isAnnouncement(event))
-      found.emplace_back();
-    found.back().push_back(event);
-  }
-  return found;
 }
 
 // Expects `events` to be one whole change: the two entry lines, the blocks
@@ -64,7 +44,7 @@ std::vector<Block> blocks(Events const& events) {
 // order, and the clearing of the pool's new callbacks.
 void expectChange(Events const& events, std::vector<Block> const& existing,
                   std::vector<Block> const& fresh) {
-  std::vector<Block> const found = blocks(events);
+  std::vector<Block> const found = ChangeRecorder::blocks(events);
   ASSERT_EQ(found.size(), 3 + existing.size() + fresh.size()) << ::testing::PrintToString(events);
   EXPECT_EQ(found[0], Block{kEntryLine});
   EXPECT_EQ(found[1], Block{kParamsLine});
@@ -174,7 +154,7 @@ TEST_F(ChangePropagationTest, TwoObjectsOfOneTypeAreHandledApart) {
 
   EXPECT_EQ(world.pool.queries("Pump"), 2);
   EXPECT_EQ(world.pool.newQueries("Pump"), 2);
-  std::vector<Block> const found = blocks(world.recorder.events());
+  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 7u) << ::testing::PrintToString(world.recorder.events());
   EXPECT_THAT((Events{found[2][0], found[3][0]}),
               UnorderedElementsAre(existingLine(world.pumpA), existingLine(world.pumpB)));
@@ -197,7 +177,7 @@ TEST_F(ChangePropagationTest, LoggingOffLeavesTheSinkEmptyAndTheAnnouncementsAli
   scenario(world);
   Events withoutLogLines;
   for (std::string const& event : world.recorder.events()) {
-    if (isAnnouncement(event) || event == kClear)
+    if (ChangeRecorder::isAnnouncement(event) || event == kClear)
       withoutLogLines.push_back(event);
   }
   ASSERT_LT(withoutLogLines.size(), world.recorder.events().size());
@@ -221,7 +201,7 @@ TEST_F(ChangePropagationTest, AFailureAmongTheExistingCallbacksStoresNoObjectOfT
 
   EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedFault);
 
-  std::vector<Block> const found = blocks(world.recorder.events());
+  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(world.recorder.events());
   Block const pumpBlock = {existingLine(world.pumpA), announced(false, "pumpWatch"),
                            announced(false, "pumpLog")};

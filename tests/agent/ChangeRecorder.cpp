@@ -6,6 +6,10 @@ std::string ChangeRecorder::announcement(bool existing, std::string const& name)
   return std::string("nodeChanged(") + (existing ? "true" : "false") + ", CBCK " + name + ")";
 }
 
+bool ChangeRecorder::isAnnouncement(std::string const& event) {
+  return event.rfind("nodeChanged(", 0) == 0;
+}
+
 void ChangeRecorder::nodeChanged(bool existing, NodeInfo const& info) {
   note(std::string("nodeChanged(") + (existing ? "true" : "false") + ", " + info.type() + " " +
        info.name() + ")");
@@ -26,8 +30,19 @@ std::vector<std::string> const& ChangeRecorder::events() {
 std::vector<std::string> ChangeRecorder::announcements() {
   std::vector<std::string> found;
   for (std::string const& event : events()) {
-    if (event.rfind("nodeChanged(", 0) == 0)
+    if (isAnnouncement(event))
       found.push_back(event);
+  }
+  return found;
+}
+
+std::vector<std::vector<std::string>> ChangeRecorder::blocks(
+    std::vector<std::string> const& events) {
+  std::vector<std::vector<std::string>> found;
+  for (std::string const& event : events) {
+    if (found.empty() || !isAnnouncement(event))
+      found.emplace_back();
+    found.back().push_back(event);
   }
   return found;
 }

@@ -18,6 +18,13 @@ class ChangeRecorder : public INodeListener {
   // The event that nodeChanged(existing, NodeInfo("CBCK", name)) records.
   static std::string announcement(bool existing, std::string const& name);
 
+  // Whether `event` is one that nodeChanged() recorded.
+  static bool isAnnouncement(std::string const& event);
+
+  // `events` split before each event that is not an announcement: a log
+  // line, or another double's note, with the announcements that follow it.
+  static std::vector<std::vector<std::string>> blocks(std::vector<std::string> const& events);
+
   // Records the call, then throws InjectedFault if it is the call chosen
   // with failAtNodeChanged().
   void nodeChanged(bool existing, NodeInfo const& info) override;

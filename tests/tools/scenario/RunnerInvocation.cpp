@@ -15,6 +15,15 @@
 
 #include "tools/scenario/ScenarioCommand.h"
 
+std::vector<std::string> linesOf(std::string const& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(stream, line))
+    lines.push_back(line);
+  return lines;
+}
+
 RunnerResult runRunner(std::vector<std::string> const& arguments) {
   std::vector<char const*> argv{"vorn_scenario_runner"};
   for (std::string const& argument : arguments)

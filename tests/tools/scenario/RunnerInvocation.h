@@ -14,6 +14,9 @@ struct RunnerResult {
 // Runs runScenarioCommand() with `arguments` after the program name.
 RunnerResult runRunner(std::vector<std::string> const& arguments);
 
+// `text` split at its newlines, without them.
+std::vector<std::string> linesOf(std::string const& text);
+
 // Where the runner binary's standard output goes.
 enum class StandardOutput {
   kCaptured,    // into RunnerResult::out

@@ -3,7 +3,6 @@
 // show only what changed.
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,15 +33,6 @@ char const* const kFourCauses = R"({
   {"set": [{"object": "/P:p", "parameter": "a", "kind": "Real", "value": {"expression": "4"}},
            {"object": "/P:p", "parameter": "b", "kind": "Real", "value": {"expression": "5"}},
            {"object": "/T:t", "parameter": "x", "kind": "Real", "value": {"expression": "6"}}]}]})";
-
-std::vector<std::string> linesOf(std::string const& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(stream, line))
-    lines.push_back(line);
-  return lines;
-}
 
 // The lines of step `number` (from 1) of a text trace.
 std::vector<std::string> stepLines(std::string const& text, int number) {

@@ -2,7 +2,6 @@
 // escapeForTerminal(): whatever a name holds, each trace line stays one line
 // and holds no control character.
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,15 +58,6 @@ TraceTextCase const kCases[] = {
 bool isControlOtherThanNewline(char c) {
   unsigned char const byte = static_cast<unsigned char>(c);
   return byte != '\n' && (byte < 0x20 || byte == 0x7f);
-}
-
-std::vector<std::string> linesOf(std::string const& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(stream, line))
-    lines.push_back(line);
-  return lines;
 }
 
 TEST(TraceTextTest, EveryNameAndTextIsEscapedOnItsOwnLine) {
