@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "conformance/CheckingObject.h"
-#include "conformance/HostPromiseBreach.h"
 
 std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& path) const {
   std::string const call = "IModelData::getObject(\"" + path.str() + "\")";

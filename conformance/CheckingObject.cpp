@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "conformance/HostPromiseBreach.h"
-
 namespace {
 
 using Entry = ModelEntryT<ParameterValue>;

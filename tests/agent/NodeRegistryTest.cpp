@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "agent/FakeNode.h"
 #include "agent/InjectedFault.h"
 #include "host/INodeListener.h"
 #include "host/NodeInfo.h"
+#include "support/FakeNodeSource.h"
 
 namespace {
 

@@ -3,8 +3,6 @@
 // character but its line ends, whatever bytes the input holds.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,11 +36,6 @@ struct BadInput {
   std::string place;  // must appear in the message on stderr
   char const* file = "s.json";
 };
-
-bool isControlOtherThanNewline(char c) {
-  unsigned char const byte = static_cast<unsigned char>(c);
-  return byte != '\n' && (byte < 0x20 || byte == 0x7f);
-}
 
 // The start of the message for the value of "x" in withValue(), which starts
 // at `column`.
@@ -296,9 +289,7 @@ TEST(BadInputTest, ExistingDotFileIsLeftAloneWhenTheRunFails) {
   RunnerResult const run =
       runRunner({"--dot", dot, directory.write("s.json", withValue("Reel", "1"))});
   EXPECT_EQ(run.status, 2);
-  std::ifstream file(dot);
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(content, "old graph");
+  EXPECT_EQ(contentOf(dot), "old graph");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // picture per step, every text from the scenario escaped, and big graphs cut
 // down to what the step touched.
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,13 +11,6 @@
 #include "RunnerInvocation.h"
 
 namespace {
-
-std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
-
-std::string contentOf(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 std::size_t count(std::string const& text, std::string const& part) {
   std::size_t found = 0;

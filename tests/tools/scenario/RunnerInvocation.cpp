@@ -15,6 +15,11 @@
 
 #include "tools/scenario/ScenarioCommand.h"
 
+std::string contentOf(std::string const& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 std::vector<std::string> linesOf(std::string const& text) {
   std::istringstream stream(text);
   std::vector<std::string> lines;
@@ -35,11 +40,6 @@ RunnerResult runRunner(std::vector<std::string> const& arguments) {
 }
 
 namespace {
-
-std::string contentOf(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // Opens the child's standard output as `run` asks; runs between fork() and
 // exec(), so it only makes system calls.

@@ -17,6 +17,20 @@ RunnerResult runRunner(std::vector<std::string> const& arguments);
 // `text` split at its newlines, without them.
 std::vector<std::string> linesOf(std::string const& text);
 
+// The whole of the file at `path`, its bytes as they are; empty when it
+// cannot be read.
+std::string contentOf(std::string const& path);
+
+// Whether `c` is a control character other than the newline, which nothing
+// the runner prints may hold.
+inline bool isControlOtherThanNewline(char c) {
+  unsigned char const byte = static_cast<unsigned char>(c);
+  return byte != '\n' && (byte < 0x20 || byte == 0x7f);
+}
+
+// The example scenario most tests run.
+inline std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
+
 // Where the runner binary's standard output goes.
 enum class StandardOutput {
   kCaptured,    // into RunnerResult::out

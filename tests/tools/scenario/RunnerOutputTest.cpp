@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -22,13 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
-
-std::string contentOf(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 std::set<std::string> entriesOf(std::string const& directory) {
   std::set<std::string> names;

@@ -5,8 +5,6 @@
 // fixed, so both sides are first brought to a canonical order there; the
 // order within one object, and everything else, is compared as it is.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-std::string readFile(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The part of a log line that names the object, or the empty text.
 std::string phaseOf(json const& group) {
@@ -90,7 +81,7 @@ TEST_P(ScenarioGoldenTest, JsonTraceMatchesTheGoldenFile) {
   EXPECT_EQ(run.err, "");
   json const actual = canonical(json::parse(run.out));
   json const expected = canonical(
-      json::parse(readFile(VORN_SOURCE_DIR "/tests/tools/scenario/golden/" + name + ".json")));
+      json::parse(contentOf(VORN_SOURCE_DIR "/tests/tools/scenario/golden/" + name + ".json")));
   EXPECT_EQ(actual, expected) << "actual:\n" << actual.dump(2);
 }
 
@@ -102,7 +93,7 @@ TEST(ScenarioGoldenDotTest, GraphAfterTheLastStepMatchesTheGoldenFile) {
   std::string const dot = directory.path() + "/plant.dot";
   RunnerResult const run = runRunner({VORN_SOURCE_DIR "/examples/plant.json", "--dot", dot});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(readFile(dot), readFile(VORN_SOURCE_DIR "/tests/tools/scenario/golden/plant.dot"));
+  EXPECT_EQ(contentOf(dot), contentOf(VORN_SOURCE_DIR "/tests/tools/scenario/golden/plant.dot"));
 }
 
 }  // namespace

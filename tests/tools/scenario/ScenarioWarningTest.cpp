@@ -9,8 +9,6 @@
 
 namespace {
 
-std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
-
 // A scenario with the object "/Plant:p1/Pump:main", the callback "cb" with
 // `patterns` and `types` (JSON arrays) and one step.
 std::string withCallback(std::string const& patterns, std::string const& types) {
@@ -64,7 +62,7 @@ WarningCase const kCases[] = {
 };
 
 // `lines`, each after `prefix` and ended by a newline.
-std::string linesOf(std::string const& prefix, std::vector<std::string> const& lines) {
+std::string prefixedLines(std::string const& prefix, std::vector<std::string> const& lines) {
   std::string text;
   for (std::string const& line : lines)
     text += prefix + line + "\n";
@@ -76,7 +74,7 @@ TEST(ScenarioWarningTest, WhatMatchesNothingIsWarnedAboutAndFailsUnderStrict) {
     SCOPED_TRACE(test.name);
     TemporaryDirectory const directory;
     std::string const file = directory.write("s.json", test.scenario);
-    std::string const expected = linesOf(directory.path() + "/", test.warnings);
+    std::string const expected = prefixedLines(directory.path() + "/", test.warnings);
 
     RunnerResult const run = runRunner({file});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -1,20 +1,14 @@
 // A written scenario loads back as the scenario it was written from.
 #include "tools/scenario/ScenarioWriter.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "RunnerInvocation.h"
 #include "tools/scenario/ScenarioLoader.h"
 
 namespace {
-
-std::string readFile(std::string const& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 // Loads `text`, writes it and loads the written text.
 void expectRoundTrip(std::string const& text) {
@@ -29,7 +23,7 @@ void expectRoundTrip(std::string const& text) {
 TEST(ScenarioWriterTest, EveryExampleLoadsBackAsItself) {
   for (char const* example : {"plant.json", "every-kind.json", "name-collision.json"}) {
     SCOPED_TRACE(example);
-    std::string const text = readFile(std::string(VORN_SOURCE_DIR "/examples/") + example);
+    std::string const text = contentOf(std::string(VORN_SOURCE_DIR "/examples/") + example);
     ASSERT_FALSE(text.empty());
     expectRoundTrip(text);
   }

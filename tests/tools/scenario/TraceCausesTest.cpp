@@ -15,8 +15,6 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
-
 // The callback "cb" watches the objects of types P and T, but concerns only
 // type T. Step 1 makes /T:t#x and /P:p's a and b expressions; step 2 changes
 // all three again, so that cb is announced for /T:t and hangs below all three

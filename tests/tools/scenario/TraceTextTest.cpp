@@ -55,11 +55,6 @@ TraceTextCase const kCases[] = {
       R"(  affected     cb: /A:a\nb#x)"}},
 };
 
-bool isControlOtherThanNewline(char c) {
-  unsigned char const byte = static_cast<unsigned char>(c);
-  return byte != '\n' && (byte < 0x20 || byte == 0x7f);
-}
-
 TEST(TraceTextTest, EveryNameAndTextIsEscapedOnItsOwnLine) {
   for (TraceTextCase const& test : kCases) {
     SCOPED_TRACE(test.name);
