@@ -35,8 +35,7 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
   try {
     manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
   } catch (...) {
-    manager_.unregisterObjectSource(kCallbackNodeType,
-                                    dynamic_cast<IUpdateableObjectSource&>(*agent_));
+    withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
     throw;
   }
 }
