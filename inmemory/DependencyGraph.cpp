@@ -1,5 +1,6 @@
 #include "inmemory/DependencyGraph.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
@@ -21,6 +22,9 @@ void DependencyGraph::add(NodeInfo const& node) {
 // Moving nodes between maps and sets cannot fail, so a failure leaves the
 // graph as it was.
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
+  auto const found = vertices_.find(node);
+  if (found != vertices_.end() && hasParents(found->second, parents))
+    return;
   std::map<NodeInfo, Vertex> missing;
   if (!contains(node))
     missing.try_emplace(node);
@@ -43,6 +47,24 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
     vertices_.find(parent)->second.children.insert(entry->extract(entry->begin()));
     ++entry;
   }
+}
+
+// The same set when every one of `parents` is a parent and, without
+// repeats, they are as many as the parents.
+bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents) {
+  if (parents.size() < vertex.parents.size())
+    return false;
+  std::vector<NodeInfo const*> named;
+  named.reserve(parents.size());
+  for (NodeInfo const& parent : parents) {
+    auto const found = vertex.parents.find(parent);
+    if (found == vertex.parents.end())
+      return false;
+    named.push_back(&*found);
+  }
+  std::sort(named.begin(), named.end());
+  return static_cast<std::size_t>(std::unique(named.begin(), named.end()) - named.begin()) ==
+         vertex.parents.size();
 }
 
 void DependencyGraph::remove(NodeInfo const& node) noexcept {

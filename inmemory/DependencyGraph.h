@@ -19,7 +19,9 @@ class DependencyGraph {
 
   /// Makes `parents` the parents of `node`: the edges from its former parents
   /// go, an edge from each of `parents` comes, and a vertex is added for
-  /// `node` and for each parent that has none. Its children stay.
+  /// `node` and for each parent that has none. Its children stay. Parents
+  /// equal to the present ones, in any order and with any repeats, leave the
+  /// graph as it is without building anything of it.
   void link(NodeInfo const& node, std::vector<NodeInfo> const& parents);
 
   /// Drops the vertex of `node` and every edge to or from it; does nothing
@@ -50,6 +52,10 @@ class DependencyGraph {
     std::set<NodeInfo> parents;
     std::set<NodeInfo> children;
   };
+
+  /// Whether `parents`, as a set, are `vertex`'s parents. Throws
+  /// std::bad_alloc.
+  static bool hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents);
 
   std::map<NodeInfo, Vertex> vertices_;
 };

@@ -35,18 +35,19 @@ class HoldsExpression {
 
 }  // namespace
 
-void ExpressionNodeSource::refresh(ParameterPath const& parameter) {
+bool ExpressionNodeSource::refresh(ParameterPath const& parameter) {
   using Visitor = StateApplyable<HoldsExpression, kOwnEntrySelector, AcceptAny<Entry>>;
   bool held = false;
   visitObject(
       model_, parameter.getObjectPath(),
       Applyable<Entry>(Visitor(HoldsExpression(parameter.getName(), &held), AcceptAny<Entry>())));
   std::string name = parameter.str();
-  if (!held) {
-    nodes_.erase(name);
-  } else if (nodes_.count(name) == 0) {
-    nodes_.emplace(std::move(name), std::make_unique<ExpressionNode>(parameter));
-  }
+  if (!held)
+    return nodes_.erase(name) != 0;
+  if (nodes_.count(name) != 0)
+    return false;
+  nodes_.emplace(std::move(name), std::make_unique<ExpressionNode>(parameter));
+  return true;
 }
 
 IUpdateable* ExpressionNodeSource::createUpdateableObject(NodeInfo const& info) {

@@ -19,7 +19,9 @@ void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& in
 }
 
 PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
-    std::vector<NodeInfo> const& changed) {
+    std::vector<NodeInfo> const& changed, Structure structure) {
+  if (structure == Structure::kMayHaveChanged)
+    ++structureGeneration_;
   std::vector<Unhandled> announced;
   announced.swap(unhandled_);
   announcedSincePass_ = 0;
@@ -45,20 +47,31 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
 }
 
 void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
-  graph_.remove(info);
+  drop(info);
   unhandled_.erase(std::remove_if(unhandled_.begin(), unhandled_.end(),
                                   [&info](Unhandled const& entry) { return entry.info == info; }),
                    unhandled_.end());
 }
 
+// The record is made before the node is asked, and set only once its parents
+// are linked, so that a failure leaves the node to be asked again.
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   IUpdateable* node = findNode(info);
-  if (node) {
+  if (!node) {
+    drop(info);
+    return nullptr;
+  }
+  auto const taken = parentsTakenAt_.try_emplace(info, structureGeneration_ - 1).first;
+  if (taken->second != structureGeneration_ || !graph_.contains(info)) {
     graph_.link(info, node->findParents());
-  } else {
-    graph_.remove(info);
+    taken->second = structureGeneration_;
   }
   return node;
+}
+
+void PropagatingDependencyManager::drop(NodeInfo const& info) noexcept {
+  graph_.remove(info);
+  parentsTakenAt_.erase(info);
 }
 
 std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(
@@ -71,9 +84,11 @@ std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(
       continue;
     }
     std::vector<NodeInfo> const orphans = graph_.children(info);
-    graph_.remove(info);
-    for (NodeInfo const& orphan : orphans)
+    drop(info);
+    for (NodeInfo const& orphan : orphans) {
+      parentsTakenAt_.erase(orphan);
       relink(orphan);
+    }
   }
   return served;
 }

@@ -1,5 +1,6 @@
 #include "inmemory/DependencyGraph.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,36 @@ TEST(DependencyGraphTest, LinkReplacesParentsKeepsChildrenAndAddsParentVertices)
   EXPECT_TRUE(graph.children(n("p1")).empty());
   EXPECT_TRUE(graph.contains(n("p1")));
   EXPECT_EQ(graph.children(n("child")), ns({"grandchild"}));
+}
+
+// A child linked under p1 and p2 is linked again: which parents has it
+// then, and which children have they?
+TEST(DependencyGraphTest, RelinkingComparesTheParentsAsASet) {
+  struct Case {
+    char const* name;
+    std::vector<std::string> parents;
+    std::vector<std::string> expected;
+  };
+  Case const cases[] = {
+      {"the same", {"p1", "p2"}, {"p1", "p2"}},
+      {"another order, repeats", {"p2", "p1", "p2"}, {"p1", "p2"}},
+      {"as many, one repeated", {"p1", "p1"}, {"p1"}},
+      {"fewer", {"p2"}, {"p2"}},
+      {"more", {"p2", "p3", "p1"}, {"p1", "p2", "p3"}},
+      {"none", {}, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    DependencyGraph graph;
+    graph.link(n("child"), ns({"p1", "p2"}));
+    graph.link(n("child"), ns(c.parents));
+    EXPECT_EQ(graph.parents(n("child")), ns(c.expected));
+    for (char const* parent : {"p1", "p2", "p3"}) {
+      bool const linked =
+          std::find(c.expected.begin(), c.expected.end(), parent) != c.expected.end();
+      EXPECT_EQ(graph.children(n(parent)), linked ? ns({"child"}) : ns({})) << parent;
+    }
+  }
 }
 
 TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {

@@ -232,7 +232,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                        scenarioFileName(scenarioFile), allAffected);
     // The report needs every step with its graph; only it holds them.
     std::vector<Trace::Snapshot> snapshots;
-    DependencyGraph graph = runScenario(
+    // The graph after the last step is drawn only for --dot.
+    std::string drawn;
+    runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
           if (explained) {
@@ -248,13 +250,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           if (!out)
             throw StandardOutputFailed();
         },
+        [&](DependencyGraph const& graph) {
+          if (dotAlone || dot)
+            drawn = graphDot(explained ? explained->graph(graph) : graph);
+        },
         checkHost);
-    if (explained)
-      graph = explained->graph(graph);
     if (dotAlone)
-      out << graphDot(graph);
+      out << drawn;
     if (dot) {
-      dot->write(graphDot(graph));
+      dot->write(drawn);
       dot->commit();
     }
     if (html) {

@@ -106,9 +106,9 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 
 }  // namespace
 
-DependencyGraph runScenario(
-    Scenario const& scenario, int verbosity,
-    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep, bool checkHost) {
+void runScenario(Scenario const& scenario, int verbosity,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
+                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost) {
   ReferenceHost host(ReferenceHost::Options{checkHost});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
@@ -142,5 +142,5 @@ DependencyGraph runScenario(
     traced.affected = affectedParameters(host.pool(), affected);
     onStep(traced, host.propagatingManager()->graph());
   }
-  return host.propagatingManager()->graph();
+  onEnd(host.propagatingManager()->graph());
 }

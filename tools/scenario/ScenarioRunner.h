@@ -17,15 +17,16 @@
 // lines when `verbosity` is 5 (0 for none). The verbosity changes nothing
 // else. With `checkHost` the host hands the plug-in its parts through the
 // checking decorators, and a breach of its promises is thrown as
-// HostPromiseBreach. Returns the dependency graph after the last step.
+// HostPromiseBreach. Last it hands `onEnd` the dependency graph after the
+// last step (the graph is valid during the call only).
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
-// throws, and what `onStep` throws, which ends the run; a scenario that
+// throws, and what `onStep` or `onEnd` throws, which ends the run; a scenario that
 // loadScenario() accepted gives none of its own.
-DependencyGraph runScenario(
-    Scenario const& scenario, int verbosity,
-    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
-    bool checkHost = false);
+void runScenario(Scenario const& scenario, int verbosity,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
+                 std::function<void(DependencyGraph const&)> const& onEnd,
+                 bool checkHost = false);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
