@@ -130,7 +130,9 @@ TEST_F(PropagatingDependencyManagerTest,
   expressions.drop(expression("e1"));
   a.parents = {expression("e2")};
   int const readsBefore = a.parentReads;
-  PropagatingDependencyManager::PassResult const result = manager.runPass({expression("e1")});
+  // Told that the structure is unchanged, the pass still asks the orphan.
+  PropagatingDependencyManager::PassResult const result =
+      manager.runPass({expression("e1")}, PropagatingDependencyManager::Structure::kUnchanged);
 
   EXPECT_FALSE(manager.graph().contains(expression("e1")));
   EXPECT_EQ(manager.graph().parents(callback("a")), std::vector<NodeInfo>{expression("e2")});
@@ -176,22 +178,6 @@ TEST_F(PropagatingDependencyManagerTest, ParentsAreAskedAgainOnlyWhenTheStructur
     fresh.unregisterObjectSource("CBCK", callbacks);
     fresh.unregisterObjectSource("EXRF", expressions);
   }
-}
-
-TEST_F(PropagatingDependencyManagerTest, ChildrenOfADroppedParentAreAskedAgainWhateverTheStructure) {
-  using Structure = PropagatingDependencyManager::Structure;
-  FakeNode& a = callbackNode("a", {"e1", "e2"});
-  manager.nodeChanged(false, callback("a"));
-  manager.runPass({});
-
-  expressions.drop(expression("e1"));
-  a.parents = {expression("e2")};
-  int const readsBefore = a.parentReads;
-  manager.nodeChanged(true, callback("a"));
-  manager.runPass({expression("e1")}, Structure::kUnchanged);
-  EXPECT_EQ(a.parentReads, readsBefore + 1) << "once, as an orphan; the announcement keeps it";
-  EXPECT_EQ(manager.graph().parents(callback("a")), std::vector<NodeInfo>{expression("e2")});
-  EXPECT_EQ(a.updates, 2);
 }
 
 TEST_F(PropagatingDependencyManagerTest, ChangedNodeThatIsServedBecomesAVertex) {
