@@ -20,21 +20,33 @@ void DependencyGraph::add(NodeInfo const& node) {
 // vertices that are missing, the new set of parents, and for each parent a
 // set holding `node`, whose element then moves into the parent's children.
 // Moving nodes between maps and sets cannot fail, so a failure leaves the
-// graph as it was.
+// graph as it was. The parents are taken in order and without repeats, so
+// that the new set grows at its end.
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
   auto const found = vertices_.find(node);
   if (found != vertices_.end() && hasParents(found->second, parents))
     return;
+  std::vector<NodeInfo const*> ordered;
+  ordered.reserve(parents.size());
+  for (NodeInfo const& parent : parents)
+    ordered.push_back(&parent);
+  auto const byValue = [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; };
+  std::sort(ordered.begin(), ordered.end(), byValue);
+  ordered.erase(std::unique(ordered.begin(), ordered.end(),
+                            [](NodeInfo const* a, NodeInfo const* b) { return *a == *b; }),
+                ordered.end());
+
   std::map<NodeInfo, Vertex> missing;
-  if (!contains(node))
+  if (found == vertices_.end())
     missing.try_emplace(node);
   std::set<NodeInfo> newParents;
   std::vector<std::set<NodeInfo>> childEntries;
-  for (NodeInfo const& parent : parents) {
-    if (!contains(parent))
-      missing.try_emplace(parent);
-    if (newParents.insert(parent).second)
-      childEntries.push_back(std::set<NodeInfo>{node});
+  childEntries.reserve(ordered.size());
+  for (NodeInfo const* parent : ordered) {
+    if (!contains(*parent))
+      missing.try_emplace(*parent);
+    newParents.insert(newParents.end(), *parent);
+    childEntries.push_back(std::set<NodeInfo>{node});
   }
 
   vertices_.merge(missing);
@@ -121,7 +133,8 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
   std::set<NodeInfo> entered;
   std::vector<NodeInfo> result;
   // Depth first over the parents, through vertices that are not wanted as
-  // well, so that a node follows everything it depends on.
+  // well, so that a node follows everything it depends on. A vertex without
+  // parents that is not wanted adds nothing, so the walk passes it by.
   struct Walk {
     DependencyGraph const& graph;
     std::set<NodeInfo> const& wanted;
@@ -129,11 +142,18 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
     std::vector<NodeInfo>& result;
 
     void visit(NodeInfo const& node) {
+      auto const vertex = graph.vertices_.find(node);
+      bool const isWanted = wanted.count(node) != 0;
+      if (vertex == graph.vertices_.end() || vertex->second.parents.empty()) {
+        if (isWanted && entered.insert(node).second)
+          result.push_back(node);
+        return;
+      }
       if (!entered.insert(node).second)
         return;
-      for (NodeInfo const& parent : graph.parents(node))
+      for (NodeInfo const& parent : vertex->second.parents)
         visit(parent);
-      if (wanted.count(node) != 0)
+      if (isWanted)
         result.push_back(node);
     }
   };
