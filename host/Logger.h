@@ -2,7 +2,6 @@
 #define VORN_HOST_LOGGER_H_
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "host/HostExport.h"
@@ -49,8 +48,8 @@ class VORN_HOST_EXPORT Logger {
     return stream_;
   }
 
-  /// What the logger's stream holds so far.
-  std::string text() const { return stream_.str(); }
+  /// What the logger's stream holds so far. Throws std::bad_alloc.
+  std::string text() const;
 
   /// Whether logging is on for this logger's level.
   bool enabled() const { return s_initialized && s_verbosity >= 1 && s_verbosity >= level_; }
@@ -65,7 +64,7 @@ class VORN_HOST_EXPORT Logger {
 
  private:
   int level_;
-  std::ostringstream& stream_;
+  std::ostream& stream_;
 };
 
 }  // namespace logging
