@@ -30,8 +30,7 @@ import sys
 
 AREAS = 100
 WIDE_SIZES = (10_000, 100_000, 300_000, 600_000)
-BEGIN = "<!-- BEGIN generated: end-to-end -->"
-END = "<!-- END generated: end-to-end -->"
+SECTION = "end-to-end"
 
 
 def pump(i):
@@ -99,19 +98,6 @@ def ratio(seconds, base):
     return f"{seconds / max(base, 0.01):.1f}"
 
 
-def machine():
-    cpu = "unknown processor"
-    try:
-        with open("/proc/cpuinfo", encoding="utf-8") as info:
-            for line in info:
-                if line.startswith("model name"):
-                    cpu = line.split(":", 1)[1].strip()
-                    break
-    except OSError:
-        pass
-    return f"{cpu}, {os.cpu_count()} CPUs, {platform.system()} {platform.release()}"
-
-
 def main():
     arguments = sys.argv[1:]
     document = None
@@ -151,19 +137,10 @@ def main():
                  f"{run[1] / python[1]:.2f}"]
         lines.append("| " + " | ".join(cells) + " |")
     table = "\n".join(lines)
-    stamp = (f"Measured by `./run bench` ({os.path.basename(__file__)}) on "
-             f"{datetime.date.today().isoformat()}: {machine()}.")
     print(table)
-    print(stamp)
     if document:
-        with open(document, encoding="utf-8") as file:
-            text = file.read()
-        if BEGIN not in text or END not in text:
-            sys.exit(f"{document}: the end-to-end markers are missing")
-        head, rest = text.split(BEGIN, 1)
-        _, tail = rest.split(END, 1)
-        with open(document, "w", encoding="utf-8") as file:
-            file.write(f"{head}{BEGIN}\n{stamp}\n\n{table}\n{END}{tail}")
+        docSections.write(document, SECTION,
+                          f"{docSections.stamp('./run bench (bench/endToEnd.py)')}\n\n{table}")
 
 
 if __name__ == "__main__":

@@ -68,21 +68,40 @@ std::vector<Trace::Event> merge(std::vector<LogCapture::Line> const& lines,
 // The library writes all its log lines at this level.
 constexpr int kLibraryLogLevel = 5;
 
+// What a run remembers of a callback's affected parameters after a step:
+// their names, and how often the callback's list had been replaced then.
+struct KnownAffected {
+  std::size_t replacements = 0;
+  std::vector<std::string> names;
+};
+
 // Each callback's affected parameters, marked changed where they differ from
-// `previous`, which then holds them.
-std::vector<Trace::Affected> affectedParameters(
-    CallbackPool const& pool, std::map<std::string, std::vector<std::string>>& previous) {
+// those `known` holds, which then holds them. The names of a list that was
+// not replaced since are moved out of `known`; giveBack() returns them.
+std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool,
+                                                std::map<std::string, KnownAffected>& known) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
+    CallbackAgent const& callback = *pool.getCallback(name);
     Trace::Affected entry{name, {}, false};
-    for (ParameterPath const& parameter : pool.getCallback(name)->affectedExprParams())
-      entry.parameters.push_back(parameter.str());
-    std::vector<std::string>& before = previous[name];
-    entry.changed = entry.parameters != before;
-    before = entry.parameters;
+    auto const [before, added] = known.try_emplace(name);
+    if (!added && before->second.replacements == callback.affectedReplacements()) {
+      entry.parameters = std::move(before->second.names);
+    } else {
+      for (ParameterPath const& parameter : callback.affectedExprParams())
+        entry.parameters.push_back(parameter.str());
+      entry.changed = entry.parameters != before->second.names;
+      before->second.replacements = callback.affectedReplacements();
+    }
     affected.push_back(std::move(entry));
   }
   return affected;
+}
+
+// Makes the names of `affected` the ones `known` holds.
+void giveBack(std::vector<Trace::Affected>& affected, std::map<std::string, KnownAffected>& known) {
+  for (Trace::Affected& entry : affected)
+    known[entry.callback].names = std::move(entry.parameters);
 }
 
 std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameters) {
@@ -115,7 +134,7 @@ void runScenario(Scenario const& scenario, int verbosity,
   // The log is always captured in full: the causes are placed by it.
   LoggerSettings const settings(kLibraryLogLevel, sink);
   std::vector<LogCapture::Line> const noLines;
-  std::map<std::string, std::vector<std::string>> affected;
+  std::map<std::string, KnownAffected> affected;
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
@@ -141,6 +160,7 @@ void runScenario(Scenario const& scenario, int verbosity,
     host.resetPending();
     traced.affected = affectedParameters(host.pool(), affected);
     onStep(traced, host.propagatingManager()->graph());
+    giveBack(traced.affected, affected);
   }
   onEnd(host.propagatingManager()->graph());
 }
