@@ -9,10 +9,12 @@ PropagatingDependencyManager::PropagatingDependencyManager() = default;
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
 // The copy and the room for it are made first, so that the announcement is
-// either recorded and kept for the pass or neither.
+// either recorded and kept for the pass or neither. Room grows
+// geometrically, as push_back's would, so that announcing stays linear.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
-  unhandled_.reserve(unhandled_.size() + 1);
+  if (unhandled_.size() == unhandled_.capacity())
+    unhandled_.reserve(2 * unhandled_.size() + 1);
   DependencyManager::nodeChanged(existing, info);
   unhandled_.push_back(std::move(kept));
   ++announcedSincePass_;
