@@ -21,12 +21,12 @@ Shapes:
   many callbacks  1,000 objects as in wide, 1,000 callbacks on
                 /*:Area/*:Pump; the same steps
 """
-import datetime
 import os
-import platform
 import re
 import subprocess
 import sys
+
+import docSections
 
 AREAS = 100
 WIDE_SIZES = (10_000, 100_000, 300_000, 600_000)

@@ -6,14 +6,45 @@
 
 namespace {
 
-std::vector<NodeInfo> toVector(std::set<NodeInfo> const& nodes) {
-  return std::vector<NodeInfo>(nodes.begin(), nodes.end());
+template <class Ends>
+std::vector<NodeInfo> toVector(Ends const& ends) {
+  std::vector<NodeInfo> nodes;
+  nodes.reserve(ends.size());
+  for (NodeInfo const* end : ends)
+    nodes.push_back(*end);
+  return nodes;
 }
 
 }  // namespace
 
+// The vertices first, then each edge between the copies of its ends.
+DependencyGraph::DependencyGraph(DependencyGraph const& other) {
+  for (auto const& vertex : other.vertices_)
+    vertices_.emplace_hint(vertices_.end(), vertex.first, Vertex());
+  for (auto const& vertex : other.vertices_) {
+    auto const child = vertices_.find(vertex.first);
+    for (NodeInfo const* parent : vertex.second.parents) {
+      auto const copy = vertices_.find(*parent);
+      child->second.parents.insert(child->second.parents.end(), &copy->first);
+      copy->second.children.insert(&child->first);
+    }
+  }
+}
+
+DependencyGraph& DependencyGraph::operator=(DependencyGraph const& other) {
+  DependencyGraph copy(other);
+  vertices_.swap(copy.vertices_);
+  return *this;
+}
+
 void DependencyGraph::add(NodeInfo const& node) {
   vertices_[node];
+}
+
+void DependencyGraph::erase(Ends& ends, NodeInfo const& node) noexcept {
+  auto const found = ends.find(node);
+  if (found != ends.end())
+    ends.erase(found);
 }
 
 // Everything that allocates is made first, apart from the graph: the
@@ -30,33 +61,37 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   ordered.reserve(parents.size());
   for (NodeInfo const& parent : parents)
     ordered.push_back(&parent);
-  auto const byValue = [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; };
-  std::sort(ordered.begin(), ordered.end(), byValue);
+  std::sort(ordered.begin(), ordered.end(), ByInfo());
   ordered.erase(std::unique(ordered.begin(), ordered.end(),
                             [](NodeInfo const* a, NodeInfo const* b) { return *a == *b; }),
                 ordered.end());
 
+  // A vertex made here keeps its place when it moves into the graph, so the
+  // new edges can name it before.
   std::map<NodeInfo, Vertex> missing;
-  if (found == vertices_.end())
-    missing.try_emplace(node);
-  std::set<NodeInfo> newParents;
-  std::vector<std::set<NodeInfo>> childEntries;
+  auto const vertexOf = [&](NodeInfo const& info) -> NodeInfo const* {
+    auto const existing = vertices_.find(info);
+    if (existing != vertices_.end())
+      return &existing->first;
+    return &missing.try_emplace(info).first->first;
+  };
+  NodeInfo const* child = vertexOf(node);
+  Ends newParents;
+  std::vector<Ends> childEntries;
   childEntries.reserve(ordered.size());
   for (NodeInfo const* parent : ordered) {
-    if (!contains(*parent))
-      missing.try_emplace(*parent);
-    newParents.insert(newParents.end(), *parent);
-    childEntries.push_back(std::set<NodeInfo>{node});
+    newParents.insert(newParents.end(), vertexOf(*parent));
+    childEntries.push_back(Ends{child});
   }
 
   vertices_.merge(missing);
   Vertex& vertex = vertices_.find(node)->second;
   vertex.parents.swap(newParents);
-  for (NodeInfo const& former : newParents)
-    vertices_.find(former)->second.children.erase(node);
+  for (NodeInfo const* former : newParents)
+    erase(vertices_.find(*former)->second.children, node);
   auto entry = childEntries.begin();
-  for (NodeInfo const& parent : vertex.parents) {
-    vertices_.find(parent)->second.children.insert(entry->extract(entry->begin()));
+  for (NodeInfo const* parent : vertex.parents) {
+    vertices_.find(*parent)->second.children.insert(entry->extract(entry->begin()));
     ++entry;
   }
 }
@@ -72,27 +107,28 @@ bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<NodeInfo> con
     auto const found = vertex.parents.find(parent);
     if (found == vertex.parents.end())
       return false;
-    named.push_back(&*found);
+    named.push_back(*found);
   }
   std::sort(named.begin(), named.end());
   return static_cast<std::size_t>(std::unique(named.begin(), named.end()) - named.begin()) ==
          vertex.parents.size();
 }
 
+// The edges that name the vertex go before the vertex, whose NodeInfo they
+// refer to.
 void DependencyGraph::remove(NodeInfo const& node) noexcept {
   auto const found = vertices_.find(node);
   if (found == vertices_.end())
     return;
-  Vertex const vertex = std::move(found->second);
+  for (NodeInfo const* parent : found->second.parents) {
+    if (*parent != node)
+      erase(vertices_.find(*parent)->second.children, node);
+  }
+  for (NodeInfo const* child : found->second.children) {
+    if (*child != node)
+      erase(vertices_.find(*child)->second.parents, node);
+  }
   vertices_.erase(found);
-  for (NodeInfo const& parent : vertex.parents) {
-    if (parent != node)
-      vertices_.find(parent)->second.children.erase(node);
-  }
-  for (NodeInfo const& child : vertex.children) {
-    if (child != node)
-      vertices_.find(child)->second.parents.erase(node);
-  }
 }
 
 std::vector<NodeInfo> DependencyGraph::nodes() const {
@@ -114,13 +150,16 @@ std::vector<NodeInfo> DependencyGraph::children(NodeInfo const& node) const {
 
 std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
   std::vector<NodeInfo> result;
-  std::set<NodeInfo> seen{node};
-  std::deque<NodeInfo> queue{node};
+  auto const start = vertices_.find(node);
+  if (start == vertices_.end())
+    return result;
+  std::set<NodeInfo const*> seen{&start->first};
+  std::deque<Vertex const*> queue{&start->second};
   while (!queue.empty()) {
-    for (NodeInfo const& child : children(queue.front())) {
+    for (NodeInfo const* child : queue.front()->children) {
       if (seen.insert(child).second) {
-        result.push_back(child);
-        queue.push_back(child);
+        result.push_back(*child);
+        queue.push_back(&vertices_.find(*child)->second);
       }
     }
     queue.pop_front();
@@ -151,8 +190,8 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
       }
       if (!entered.insert(node).second)
         return;
-      for (NodeInfo const& parent : vertex->second.parents)
-        visit(parent);
+      for (NodeInfo const* parent : vertex->second.parents)
+        visit(*parent);
       if (isWanted)
         result.push_back(node);
     }

@@ -10,9 +10,18 @@
 /// The dependency manager's graph: vertices named by NodeInfo, and edges from
 /// a parent to each node that depends on it. A plain value. Lists of vertices
 /// come in NodeInfo order (type, then name) unless stated otherwise; an edge
-/// is kept once however often it is named.
+/// is kept once however often it is named. Each vertex holds its NodeInfo
+/// once; an edge refers to the vertices at its ends.
 class DependencyGraph {
  public:
+  DependencyGraph() = default;
+  /// Copies every vertex and edge. Throws std::bad_alloc.
+  DependencyGraph(DependencyGraph const& other);
+  DependencyGraph& operator=(DependencyGraph const& other);
+  DependencyGraph(DependencyGraph&& other) noexcept = default;
+  DependencyGraph& operator=(DependencyGraph&& other) noexcept = default;
+  ~DependencyGraph() = default;
+
   /// Adds a vertex for `node` when there is none; its edges stay as they are.
   /// add() and link() throw std::bad_alloc and then leave the graph as it was.
   void add(NodeInfo const& node);
@@ -48,10 +57,25 @@ class DependencyGraph {
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:
-  struct Vertex {
-    std::set<NodeInfo> parents;
-    std::set<NodeInfo> children;
+  /// Orders the vertices that edges name by their NodeInfo, and finds them
+  /// by a NodeInfo alone.
+  struct ByInfo {
+    using is_transparent = void;
+    bool operator()(NodeInfo const* a, NodeInfo const* b) const { return *a < *b; }
+    bool operator()(NodeInfo const* a, NodeInfo const& b) const { return *a < b; }
+    bool operator()(NodeInfo const& a, NodeInfo const* b) const { return a < *b; }
   };
+  /// Vertices named by the keys of vertices_, which stay where they are
+  /// while their vertex exists.
+  using Ends = std::set<NodeInfo const*, ByInfo>;
+
+  struct Vertex {
+    Ends parents;
+    Ends children;
+  };
+
+  /// Drops `node` from `ends`; does nothing when it is not there.
+  static void erase(Ends& ends, NodeInfo const& node) noexcept;
 
   /// Whether `parents`, as a set, are `vertex`'s parents. Throws
   /// std::bad_alloc.

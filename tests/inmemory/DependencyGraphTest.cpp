@@ -1,6 +1,7 @@
 #include "inmemory/DependencyGraph.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,25 @@ TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
   EXPECT_TRUE(graph.children(n("a")).empty());
   EXPECT_TRUE(graph.parents(n("c")).empty());
   EXPECT_TRUE(graph.parents(n("b")).empty());
+}
+
+// Edges refer to their ends inside the graph: a copy must name its own.
+TEST(DependencyGraphTest, CopiesKeepTheirEdgesWhenTheOriginalChangesOrGoes) {
+  auto original = std::make_unique<DependencyGraph>();
+  original->link(n("child"), ns({"p1", "p2"}));
+  original->link(n("p1"), ns({"p1"}));
+  DependencyGraph copy(*original);
+  DependencyGraph assigned;
+  assigned = *original;
+  original->remove(n("p1"));
+  original->link(n("child"), ns({"p3"}));
+  original.reset();
+  for (DependencyGraph const* graph : {&copy, &assigned}) {
+    EXPECT_EQ(graph->nodes(), ns({"child", "p1", "p2"}));
+    EXPECT_EQ(graph->parents(n("child")), ns({"p1", "p2"}));
+    EXPECT_EQ(graph->children(n("p1")), ns({"child", "p1"}));
+    EXPECT_EQ(graph->below(n("p2")), ns({"child"}));
+  }
 }
 
 TEST(DependencyGraphTest, BelowWalksAllDescendantsOnceAndSurvivesCycles) {
