@@ -141,6 +141,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       "Runs a scenario on the reference host of Vorn.Callback.Agents and prints what the "
       "\"CallbackDependency\" agent and the dependency graph did.",
       "vorn_scenario_runner");
+  // Wide enough that every option's name stands apart from its description
+  // by two spaces, as help2man needs to make the man page from this text.
+  app.get_formatter()->column_width(44);
   std::string scenarioFile;
   std::string dotFile;
   std::string htmlFile;
