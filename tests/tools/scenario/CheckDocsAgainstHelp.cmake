@@ -1,5 +1,5 @@
 # cmake -DRUNNER=<vorn_scenario_runner> -DMAN_PAGE=<its generated man page>
-#       -DDOCS=<file;file...> -P CheckDocsAgainstHelp.cmake
+#       -DSOURCE_DIR=<source tree> -DDOCS=<file;file...> -P CheckDocsAgainstHelp.cmake
 #
 # The runner's --help is where its options, limits and exit statuses are
 # written. This checks the places that show them again: each of DOCS that
@@ -7,10 +7,11 @@
 # a status) holds --help's "Exit status:" block as --help prints it; every
 # limit option (--max-NAME) a doc names is one --help lists, and a table row
 # that gives its default gives --help's; and the man page has an entry for
-# every option --help lists.
+# every option --help lists. Every docs/NAME.md that --help or one of DOCS
+# names is a file of SOURCE_DIR, so that no pointer outlives a moved doc.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var RUNNER MAN_PAGE DOCS)
+foreach(var RUNNER MAN_PAGE SOURCE_DIR DOCS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
@@ -50,6 +51,22 @@ foreach(doc IN LISTS DOCS)
       string(APPEND problems "  ${doc}: shows exit statuses, but not as --help lists them:\n${statuses}")
     endif()
   endif()
+endforeach()
+
+# The docs that `text`, read from `where`, names, each a file of SOURCE_DIR.
+function(checkNamedDocs where text)
+  string(REGEX MATCHALL "docs/[a-z-]+\\.md" named "${text}")
+  list(REMOVE_DUPLICATES named)
+  foreach(doc IN LISTS named)
+    if(NOT EXISTS ${SOURCE_DIR}/${doc})
+      set(problems "${problems}  ${where}: names ${doc}, which does not exist\n" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+checkNamedDocs("${RUNNER} --help" "${help}")
+foreach(doc IN LISTS DOCS)
+  file(READ ${doc} text)
+  checkNamedDocs(${doc} "${text}")
 endforeach()
 
 file(READ ${MAN_PAGE} man)
