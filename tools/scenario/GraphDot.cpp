@@ -1,5 +1,5 @@
 #include "tools/scenario/GraphDot.h"
-#include "host/NodeTypes.h"
+#include "tools/scenario/NodeStyle.h"
 
 namespace {
 
@@ -24,11 +24,10 @@ std::string id(NodeInfo const& node) {
 }
 
 std::string style(NodeInfo const& node) {
-  if (node.type() == kCallbackNodeType)
-    return "shape=ellipse, style=filled, fillcolor=\"#dbe9f6\"";
-  if (node.type() == kExpressionNodeType)
-    return "shape=box, style=filled, fillcolor=\"#f6ecd5\"";
-  return "shape=plaintext";
+  NodeStyle const look = nodeStyle(node.type());
+  std::string const fill = look.fill;
+  return std::string("shape=") + look.shape +
+         (fill.empty() ? "" : ", style=filled, fillcolor=\"" + fill + "\"");
 }
 
 }  // namespace

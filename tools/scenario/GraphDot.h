@@ -6,8 +6,8 @@
 #include "inmemory/DependencyGraph.h"
 
 // `graph` as a Graphviz DOT digraph: one vertex per node, labelled with its
-// type and name ("CBCK" callback nodes as ellipses, "EXRF" expression nodes
-// as boxes), and one edge from each parent to its child. Vertices and edges
+// type and name and drawn in its nodeStyle(), and one edge from each parent
+// to its child. Vertices and edges
 // come in NodeInfo order, so equal graphs give equal texts.
 std::string graphDot(DependencyGraph const& graph);
 

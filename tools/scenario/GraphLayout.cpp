@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/NodeTypes.h"
+#include "tools/scenario/NodeStyle.h"
 #include "tools/scenario/TerminalEscape.h"
 
 // The two plug-ins the layout needs, linked in: the "dot" layout engine and
@@ -71,26 +72,24 @@ std::string labelText(std::string const& text) {
 }
 
 void style(Agnode_t* node, NodeInfo const& info, GraphLayout::Marks const& marks) {
-  std::string fill = "#ffffff";
-  if (info.type() == kCallbackNodeType) {
-    set(node, "shape", "ellipse");
-    fill = marks.pending.count(info) ? "#f2b8b5" : "#dbe9f6";
-  } else if (info.type() == kExpressionNodeType) {
-    set(node, "shape", "box");
-    fill = marks.changed.count(info) ? "#f6b26b" : "#f6ecd5";
-  } else {
-    set(node, "shape", "plaintext");
-  }
-  std::string styles = "filled";
+  NodeStyle const look = nodeStyle(info.type());
+  set(node, "shape", look.shape);
+  std::string fill = look.fill;
+  if (info.type() == kCallbackNodeType && marks.pending.count(info))
+    fill = kPendingFill;
+  else if (info.type() == kExpressionNodeType && marks.changed.count(info))
+    fill = kChangedFill;
+  std::string styles = fill.empty() ? "" : "filled";
   if (marks.announced.count(info)) {
-    styles += ",dashed";
-    set(node, "penwidth", "3");
-    set(node, "color", "#1f5fa8");
+    styles += styles.empty() ? "dashed" : ",dashed";
+    set(node, "penwidth", kAnnouncedBorderWidth);
+    set(node, "color", kAnnouncedBorder);
   } else if (marks.changed.count(info) || marks.pending.count(info)) {
     set(node, "penwidth", "2");
   }
   set(node, "style", styles);
-  set(node, "fillcolor", fill);
+  if (!fill.empty())
+    set(node, "fillcolor", fill);
 }
 
 struct GraphCloser {

@@ -31,12 +31,13 @@ The trace shows, for each step (one model change): the library's log lines
 the callbacks that became pending with the causes of their update, and the
 affected expression parameters of each callback whose list changed (of every
 callback with --all-affected). A cause is "announced for changed object
-OBJECT" (the agent announced the callback for a changed object it watches),
-"announced as new callback for OBJECT" (the callback is new in the pool and
-the agent announced it for an object it remembers), or "PARAMETER changed"
-(the callback hangs below that changed expression parameter in the graph).
-Across objects the order is the library's set iteration order, which is not
-fixed.
+OBJECT" (OBJECT holds a changed expression parameter and its type is one the
+callback concerns), "announced as new callback for OBJECT" (the callback is
+new in the pool and OBJECT, an object of a type it concerns, is one the agent
+remembers), or "PARAMETER changed" (the callback hung below that changed
+expression parameter in the graph as it stood before the step; see
+docs/callback-nodes.md). Across objects the order is the library's set
+iteration order, which is not fixed.
 
 A scenario element that is valid but watches or concerns nothing (a callback
 pattern that matches no object of the scenario, a pattern level without a
@@ -141,6 +142,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       "Runs a scenario on the reference host of Vorn.Callback.Agents and prints what the "
       "\"CallbackDependency\" agent and the dependency graph did.",
       "vorn_scenario_runner");
+  // Wide enough that every option's name stands apart from its description
+  // by two spaces, as help2man needs to make the man page from this text.
+  app.get_formatter()->column_width(44);
   std::string scenarioFile;
   std::string dotFile;
   std::string htmlFile;

@@ -15,18 +15,12 @@
 // --all-affected prints every callback's affected parameters at every step;
 // --version prints the project's version; --help explains the options.
 //
-// Returns the exit status:
-//   0  the run succeeded;
-//   1  the host or the library failed;
-//   2  bad input or usage: a bad command line (an empty --dot or --html
-//      name too, an --explain name that is no callback of the scenario), a
-//      scenario file that cannot be read or is not a valid scenario, a
-//      scenario or a trace that passes a limit;
-//   3  an output could not be written: the --dot or the --html file, or
-//      `out`;
-// with a message on `err` naming the file and the place or the reason, in
-// which all text from outside (the command line, the scenario, the library's
-// exception texts) goes through escapeForTerminal().
+// Returns the exit status, as the --help text lists the statuses (its
+// "Exit status:" block in ScenarioCommand.cpp is where they are written;
+// the docs and the man page follow it), with a message on `err` naming the
+// file and the place or the reason, in which all text from outside (the
+// command line, the scenario, the library's exception texts) goes through
+// escapeForTerminal().
 // The --max-* options set the ScenarioLimits.
 //
 // The trace goes to `out` step by step as the run produces it, so that it is

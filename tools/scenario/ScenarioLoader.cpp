@@ -229,6 +229,23 @@ class Reader {
     return path;
   }
 
+  // What a warning about `pattern` adds when the pattern reads like a path
+  // of declared objects (`/Plant:p1/Pump:main`, whose types are the texts
+  // before the ':'): the pattern that matches those types
+  // (`/*:Plant/*:Pump`). Empty otherwise.
+  std::string pathSuggestion(ObjectPath const& pattern) const {
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    std::string suggested;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      hash = typeLevelHash(hash, level.first);
+      suggested += "/*:" + level.first;
+    }
+    if (typePaths_.count(hash) == 0)
+      return std::string();
+    return "; it reads as a path of declared objects, whose types the pattern " +
+           quote(suggested) + " matches";
+  }
+
   // Warns about `pattern`, written `text` at `at`, when it cannot match an
   // object of the scenario. A pattern matches, level by level from the root,
   // the objects whose type at that level is the text after the level's ':'.
@@ -244,13 +261,15 @@ class Reader {
       if (level.second.empty()) {
         warn(at, "the pattern " + quote(text) + " watches nothing: its level " +
                      std::to_string(depth) +
-                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")");
+                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")" +
+                     pathSuggestion(pattern));
         return;
       }
       hash = typeLevelHash(hash, level.second);
     }
     if (typePaths_.count(hash) == 0)
-      warn(at, "the pattern " + quote(text) + " matches no object of the scenario");
+      warn(at, "the pattern " + quote(text) + " matches no object of the scenario" +
+                   pathSuggestion(pattern));
   }
 
   [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
