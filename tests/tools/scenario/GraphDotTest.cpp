@@ -57,7 +57,10 @@ struct HostileName {
 HostileName const kHostileNames[] = {
     {"NUL", std::string("c\0b", 3), "c\\x00b", "c\\\\x00b"},
     {"ESC, BEL, CR", "a\x1b[2J\x07\rb", "a\\x1b[2J\\x07\\rb", "a\\\\x1b[2J\\\\x07\\\\rb"},
-    {"C1 controls", "a\xc2\x85\xc2\x9b" "b", "a\\xc2\\x85\\xc2\\x9bb", "a\\\\xc2\\\\x85\\\\xc2\\\\x9bb"},
+    {"C1 controls",
+     "a\xc2\x85\xc2\x9b"
+     "b",
+     "a\\xc2\\x85\\xc2\\x9bb", "a\\\\xc2\\\\x85\\\\xc2\\\\x9bb"},
     {"quotes and backslashes", "q\"\\\"\\", "q\"\\\\\"\\\\", "q\"\\\\\\\\\"\\\\\\\\"},
     {"a backslash at the end", "end\\", "end\\\\", "end\\\\\\\\"},
     {"Graphviz's own escapes and an entity", "\\N\\G&lt;", "\\\\N\\\\G&lt;",
