@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,13 @@ void redirectOutput(BinaryRun const& run, char const* captured) {
   ::signal(SIGPIPE, run.ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
   for (int const signal : {SIGINT, SIGTERM, SIGHUP})
     ::signal(signal, SIG_DFL);
+  if (run.ignoredSignal != 0)
+    ::signal(run.ignoredSignal, SIG_IGN);
+  // SIGXFSZ ignored, a write past the limit fails with EFBIG.
+  rlimit const size{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+  if (run.fileSizeLimit >= 0 &&
+      (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &size) != 0))
+    ::_exit(126);
   if (run.workingDirectory >= 0 && ::fchdir(run.workingDirectory) != 0)
     ::_exit(126);
   if (run.unprivileged && ::geteuid() == 0 &&

@@ -50,6 +50,8 @@ struct BinaryRun {
   std::string appendTo = "";      // with StandardOutput::kAppended
   bool unprivileged = false;      // as the user nobody, when the test runs as root
   int workingDirectory = -1;      // a directory's descriptor to start in, or -1
+  int ignoredSignal = 0;          // a signal to start it with ignored, or 0
+  long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes (writes past it fail), or -1
 };
 
 // The user and group that an unprivileged run has.

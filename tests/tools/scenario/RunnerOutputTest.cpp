@@ -446,7 +446,8 @@ struct FailedRun {
   std::vector<std::string> arguments;  // "DIR" holds good.dot and good.html
   StandardOutput output;
   int status;
-  std::string message;  // must appear on stderr
+  std::string message;      // must appear on stderr
+  long fileSizeLimit = -1;  // as BinaryRun's
 };
 
 // Outputs are committed only after the run and every other output, standard
@@ -474,6 +475,12 @@ TEST(RunnerOutputTest, NoOutputChangesUnlessTheRunAndEveryOtherOutputSucceeded) 
        StandardOutput::kCaptured,
        3,
        "/dev/full: cannot write the file: " + full},
+      {"--html's temporary file larger than the file system takes",
+       {"--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
+       StandardOutput::kCaptured,
+       3,
+       "good.html: cannot write the file: File too large",
+       10000},
       {"a limit passed after the first step",
        {"--max-trace-lines", "20", "--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
        StandardOutput::kCaptured,
@@ -486,15 +493,31 @@ TEST(RunnerOutputTest, NoOutputChangesUnlessTheRunAndEveryOtherOutputSucceeded) 
     directory.write("good.dot", "OLD");
     directory.write("good.html", "OLD");
 
-    RunnerResult const run =
-        runRunnerBinary({expanded(failed.arguments, directory.path()), "", failed.output});
+    BinaryRun run{expanded(failed.arguments, directory.path()), "", failed.output};
+    run.fileSizeLimit = failed.fileSizeLimit;
+    RunnerResult const result = runRunnerBinary(run);
 
-    EXPECT_EQ(run.status, failed.status);
-    EXPECT_NE(run.err.find(failed.message), std::string::npos) << run.err;
+    EXPECT_EQ(result.status, failed.status);
+    EXPECT_NE(result.err.find(failed.message), std::string::npos) << result.err;
     EXPECT_EQ(contentOf(directory.path() + "/good.dot"), "OLD");
     EXPECT_EQ(contentOf(directory.path() + "/good.html"), "OLD");
     EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"good.dot", "good.html"}));
   }
+}
+
+// Waits for the runner's temporary file in `directory`; false when none
+// appears within 30 s, a bound on the wait should it never come, not a
+// timing.
+bool aTemporaryFileAppears(std::string const& directory) {
+  auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    for (std::string const& name : entriesOf(directory)) {
+      if (name.rfind(".vorn-", 0) == 0)
+        return true;
+    }
+    std::this_thread::yield();
+  }
+  return false;
 }
 
 // The temporary files exist only in the final write; a FIFO whose reader
@@ -507,11 +530,7 @@ TEST(RunnerOutputTest, ASignalInTheFinalWriteRemovesTheTemporaryFiles) {
     std::string const fifo = directory.path() + "/report.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     RunnerProcess runner({{"--dot", dot, "--html", fifo, kPlant}});
-    // Not a timing: a bound on the wait, should the runner never get there.
-    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (entriesOf(directory.path()).size() < 3 && std::chrono::steady_clock::now() < giveUp)
-      std::this_thread::yield();
-    ASSERT_EQ(entriesOf(directory.path()).size(), 3u);
+    ASSERT_TRUE(aTemporaryFileAppears(directory.path()));
 
     ASSERT_EQ(::kill(runner.pid(), signal), 0);
     RunnerResult const run = runner.wait();
@@ -520,6 +539,36 @@ TEST(RunnerOutputTest, ASignalInTheFinalWriteRemovesTheTemporaryFiles) {
     EXPECT_EQ(contentOf(dot), "OLD");
     EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot", "report.fifo"}));
   }
+}
+
+// A run started with SIGHUP ignored (as nohup starts it) keeps ignoring it,
+// also while its temporary files exist.
+TEST(RunnerOutputTest, ASignalIgnoredAtTheStartStaysIgnoredInTheFinalWrite) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.path() + "/graph.dot";
+  std::string const fifo = directory.path() + "/report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  BinaryRun run{{"--dot", dot, "--html", fifo, kPlant}};
+  run.ignoredSignal = SIGHUP;
+  RunnerProcess runner(run);
+  ASSERT_TRUE(aTemporaryFileAppears(directory.path()));
+
+  ASSERT_EQ(::kill(runner.pid(), SIGHUP), 0);
+  std::string page;
+  std::thread reader([&] { page = contentOf(fifo); });
+  RunnerResult const result = runner.wait();
+  // Lets the reader's open() return, should the signal have ended the
+  // runner before it opened the FIFO.
+  int const unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0)
+    ::close(unblock);
+  reader.join();
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(page == runRunnerBinary({{"--html", "-", kPlant}}).out)
+      << "the FIFO got " << page.size() << " bytes, not the page";
+  EXPECT_EQ(contentOf(dot), plantGraph());
+  EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot", "report.fifo"}));
 }
 
 // Whatever name the file system takes works: the temporary file's name is
