@@ -15,7 +15,7 @@
 // dotLabelLine() of the type and of the name: whatever bytes a name holds,
 // Graphviz reads the text back, finds each vertex under its name as the text
 // trace shows it and draws that text, and the text holds no control byte
-// and is valid UTF-8.
+// but its line ends and is valid UTF-8.
 std::string graphDot(DependencyGraph const& graph);
 
 // `text` as a DOT quoted string (quotes included) whose value Graphviz reads
