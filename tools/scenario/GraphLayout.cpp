@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/NodeTypes.h"
+#include "tools/scenario/GraphDot.h"
 #include "tools/scenario/NodeStyle.h"
-#include "tools/scenario/TerminalEscape.h"
 
 // The two plug-ins the layout needs, linked in: the "dot" layout engine and
 // the core renderers (SVG among them). With only these, Graphviz loads no
@@ -53,22 +53,6 @@ void set(void* object, std::string const& name, std::string const& value) {
   Text text(value);
   Text none("");
   agsafeset(object, attribute.get(), text.get(), none.get());
-}
-
-// A label text that Graphviz shows as it is: its escapes (\n, \N, \l, ...)
-// are disarmed by doubling backslashes, and '&' is written as an entity so
-// that the SVG shows it rather than taking it for one.
-std::string labelText(std::string const& text) {
-  std::string result;
-  for (char c : escapeForTerminal(text)) {
-    if (c == '\\')
-      result += "\\\\";
-    else if (c == '&')
-      result += "&amp;";
-    else
-      result += c;
-  }
-  return result;
 }
 
 void style(Agnode_t* node, NodeInfo const& info, GraphLayout::Marks const& marks) {
@@ -123,7 +107,7 @@ std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
     Text name("n" + std::to_string(vertices.size()));
     Agnode_t* const node = agnode(g.get(), name.get(), 1);
     set(node, "id", idPrefix + "n" + std::to_string(vertices.size()));
-    set(node, "label", labelText(info.type()) + "\\n" + labelText(info.name()));
+    set(node, "label", dotLabelLine(info.type()) + "\\n" + dotLabelLine(info.name()));
     set(node, "fontname", "Helvetica");
     style(node, info, marks);
     vertices.emplace(info, node);

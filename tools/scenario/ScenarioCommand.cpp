@@ -45,7 +45,10 @@ type after ':', a callback type that no object has) gives a warning on
 stderr, placed as bad input is; the run goes on, unless --strict is given.
 
 The scenario file - reads standard input (named <stdin> in messages);
---dot - prints the graph alone on standard output, without the trace.
+--dot - and --html - print the graph or the page alone on standard output,
+without the trace (so do /dev/stdout, /dev/fd/1 and /proc/self/fd/1; other
+/dev/fd/N names write the open descriptor N). An output that is the
+scenario file, another output's file or standard output's is refused.
 --html FILE writes one self-contained page: every step's trace and its graph
 (laid out by Graphviz) with the step's changed parameters, announced nodes
 and pending callbacks marked; #step-N in its address chooses a step. The
@@ -60,22 +63,20 @@ the same lines).
 Exit status:
   0  success
   1  a failure inside the host or the library
-  2  bad input or usage: the command line or the scenario file, with a message
-     on stderr naming the file and the place (line and column, then the JSON
-     pointer of an element that is not valid); with --strict, also warnings
+  2  bad input or usage: the command line (an output naming a file in use
+     too) or the scenario file, with a message on stderr naming the file and
+     the place (line and column, then the JSON pointer of an element that is
+     not valid); with --strict, also warnings
   3  an output could not be written (standard output, the --dot or the --html
      file), with a message on stderr naming it and the reason
 The trace is printed step by step as the run goes, so a run that fails after
 its first step leaves the steps before on standard output (with --json, a
 document cut short). The --dot and --html files are written only when the
-whole run succeeds. When the reader of standard output goes (a closed pipe),
-the run ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is
-ignored.
+whole run and every other output succeed; otherwise none of them changes.
+When the reader of standard output goes (a closed pipe), the run ends
+quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
-
-// The --dot name that stands for standard output.
-char const* const kStandardOutput = "-";
 
 // 128 + SIGPIPE: the status a shell reports for a run that SIGPIPE ended.
 constexpr int kBrokenPipeStatus = 141;
@@ -168,7 +169,8 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check(notEmpty);
   app.add_option("--html", htmlFile,
                  "Write a report to FILE as one self-contained HTML page: the description, "
-                 "every step's trace and its dependency graph")
+                 "every step's trace and its dependency graph (- prints it alone on standard "
+                 "output)")
       ->type_name("FILE")
       ->check(notEmpty);
   app.add_option("--explain", explain,
@@ -216,19 +218,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           << "\"\n";
       return 2;
     }
-    bool const dotAlone = dotFile == kStandardOutput;
-    TraceWriter::Format const format = dotAlone ? TraceWriter::Format::kNone
-                                       : json   ? TraceWriter::Format::kJson
-                                                : TraceWriter::Format::kText;
-    // The --dot and --html files are opened before the run, so that a file
-    // that cannot be written stops the run before any of the trace is
-    // printed.
-    std::optional<OutputFile> dot;
-    if (!dotFile.empty() && !dotAlone)
-      dot.emplace(dotFile);
-    std::optional<OutputFile> html;
-    if (!htmlFile.empty())
-      html.emplace(htmlFile);
+    // Every output is found, and checked against the others, before the
+    // run; all are written at its end.
+    OutputFiles outputs(scenarioFile);
+    bool const dotAlone = !dotFile.empty() && outputs.add("--dot", dotFile);
+    bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
+    bool const html = !htmlFile.empty();
+    TraceWriter::Format const format = dotAlone || htmlAlone ? TraceWriter::Format::kNone
+                                       : json                ? TraceWriter::Format::kJson
+                                                             : TraceWriter::Format::kText;
     std::optional<TraceExplain> explained;
     if (!explain.empty())
       explained.emplace(explain);
@@ -257,18 +255,19 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       graph = explained->graph(graph);
     if (dotAlone)
       out << graphDot(graph);
-    if (dot) {
-      dot->write(graphDot(graph));
-      dot->commit();
-    }
-    if (html) {
-      html->write(htmlReport(scenario.description, snapshots));
-      html->commit();
-    }
+    else if (!dotFile.empty())
+      outputs.setContent("--dot", graphDot(graph));
+    if (htmlAlone)
+      out << htmlReport(scenario.description, snapshots);
+    else if (html)
+      outputs.setContent("--html", htmlReport(scenario.description, snapshots));
     writer.finish();
-    return finish(0, out, err);
+    return outputs.commit([&] { return finish(0, out, err); });
   } catch (StandardOutputFailed const&) {
     return finish(0, out, err);
+  } catch (OutputConflict const& error) {
+    err << escapeForTerminal(error.what()) << "\n";
+    return 2;
   } catch (OutputError const& error) {
     err << escapeForTerminal(error.what()) << "\n";
     return partly(3, out);

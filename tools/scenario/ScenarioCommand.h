@@ -7,11 +7,11 @@
 // `argv` ("-" reads standard input, named "<stdin>" in messages), runs it on
 // the reference host and prints the trace to `out`, as text or with --json
 // as one JSON document; --dot FILE writes the dependency graph after the
-// last step to FILE through an OutputFile (so a link is written through and
-// a device or FIFO is written directly), --dot - prints the graph alone to
-// `out` instead of the trace; --html FILE writes the HTML report
-// (htmlReport()) to FILE as --dot FILE writes; --explain NAME limits the
-// trace, the graphs and the report to the callback NAME (TraceExplain);
+// last step to FILE (GraphDot), --html FILE the HTML report (htmlReport()),
+// both through OutputFiles; a FILE that names standard output ("-",
+// /dev/stdout, /dev/fd/1, /proc/self/fd/1) prints the graph or the page
+// alone to `out` instead of the trace; --explain NAME limits the trace, the
+// graphs and the report to the callback NAME (TraceExplain);
 // --all-affected prints every callback's affected parameters at every step;
 // --version prints the project's version; --help explains the options.
 //
@@ -28,10 +28,12 @@
 // a run that fails (with 1, 2 or 3) after its first step leaves the steps
 // before it on `out` (with --json, a document that is cut short and not
 // valid JSON). A run that fails while loading, or at its first step, writes
-// nothing to `out`. The --dot and --html files are opened (their temporary
-// files made) before the run, so that one that cannot be written fails the
-// run before any of the trace; they are written only when the whole run
-// succeeded; with --json the document is complete and valid only then.
+// nothing to `out`. The --dot and --html outputs are found and checked
+// before the run (OutputFiles::add()), so that one that cannot be written
+// or names a file in use fails the run before any of the trace; their
+// content is held in memory and written only when the whole run succeeded,
+// after `out` was flushed: a failure of `out` or of any output changes no
+// file (OutputFiles::commit()).
 //
 // Everything written to `out` is checked: `out` is flushed with pubsync()
 // at the end, and when that or the stream fails, errno at that moment is
