@@ -71,8 +71,10 @@ class ChangeWalk {
   static Objects objectsOf(Items const& items) {
     Objects objects;
     objects.reserve(items.size());
-    for (auto const& item : items)
-      objects.emplace(&pathOf(item), &pathOf(item));
+    for (auto const& item : items) {
+      ObjectPath const* const path = &pathOf(item);
+      objects.emplace(path, path);
+    }
     return objects;
   }
 

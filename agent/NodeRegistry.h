@@ -44,9 +44,9 @@ class NodeRegistry {
   // (type, name) of `info`, so `info` is not read. make(true) is called when
   // the entry holds a node, whose place it keeps; make(false) otherwise, and
   // what it returns (a std::shared_ptr<IUpdateable>, possibly empty) is
-  // stored unless the entry came to hold a node meanwhile: `make` may call
-  // the host, which may look nodes up. What `make` throws passes to the
-  // caller with the registry and the listener untouched.
+  // stored. `make` may call the host, which may look nodes up meanwhile, but
+  // not store any. What `make` throws passes to the caller with the registry
+  // and the listener untouched.
   template <class Make>
   void addNode(std::pair<std::string, std::string> key, NodeInfo const& info, Make make);
 
@@ -62,16 +62,14 @@ template <class Make>
 void NodeRegistry::addNode(std::pair<std::string, std::string> key, NodeInfo const& info,
                            Make make) {
   auto const slot = nodes.lower_bound(key);
-  bool existing = slot != nodes.end() && slot->first == key && slot->second;
+  bool const existing = slot != nodes.end() && slot->first == key && slot->second;
   if (existing) {
     make(true);
   } else {
     std::shared_ptr<IUpdateable> node = make(false);
-    // The entry is taken after make(), which may have made it.
-    std::shared_ptr<IUpdateable>& stored = nodes.emplace_hint(slot, std::move(key), nullptr)->second;
-    existing = stored != nullptr;
-    if (!existing)
-      stored = std::move(node);
+    // The entry is taken after make(), which calls the host: a lookup may
+    // have made it (empty) meanwhile.
+    nodes.emplace_hint(slot, std::move(key), nullptr)->second = std::move(node);
   }
   listener.nodeChanged(existing, info);
 }

@@ -5,12 +5,18 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "agent/AgentWorld.h"
 #include "agent/ChangeRecorder.h"
+#include "agent/CallbackDependencyAgent.h"
 #include "agent/InjectedFault.h"
+#include "host/IModelChange.h"
+#include "host/INodeListener.h"
+#include "host/NodeInfo.h"
+#include "updateable/UpdateableCallbackSource.h"
 #include "host/ModelAspect.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
@@ -246,6 +252,59 @@ TEST_F(ChangePropagationTest, AFailingListenerStopsTheChangeAfterTheNodeIsStored
                                              announced(false, "pumpWatch")}));
   EXPECT_NE(world.node("pumpWatch"), nullptr);
   EXPECT_EQ(world.node("pumpLog"), nullptr);
+}
+
+// A host whose change lists a set that it empties inside nodeChanged(): the
+// set stays valid for the whole doExecute(), but not unchanged.
+class EmptyingHost : public INodeListener, public IModelChange {
+ public:
+  explicit EmptyingHost(INodeListener& forward) : forward_(forward) {}
+
+  // The parameters of the next change.
+  void next(std::vector<ParameterPath> const& changed) {
+    changed_ = std::unordered_set<ParameterPath>(changed.begin(), changed.end());
+  }
+
+  void nodeChanged(bool existing, NodeInfo const& info) override {
+    forward_.nodeChanged(existing, info);
+    changed_ = std::unordered_set<ParameterPath>();
+  }
+
+  std::unordered_set<ParameterPath> const& changedParameters() const override { return changed_; }
+
+ private:
+  INodeListener& forward_;
+  std::unordered_set<ParameterPath> changed_;
+};
+
+TEST_F(ChangePropagationTest, AHostEmptyingTheChangeInsideNodeChangedGetsTheAnnouncementsOfTheSetAsRead) {
+  EmptyingHost host(world.recorder);
+  CallbackDependencyAgent agent(host, world.pool, UpdateableCallbackSource(world.pool, world.rules));
+  ScopedLoggerSettings const sink(world.recorder.logSink());
+  // Pump b and the valve are remembered from the first change, pump a is not.
+  host.next({world.bSpeed, world.vOpen});
+  agent.execute(world.model, world.model, host);
+  world.pool.clearNewCallbackNames();
+  world.recorder.clear();
+
+  host.next({world.aSpeed, world.aTorque, world.bSpeed, world.vOpen});
+  agent.execute(world.model, world.model, host);
+
+  EXPECT_TRUE(host.changedParameters().empty());
+  expectChange(
+      world.recorder.events(),
+      {{existingLine(world.pumpA), announced(true, "pumpWatch"), announced(true, "pumpLog")},
+       {existingLine(world.pumpB), announced(true, "pumpWatch"), announced(true, "pumpLog")},
+       {existingLine(world.valve), announced(true, "valveWatch")}},
+      {{newLine(world.pumpA)}, {newLine(world.pumpB)}, {newLine(world.valve)}});
+
+  world.recorder.clear();
+  world.pool.add("valveLate", "Valve");
+  host.next({});
+  agent.execute(world.model, world.model, host);
+  expectChange(world.recorder.events(), {},
+               {{newLine(world.pumpA)}, {newLine(world.pumpB)},
+                {newLine(world.valve), announced(false, "valveLate")}});
 }
 
 }  // namespace
