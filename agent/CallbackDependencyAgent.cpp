@@ -73,7 +73,7 @@ class ChangeWalk {
     objects.reserve(items.size());
     for (auto const& item : items) {
       ObjectPath const* const path = &pathOf(item);
-      objects.emplace(path, path);
+      objects.try_emplace(path, path);
     }
     return objects;
   }

@@ -145,7 +145,7 @@ void ChangeWorkload::executeFairBaseline() {
   objects.reserve(exprParams.size());
   for (ParameterPath const* parameter : exprParams) {
     ObjectPath const* const object = &parameter->getObjectPath();
-    objects.emplace(object, object);
+    objects.try_emplace(object, object);
   }
   std::vector<ObjectPath const*> unremembered;
   for (auto& [inChange, kept] : objects) {
