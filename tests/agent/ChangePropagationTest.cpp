@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "agent/AgentWorld.h"
-#include "agent/ChangeRecorder.h"
 #include "agent/CallbackDependencyAgent.h"
-#include "agent/InjectedFault.h"
+#include "agent/ChangeRecorder.h"
 #include "host/IModelChange.h"
 #include "host/INodeListener.h"
-#include "host/NodeInfo.h"
-#include "updateable/UpdateableCallbackSource.h"
 #include "host/ModelAspect.h"
+#include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CountingModelData.h"
 #include "support/ScopedLoggerSettings.h"
+#include "support/faults/InjectedHostFault.h"
 #include "support/logTexts.h"
+#include "updateable/UpdateableCallbackSource.h"
 
 namespace {
 
@@ -205,7 +205,7 @@ TEST_F(ChangePropagationTest, LoggingOffLeavesTheSinkEmptyAndTheAnnouncementsAli
 TEST_F(ChangePropagationTest, AFailureAmongTheExistingCallbacksStoresNoObjectOfTheChange) {
   world.pool.failAtQuery(2);
 
-  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedHostFault);
 
   std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(world.recorder.events());
@@ -228,7 +228,7 @@ TEST_F(ChangePropagationTest, AFailureAmongTheExistingCallbacksStoresNoObjectOfT
 TEST_F(ChangePropagationTest, AFailureAmongTheNewCallbacksLeavesEveryObjectStored) {
   world.pool.failAtNewQuery(1);
 
-  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedHostFault);
 
   Events const failed = world.recorder.events();
   ASSERT_FALSE(failed.empty());
@@ -246,7 +246,7 @@ TEST_F(ChangePropagationTest, AFailingListenerStopsTheChangeAfterTheNodeIsStored
   clearNewCallbacks();
   world.recorder.failAtNodeChanged(1);
 
-  EXPECT_THROW(world.change({world.aSpeed}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed}), InjectedHostFault);
 
   EXPECT_EQ(world.recorder.events(), (Events{kEntryLine, kParamsLine, existingLine(world.pumpA),
                                              announced(false, "pumpWatch")}));

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "agent/InjectedFault.h"
 #include "host/INodeListener.h"
 #include "host/NodeInfo.h"
 #include "support/FakeNodeSource.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/InjectedHostFault.h"
 
 namespace {
 
@@ -100,8 +101,9 @@ TEST_F(NodeRegistryTest, KeysDifferingInTypeOrSplitAreSeparateEntries) {
 }
 
 TEST_F(NodeRegistryTest, AThrowingListenerFindsTheEntryUpdated) {
-  EXPECT_CALL(listener, nodeChanged(false, kPump)).WillOnce(::testing::Throw(InjectedFault("x")));
-  EXPECT_THROW(registry.addNode(kPump, first), InjectedFault);
+  EXPECT_CALL(listener, nodeChanged(false, kPump))
+      .WillOnce(::testing::Throw(InjectedHostFault(kInjectedFaultMessage)));
+  EXPECT_THROW(registry.addNode(kPump, first), InjectedHostFault);
   EXPECT_EQ(registry.getNode(kPump), first.get());
 }
 

@@ -1,6 +1,6 @@
 #include "agent/RecordingCallbackPool.h"
 
-#include "agent/InjectedFault.h"
+#include "support/faults/FaultKind.h"
 
 std::shared_ptr<CallbackAgent> RecordingCallbackPool::getCallback(std::string const& name) const {
   ++lookups_[name];
@@ -13,7 +13,7 @@ std::vector<std::string> RecordingCallbackPool::getCallbackNamesWithAspect(
     ModelAspect const& aspect) const {
   ++queries_[aspect.type()];
   if (++totalQueries_ == failingQuery_)
-    throw InjectedFault("getCallbackNamesWithAspect");
+    throwFault(FaultKind::kDerivedRuntimeError);
   return CallbackPool::getCallbackNamesWithAspect(aspect);
 }
 
@@ -21,7 +21,7 @@ std::vector<std::string> RecordingCallbackPool::getNewCallbackNamesWithAspect(
     ModelAspect const& aspect) const {
   ++newQueries_[aspect.type()];
   if (++totalNewQueries_ == failingNewQuery_)
-    throw InjectedFault("getNewCallbackNamesWithAspect");
+    throwFault(FaultKind::kDerivedRuntimeError);
   return CallbackPool::getNewCallbackNamesWithAspect(aspect);
 }
 

@@ -17,7 +17,7 @@
 //   "clearNewCallbackNames";
 // - counts getCallback() by name and the two name queries by the aspect's
 //   type text;
-// - can throw InjectedFault at a chosen name query;
+// - can throw InjectedHostFault at a chosen name query;
 // - can forget a callback: the pool goes on listing its name, but
 //   getCallback() answers an empty pointer for it.
 // `recorder` must outlive the pool.

@@ -1,24 +1,22 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_PLAN_H_
-#define VORN_TESTS_FAULTS_FAULT_PLAN_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "faults/FaultKind.h"
-#include "faults/HostCall.h"
-#include "faults/HostOp.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/HostCall.h"
+#include "support/faults/HostOp.h"
 
 // Counts the calls into the host that the fault-injecting host objects
 // report, and throws at one chosen call. The plan is one-shot: once the
 // armed call has thrown, every later call passes.
 class FaultPlan {
  public:
-  // The message of the std::runtime_error and InjectedHostFault it throws.
-  static char const* const kMessage;
-
-  // Records the call. Throws the armed kind when this is the armed call;
+  // Records the call. Throws the armed kind (throwFault) when this is the
+  // armed call;
   // the host object then does nothing else.
   void enter(HostOp op, std::string const& detail);
 
@@ -47,4 +45,4 @@ class FaultPlan {
   std::vector<std::size_t> thrown_;  // every index that threw, in order
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_PLAN_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_
