@@ -23,6 +23,9 @@ class FaultPlan {
   // Makes the `callNumber`-th call from now on (1 = the next) throw `kind`.
   void arm(std::size_t callNumber, FaultKind kind);
 
+  // Throws at no call, whether or not the armed call has come.
+  void disarm() { armedAt_ = 0; }
+
   // Whether the armed call has thrown, and its index in calls().
   bool fired() const { return fired_; }
   std::size_t firedAt() const { return firedAt_; }
