@@ -14,9 +14,9 @@ using Entry = ModelEntryT<ParameterValue>;
 
 // Sets *held to whether the presented entry's parameter `name` holds an
 // expression; an entry without the name leaves *held as it was.
-class ExpressionTest {
+class NamedParameterTest {
  public:
-  ExpressionTest(std::string const& name, bool* held) : name_(name), held_(held) {}
+  NamedParameterTest(std::string const& name, bool* held) : name_(name), held_(held) {}
 
   void operator()(Entry const& entry) const {
     auto const parameter = entry.parameters.find(name_);
@@ -33,9 +33,9 @@ class ExpressionTest {
 
 bool parameterHoldsExpression(IModelData const& data, ObjectPath const& object,
                               std::string const& name) {
-  using Visitor = StateApplyable<ExpressionTest, kOwnEntrySelector, AcceptAny<Entry>>;
+  using Visitor = StateApplyable<NamedParameterTest, kOwnEntrySelector, AcceptAny<Entry>>;
   bool held = false;
   visitObject(data, object,
-              Applyable<Entry>(Visitor(ExpressionTest(name, &held), AcceptAny<Entry>())));
+              Applyable<Entry>(Visitor(NamedParameterTest(name, &held), AcceptAny<Entry>())));
   return held;
 }
