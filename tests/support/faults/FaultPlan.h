@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,20 @@
 class FaultPlan {
  public:
   // Records the call. Throws the armed kind (throwFault) when this is the
-  // armed call;
-  // the host object then does nothing else.
+  // armed call; the host object then does nothing else.
   void enter(HostOp op, std::string const& detail);
 
   // Makes the `callNumber`-th call from now on (1 = the next) throw `kind`.
   void arm(std::size_t callNumber, FaultKind kind);
 
+  // Makes the `callNumber`-th call of `op` from now on throw `kind`.
+  void arm(HostOp op, std::size_t callNumber, FaultKind kind);
+
   // Throws at no call, whether or not the armed call has come.
-  void disarm() { armedAt_ = 0; }
+  void disarm() { remaining_ = 0; }
+
+  // How many of the recorded calls were calls of `op` about `detail`.
+  std::size_t count(HostOp op, std::string const& detail) const;
 
   // Whether the armed call has thrown, and its index in calls().
   bool fired() const { return fired_; }
@@ -41,7 +47,8 @@ class FaultPlan {
 
  private:
   std::vector<HostCall> calls_;
-  std::size_t armedAt_ = 0;  // index into calls_ plus 1; 0 when unarmed
+  std::size_t remaining_ = 0;      // calls up to the armed one; 0 when unarmed
+  std::optional<HostOp> counted_;  // the operation counted, or every one
   FaultKind kind_ = FaultKind::kRuntimeError;
   bool fired_ = false;
   std::size_t firedAt_ = 0;
