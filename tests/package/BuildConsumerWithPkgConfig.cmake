@@ -9,11 +9,8 @@
 # folder, and runs it with no LD_LIBRARY_PATH: the installed libraries carry
 # no run path to each other but the plug-in's to its own folder. Prints
 # "pkg-config is not installed" and stops when there is no pkg-config.
-foreach(var PKG_CONFIG_DIR PACKAGES SOURCE BINARY_DIR CXX_COMPILER)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ConfigureAfresh.cmake)
+vorn_require_variables(PKG_CONFIG_DIR PACKAGES SOURCE BINARY_DIR CXX_COMPILER)
 
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
 if(NOT PKG_CONFIG)
