@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// A member given twice in one object of a JSON text (see
-// firstDuplicateMember()).
+// A member given twice in one object of a JSON text (see readJson()).
 struct DuplicateMember {
   // The reference tokens (unescaped, outermost first) of the member, its
   // name last.

@@ -2,45 +2,72 @@
 #define VORN_TOOLS_SCENARIO_JSON_LOCATION_H_
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/scenario/DuplicateMember.h"
 
-// The offset in `text` of the first character of the value that the JSON
-// pointer with the reference tokens `tokens` (unescaped, outermost first)
-// names. A member that appears twice in one object is found at its last
-// occurrence, where the parser takes its value from. When a token names no
-// member or element, the offset is that of the deepest value found.
+// What readJson() found in a JSON text: the document, or where and why it
+// stopped reading.
+struct JsonReading {
+  enum class Stop {
+    kNone,       // the text is one JSON value: see `document`
+    kSyntax,     // the parser refused the text: see `problem`, `lastToken`
+    kTooDeep,    // an array or object is nested deeper than the limit
+    kDuplicate,  // an object gives one member twice: see `duplicate`
+    kNul,        // a NUL byte, at which the parser stops, is not the end
+  };
+
+  Stop stop = Stop::kNone;
+  nlohmann::json document;  // whole when `stop` is kNone
+  // The offset of the character where the text is refused: the last one
+  // the parser read for kSyntax, the bracket that opens the value too deep,
+  // the NUL byte.
+  std::size_t offset = 0;
+  std::string problem;    // the parser's message
+  std::string lastToken;  // the text the parser read last, which it quotes
+  DuplicateMember duplicate;
+};
+
+// Reads `text` in one pass of the JSON library's parser, whose verdict is
+// final: the one handler of the pass builds the document, stops at the
+// first array or object nested deeper than `maxDepth` (the outermost value
+// is at depth 1) and at the first member whose name an earlier member of
+// the same object has (names compared as they read once their escapes are
+// decoded), so the document is never built past a problem. A UTF-8 byte
+// order mark at the start is skipped as the parser skips it.
 //
-// REQUIRES: `text` is valid JSON (as nlohmann::json::sax_parse accepts it).
-// Scans without recursion, so any depth of nesting is fine. Throws
+// Never reads past the end of `text`; any bytes are accepted. Throws
 // std::bad_alloc when memory runs out.
-std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> const& tokens);
+JsonReading readJson(std::string_view text, std::size_t maxDepth);
 
-// The offset in `text` of the first '[' or '{' that opens an array or
-// object nested deeper than `maxDepth` (the outermost value is at depth 1),
-// or std::string::npos when there is none. Brackets in strings do not count.
-//
-// REQUIRES: `text` is valid JSON up to that bracket, or wholly when there is
-// none. Never reads past the end of `text`.
-std::size_t nestingOffset(std::string_view text, std::size_t maxDepth);
+// A value, or the name of a member, to be found in a JSON text.
+struct JsonTarget {
+  // The reference tokens (unescaped, outermost first) of the value.
+  std::vector<std::string> tokens;
+  // Whether the offset sought is that of the member's name (its first
+  // occurrence) rather than that of its value.
+  bool name = false;
+};
 
-// The first member, in the order of the text, whose name an earlier member
-// of the same object already has; none when every object's names differ.
-// Names are compared as they read once their escapes are decoded.
+// The offset in `text` of the first character of each of `targets`, in
+// their order, found by one more pass of the parser that readJson() runs,
+// so the two cannot disagree; the pass stops once every target is found. A
+// target that names nothing in the text, or whose place the text does not
+// reach, gets the offset of the document's value.
 //
-// REQUIRES: `text` is valid JSON up to its first NUL byte, if any, where
-// the parser stops reading. Scans without recursion and in time linear
-// in the size of `text`, keeping the names of the objects open at once.
-// Throws std::bad_alloc when memory runs out.
-std::optional<DuplicateMember> firstDuplicateMember(std::string_view text);
+// Reads only what the parser reads, so any text is fine; meant for text that
+// readJson() accepted up to the targets. Throws std::bad_alloc when memory
+// runs out.
+std::vector<std::size_t> jsonOffsets(std::string_view text, std::vector<JsonTarget> const& targets);
 
 // "line L, column C" of the character at `offset` in `text`, both counted
-// from 1; columns count bytes. The end of the text counts as one more
-// character.
+// from 1; columns count bytes, those of a byte order mark at the start of
+// the text not among them, since editors do not show it. The end of the
+// text counts as one more character.
 std::string lineAndColumn(std::string_view text, std::size_t offset);
 
 #endif  // VORN_TOOLS_SCENARIO_JSON_LOCATION_H_
