@@ -150,7 +150,7 @@ void collectTargets(json const& value, std::vector<std::string>& tokens,
 
 // The parser's verdict, readJson()'s and jsonOffsets()'s agree.
 void checkReading(std::string const& text) {
-  JsonReading const reading = readJson(text, 64);
+  JsonReading const reading = readJson(text, {64, "value", 64});
   bool parses = true;
   try {
     static_cast<void>(json::parse(text));

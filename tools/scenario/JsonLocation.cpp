@@ -94,8 +94,8 @@ class TokenPlaces {
 // The handler of readJson()'s pass.
 class Reading {
  public:
-  Reading(std::string_view text, std::size_t maxDepth, JsonReading& result)
-      : places_(text), maxDepth_(maxDepth), result_(result) {}
+  Reading(std::string_view text, JsonReadLimits const& limits, JsonReading& result)
+      : places_(text), limits_(limits), result_(result) {}
 
   bool run() { return places_.parse(*this); }
   std::size_t read() const { return places_.read(); }
@@ -121,9 +121,9 @@ class Reading {
     auto const member = object.value->get_ref<json::object_t&>().try_emplace(std::move(name));
     if (!member.second) {
       result_.stop = JsonReading::Stop::kDuplicate;
-      result_.duplicate.tokens = openTokens();
-      result_.duplicate.tokens.push_back(name);
-      result_.duplicate.second = places_.start();
+      result_.offset = places_.start();
+      result_.tokens = openTokens();
+      result_.tokens.push_back(name);
       return false;
     }
     object.key = &member.first->first;
@@ -145,6 +145,7 @@ class Reading {
   // An array or object being read.
   struct Open {
     json* value;
+    bool counted = false;              // whether an array's elements count
     std::string const* key = nullptr;  // of an object's member read last
     json* member = nullptr;            // its value, to be read next
   };
@@ -152,7 +153,25 @@ class Reading {
   template <class Value>
   bool value(Value&& value) {
     places_.reported();
+    if (!countElement())
+      return false;
     put(json(std::forward<Value>(value)));
+    return true;
+  }
+
+  // Counts the value that starts now when it is an element of a counted
+  // array; false when it is one too many.
+  bool countElement() {
+    if (open_.empty() || !open_.back().counted)
+      return true;
+    if (countedElements_ == limits_.countedElements) {
+      result_.stop = JsonReading::Stop::kTooManyElements;
+      result_.offset = places_.start();
+      result_.tokens = openTokens();
+      result_.tokens.push_back(std::to_string(open_.back().value->size()));
+      return false;
+    }
+    ++countedElements_;
     return true;
   }
 
@@ -176,12 +195,17 @@ class Reading {
 
   bool open(json::value_t type) {
     places_.reported();
-    if (open_.size() == maxDepth_) {
+    if (open_.size() == limits_.depth) {
       result_.stop = JsonReading::Stop::kTooDeep;
       result_.offset = places_.read() - 1;  // the parser read the bracket last
       return false;
     }
-    open_.push_back({put(json(type))});
+    if (!countElement())
+      return false;
+    bool const counted = type == json::value_t::array && !open_.empty() &&
+                         open_.back().value->is_object() &&
+                         *open_.back().key == limits_.countedMember;
+    open_.push_back({put(json(type)), counted});
     return true;
   }
 
@@ -202,9 +226,10 @@ class Reading {
   }
 
   TokenPlaces places_;
-  std::size_t maxDepth_;
+  JsonReadLimits const& limits_;
   JsonReading& result_;
   std::vector<Open> open_;
+  std::size_t countedElements_ = 0;
 };
 
 // The handler of jsonOffsets()'s pass. It keeps, for each array or object
@@ -323,9 +348,9 @@ class Finding {
 
 }  // namespace
 
-JsonReading readJson(std::string_view text, std::size_t maxDepth) {
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits) {
   JsonReading result;
-  Reading reading(text, maxDepth, result);
+  Reading reading(text, limits, result);
   if (reading.run()) {
     // The parser takes a NUL byte for the end of the text; it read it last.
     std::size_t const read = reading.read();
@@ -336,7 +361,7 @@ JsonReading readJson(std::string_view text, std::size_t maxDepth) {
     return result;
   }
   if (result.stop == JsonReading::Stop::kDuplicate)
-    result.duplicate.first = jsonOffsets(text, {{result.duplicate.tokens, true}}).front();
+    result.firstOffset = jsonOffsets(text, {{result.tokens, true}}).front();
   return result;
 }
 

@@ -8,41 +8,56 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/scenario/DuplicateMember.h"
+// What readJson() reads of a text at most.
+struct JsonReadLimits {
+  // Arrays and objects open at once; the outermost value is at depth 1.
+  std::size_t depth = 0;
+  // Elements of the arrays that are the value of a member named
+  // `countedMember`, together.
+  std::string_view countedMember;
+  std::size_t countedElements = 0;
+};
 
 // What readJson() found in a JSON text: the document, or where and why it
 // stopped reading.
 struct JsonReading {
   enum class Stop {
-    kNone,       // the text is one JSON value: see `document`
-    kSyntax,     // the parser refused the text: see `problem`, `lastToken`
-    kTooDeep,    // an array or object is nested deeper than the limit
-    kDuplicate,  // an object gives one member twice: see `duplicate`
-    kNul,        // a NUL byte, at which the parser stops, is not the end
+    kNone,             // the text is one JSON value: see `document`
+    kSyntax,           // the parser refused the text: see `problem`, `lastToken`
+    kTooDeep,          // an array or object is nested deeper than the limit
+    kDuplicate,        // an object gives one member twice
+    kTooManyElements,  // the counted arrays hold more elements than the limit
+    kNul,              // a NUL byte, at which the parser stops, is not the end
   };
 
   Stop stop = Stop::kNone;
   nlohmann::json document;  // whole when `stop` is kNone
   // The offset of the character where the text is refused: the last one
-  // the parser read for kSyntax, the bracket that opens the value too deep,
-  // the NUL byte.
+  // the parser read (kSyntax), the bracket that opens the value too deep,
+  // the opening quote of the second occurrence of the member given twice,
+  // the first element past the limit, the NUL byte.
   std::size_t offset = 0;
+  // The reference tokens (unescaped, outermost first) of the member given
+  // twice, its name last, or of the element past the limit.
+  std::vector<std::string> tokens;
+  // Where the name of the member given twice first occurs.
+  std::size_t firstOffset = 0;
   std::string problem;    // the parser's message
   std::string lastToken;  // the text the parser read last, which it quotes
-  DuplicateMember duplicate;
 };
 
 // Reads `text` in one pass of the JSON library's parser, whose verdict is
-// final: the one handler of the pass builds the document, stops at the
-// first array or object nested deeper than `maxDepth` (the outermost value
-// is at depth 1) and at the first member whose name an earlier member of
-// the same object has (names compared as they read once their escapes are
-// decoded), so the document is never built past a problem. A UTF-8 byte
-// order mark at the start is skipped as the parser skips it.
+// final: the one handler of the pass builds the document and stops at the
+// first array or object nested deeper than `limits.depth`, at the first
+// member whose name an earlier member of the same object has (names
+// compared as they read once their escapes are decoded) and at the first
+// element past `limits.countedElements`, so the document is never built
+// past a problem. A UTF-8 byte order mark at the start is skipped as the
+// parser skips it.
 //
 // Never reads past the end of `text`; any bytes are accepted. Throws
 // std::bad_alloc when memory runs out.
-JsonReading readJson(std::string_view text, std::size_t maxDepth);
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits);
 
 // A value, or the name of a member, to be found in a JSON text.
 struct JsonTarget {

@@ -24,8 +24,9 @@ struct ScenarioLimits {
   // Callbacks: those in the pool before the first step and those the steps
   // add (--max-callbacks).
   std::size_t callbacks = 100000;
-  // Elements of list parameters, and of triplets, over the whole scenario
-  // (--max-list-elements).
+  // Elements of list parameters, and of triplets, over the whole scenario,
+  // counted as the text is read, before they are built: those of every
+  // array given as a member "value" (--max-list-elements).
   std::size_t listElements = 10000000;
   // Steps (--max-steps).
   std::size_t steps = 1000000;

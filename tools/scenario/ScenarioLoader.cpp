@@ -98,6 +98,14 @@ std::string pointerText(std::vector<std::string> const& tokens) {
   return pointer.to_string();
 }
 
+// The place of the element of `text` whose tokens are `tokens`, at
+// `offset`: its line and column, then its JSON pointer.
+std::string place(std::string_view text, std::size_t offset,
+                  std::vector<std::string> const& tokens) {
+  std::string const line = lineAndColumn(text, offset);
+  return tokens.empty() ? line : line + ": " + pointerText(tokens);
+}
+
 // Reads a parsed document into a Scenario, checking every element before it
 // is used, and keeps what the steps may refer to.
 class Reader {
@@ -130,17 +138,10 @@ class Reader {
   }
 
  private:
-  // The place of the element whose tokens are `tokens`, at `offset`: its
-  // line and column, then its JSON pointer.
-  std::string place(std::size_t offset, std::vector<std::string> const& tokens) const {
-    std::string const line = lineAndColumn(text_, offset);
-    return tokens.empty() ? line : line + ": " + pointerText(tokens);
-  }
-
   [[noreturn]] void fail(Place const& at, std::string const& problem) const {
     std::vector<std::string> tokens = at.tokens();
     std::size_t const offset = jsonOffsets(text_, {{tokens}}).front();
-    throw ScenarioError(fileName_, place(offset, tokens), problem);
+    throw ScenarioError(fileName_, place(text_, offset, tokens), problem);
   }
 
   // Only the first kMaxWarnings warnings are given whole, placed together
@@ -162,7 +163,7 @@ class Reader {
     std::vector<std::string> result;
     for (std::size_t i = 0; i < warnings_.size(); ++i) {
       result.push_back(file + ": " +
-                       escapeForTerminal(place(offsets[i], warnings_[i].target.tokens)) +
+                       escapeForTerminal(place(text_, offsets[i], warnings_[i].target.tokens)) +
                        ": warning: " + warnings_[i].problem);
     }
     if (unshownWarnings_ > 0)
@@ -528,11 +529,6 @@ class Reader {
   List listOf(json const& value, Place const& at,
               Element (Reader::*element)(json const&, Place const&)) {
     json const& items = array(value, at);
-    if (items.size() > limits_.listElements - listElements_)
-      fail(at / (limits_.listElements - listElements_),
-           "the scenario has more than the limit of " + std::to_string(limits_.listElements) +
-               " list elements (--max-list-elements)");
-    listElements_ += items.size();
     List list;
     for (std::size_t i = 0; i < items.size(); ++i)
       list.values.push_back((this->*element)(items[i], at / i));
@@ -551,7 +547,6 @@ class Reader {
   std::unordered_set<std::uint64_t> typePaths_;     // see recordTypes()
   std::unordered_set<std::uint64_t> modelObjects_;  // see countObjects()
   std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
-  std::size_t listElements_ = 0;   // of the lists and triplets read so far
   struct Warning {
     JsonTarget target;
     std::string problem;
@@ -564,7 +559,10 @@ class Reader {
 
 Scenario loadScenario(std::string const& text, std::string const& fileName,
                       ScenarioLimits const& limits) {
-  JsonReading reading = readJson(text, limits.depth);
+  // A list's or triplet's elements are those of the array that is the
+  // value of a member "value", the only member an array of values is given
+  // to; they are counted as they are read, before they are built.
+  JsonReading reading = readJson(text, {limits.depth, "value", limits.listElements});
   switch (reading.stop) {
     case JsonReading::Stop::kNone:
       break;
@@ -575,17 +573,18 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
       throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           "the JSON nesting is deeper than the limit of " +
                               std::to_string(limits.depth) + " (--max-depth)");
-    case JsonReading::Stop::kDuplicate: {
+    case JsonReading::Stop::kDuplicate:
       // The parser would keep the last of two members of one name; a
       // scenario means one of them only, and which one cannot be told.
-      DuplicateMember const& duplicate = reading.duplicate;
-      throw ScenarioError(fileName,
-                          lineAndColumn(text, duplicate.second) + ": " +
-                              pointerText(duplicate.tokens),
-                          "the member " + quote(duplicate.tokens.back()) +
+      throw ScenarioError(fileName, place(text, reading.offset, reading.tokens),
+                          "the member " + quote(reading.tokens.back()) +
                               " is given twice (first at " +
-                              lineAndColumn(text, duplicate.first) + ")");
-    }
+                              lineAndColumn(text, reading.firstOffset) + ")");
+    case JsonReading::Stop::kTooManyElements:
+      throw ScenarioError(fileName, place(text, reading.offset, reading.tokens),
+                          "the scenario has more than the limit of " +
+                              std::to_string(limits.listElements) +
+                              " list elements (--max-list-elements)");
     case JsonReading::Stop::kNul:
       throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           "unexpected NUL byte (in a string, write it as \\u0000)");
