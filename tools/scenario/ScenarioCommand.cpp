@@ -212,7 +212,8 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       return 2;
     if (!explain.empty() && !namesCallback(scenario, explain)) {
       err << escapeForTerminal(scenarioFileName(scenarioFile))
-          << ": --explain: the scenario has no callback named \"" << escapeForTerminal(explain)
+          << ": --explain: the scenario has no callback named \""
+          << escapeForTerminal(excerpt(explain))
           << "\"\n";
       return 2;
     }

@@ -312,6 +312,11 @@ BadInput const kBadInputs[] = {
      withSteps("[{}]"),
      {"--max-trace-lines", "2"},
      "s.json: step 1: the trace would have more than the limit of 2 lines (--max-trace-lines)"},
+    {"--explain naming no callback, its long name quoted by an excerpt",
+     withSteps("[{}]"),
+     {"--explain", std::string(100, 'n')},
+     "s.json: --explain: the scenario has no callback named \"" + std::string(40, 'n') +
+         "... (100 bytes)\"\n"},
     {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps"},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
