@@ -94,8 +94,9 @@ class TokenPlaces {
 // The handler of readJson()'s pass.
 class Reading {
  public:
-  Reading(std::string_view text, JsonReadLimits const& limits, JsonReading& result)
-      : places_(text), limits_(limits), result_(result) {}
+  Reading(std::string_view text, JsonReadLimits const& limits, JsonElementSink* sink,
+          JsonReading& result)
+      : places_(text), limits_(limits), sink_(sink), result_(result) {}
 
   bool run() { return places_.parse(*this); }
   std::size_t read() const { return places_.read(); }
@@ -146,6 +147,8 @@ class Reading {
   struct Open {
     json* value;
     bool counted = false;              // whether an array's elements count
+    bool taken = false;                // whether the sink takes an array's elements
+    std::size_t elements = 0;          // of an array, read so far
     std::string const* key = nullptr;  // of an object's member read last
     json* member = nullptr;            // its value, to be read next
   };
@@ -156,7 +159,16 @@ class Reading {
     if (!countElement())
       return false;
     put(json(std::forward<Value>(value)));
+    handOver();
     return true;
+  }
+
+  // Hands the element just read whole to the sink, when it takes it.
+  void handOver() {
+    if (open_.empty() || !open_.back().taken)
+      return;
+    sink_->element(*open_.front().key, open_.back().elements - 1, element_);
+    element_ = nullptr;
   }
 
   // Counts the value that starts now when it is an element of a counted
@@ -168,7 +180,7 @@ class Reading {
       result_.stop = JsonReading::Stop::kTooManyElements;
       result_.offset = places_.start();
       result_.tokens = openTokens();
-      result_.tokens.push_back(std::to_string(open_.back().value->size()));
+      result_.tokens.push_back(std::to_string(open_.back().elements));
       return false;
     }
     ++countedElements_;
@@ -185,6 +197,11 @@ class Reading {
     }
     Open& at = open_.back();
     if (at.value->is_array()) {
+      ++at.elements;
+      if (at.taken) {
+        element_ = std::move(value);
+        return &element_;
+      }
       json::array_t& array = at.value->get_ref<json::array_t&>();
       array.push_back(std::move(value));
       return &array.back();
@@ -202,16 +219,19 @@ class Reading {
     }
     if (!countElement())
       return false;
-    bool const counted = type == json::value_t::array && !open_.empty() &&
-                         open_.back().value->is_object() &&
-                         *open_.back().key == limits_.countedMember;
-    open_.push_back({put(json(type)), counted});
+    bool const isArray = type == json::value_t::array;
+    bool const inObject = !open_.empty() && open_.back().value->is_object();
+    bool const counted = isArray && inObject && *open_.back().key == limits_.countedMember;
+    bool const taken = isArray && inObject && open_.size() == 1 && sink_ != nullptr &&
+                       sink_->takes(*open_.back().key);
+    open_.push_back({put(json(type)), counted, taken});
     return true;
   }
 
   bool close() {
     places_.reported();
     open_.pop_back();
+    handOver();
     return true;
   }
 
@@ -220,16 +240,18 @@ class Reading {
     std::vector<std::string> tokens;
     for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
       Open const& at = open_[i];
-      tokens.push_back(at.value->is_array() ? std::to_string(at.value->size() - 1) : *at.key);
+      tokens.push_back(at.value->is_array() ? std::to_string(at.elements - 1) : *at.key);
     }
     return tokens;
   }
 
   TokenPlaces places_;
   JsonReadLimits const& limits_;
+  JsonElementSink* sink_;
   JsonReading& result_;
   std::vector<Open> open_;
   std::size_t countedElements_ = 0;
+  json element_;  // of a taken array, being read
 };
 
 // The handler of jsonOffsets()'s pass. It keeps, for each array or object
@@ -348,9 +370,10 @@ class Finding {
 
 }  // namespace
 
-JsonReading readJson(std::string_view text, JsonReadLimits const& limits) {
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits,
+                     JsonElementSink* sink) {
   JsonReading result;
-  Reading reading(text, limits, result);
+  Reading reading(text, limits, sink, result);
   if (reading.run()) {
     // The parser takes a NUL byte for the end of the text; it read it last.
     std::size_t const read = reading.read();

@@ -46,8 +46,27 @@ struct JsonReading {
   std::string lastToken;  // the text the parser read last, which it quotes
 };
 
+// Takes elements of the document's arrays from readJson() one by one, as
+// the pass reads each, so that the document need not hold them all.
+class JsonElementSink {
+ public:
+  virtual ~JsonElementSink() = default;
+
+  // Whether the elements of the array that is the document's member `name`
+  // come to element() rather than stay in the document, where the array is
+  // then left empty. Asked as the array opens; the document's members before
+  // it are read whole by then.
+  virtual bool takes(std::string const& name) = 0;
+
+  // The element `index` of the document's member `name`, whole, to be taken
+  // or dropped: the pass overwrites `value` after the call. `name` lives as
+  // long as the document. Must not throw but std::bad_alloc.
+  virtual void element(std::string const& name, std::size_t index, nlohmann::json& value) = 0;
+};
+
 // Reads `text` in one pass of the JSON library's parser, whose verdict is
-// final: the one handler of the pass builds the document and stops at the
+// final: the one handler of the pass builds the document (handing to `sink`,
+// when there is one, the elements it takes) and stops at the
 // first array or object nested deeper than `limits.depth`, at the first
 // member whose name an earlier member of the same object has (names
 // compared as they read once their escapes are decoded) and at the first
@@ -57,7 +76,8 @@ struct JsonReading {
 //
 // Never reads past the end of `text`; any bytes are accepted. Throws
 // std::bad_alloc when memory runs out.
-JsonReading readJson(std::string_view text, JsonReadLimits const& limits);
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits,
+                     JsonElementSink* sink = nullptr);
 
 // A value, or the name of a member, to be found in a JSON text.
 struct JsonTarget {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -106,38 +107,75 @@ std::string place(std::string_view text, std::size_t offset,
   return tokens.empty() ? line : line + ": " + pointerText(tokens);
 }
 
-// Reads a parsed document into a Scenario, checking every element before it
-// is used, and keeps what the steps may refer to.
-class Reader {
+// Reads a scenario into a Scenario, checking every element before it is
+// used, and keeps what the steps may refer to. The elements of "objects",
+// "callbacks" and "steps" come one by one as the text is read, each once
+// those it may refer to are read (see takes()), so that the document never
+// holds them all; the rest of the document comes to finish(). The first
+// problem found in the elements waits for the end of the text, so that a
+// problem of the JSON text anywhere, then one of the document's own
+// members, comes first, as it would in a document read whole.
+class Reader : public JsonElementSink {
  public:
   Reader(std::string const& text, std::string const& fileName, ScenarioLimits const& limits)
       : text_(text), fileName_(fileName), limits_(limits) {}
 
-  // Reads `document`, and drops each object, callback and step from it once
-  // read, so that the document shrinks as the scenario grows.
-  Scenario read(json& document) {
+  bool takes(std::string const& name) override {
+    // Past a problem, elements are only read for the JSON checks.
+    bool const taken = failure_ || name == "objects" ||
+                       (name == "callbacks" && taken_.count("objects") > 0) ||
+                       (name == "steps" && taken_.count("objects") > 0 &&
+                        taken_.count("callbacks") > 0);
+    if (taken)
+      taken_.insert(name);
+    return taken;
+  }
+
+  void element(std::string const& name, std::size_t index, json& value) override {
+    if (failure_)
+      return;
+    Place const root;
+    Place const section = root / name;
+    try {
+      readElement(name, value, section / index);
+    } catch (ScenarioError const& error) {
+      failure_ = error;
+    }
+  }
+
+  // Reads what the document holds besides the elements taken, and drops
+  // each object, callback and step from it once read, so that the document
+  // shrinks as the scenario grows. Throws the first problem found.
+  Scenario finish(json& document) {
     Place const root;
     checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
-    Scenario scenario;
     if (json const* description = member(document, "description"))
-      scenario.description = text(*description, root / "description");
-    forEachReleased(document, root, "objects", [&](json const& item, Place const& at) {
-      scenario.objects.push_back(object(item, at));
-    });
-    forEachReleased(document, root, "callbacks", [&](json const& item, Place const& at) {
-      scenario.callbacks.push_back(newCallback(item, at));
-    });
-    forEachReleased(document, root, "steps", [&](json const& item, Place const& at) {
-      if (scenario.steps.size() == limits_.steps)
-        fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
-                     " steps (--max-steps)");
-      scenario.steps.push_back(step(item, at));
-    });
-    scenario.warnings = placedWarnings();
-    return scenario;
+      scenario_.description = text(*description, root / "description");
+    if (failure_)
+      throw *failure_;
+    for (char const* name : {"objects", "callbacks", "steps"}) {
+      forEachReleased(document, root, name,
+                      [&](json const& item, Place const& at) { readElement(name, item, at); });
+    }
+    scenario_.warnings = placedWarnings();
+    return std::move(scenario_);
   }
 
  private:
+  // Reads the element at `at` of the document's member `name`.
+  void readElement(std::string_view name, json const& item, Place const& at) {
+    if (name == "objects") {
+      scenario_.objects.push_back(object(item, at));
+    } else if (name == "callbacks") {
+      scenario_.callbacks.push_back(newCallback(item, at));
+    } else {
+      if (scenario_.steps.size() == limits_.steps)
+        fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
+                     " steps (--max-steps)");
+      scenario_.steps.push_back(step(item, at));
+    }
+  }
+
   [[noreturn]] void fail(Place const& at, std::string const& problem) const {
     std::vector<std::string> tokens = at.tokens();
     std::size_t const offset = jsonOffsets(text_, {{tokens}}).front();
@@ -538,6 +576,9 @@ class Reader {
   std::string const& text_;
   std::string fileName_;
   ScenarioLimits const& limits_;
+  Scenario scenario_;
+  std::set<std::string> taken_;             // the members whose elements came one by one
+  std::optional<ScenarioError> failure_;    // the first problem of an element
   // The declared objects, each with the names of its parameters that exist
   // so far.
   std::unordered_map<ObjectPath, std::unordered_set<std::string>> objects_;
@@ -562,7 +603,8 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
   // A list's or triplet's elements are those of the array that is the
   // value of a member "value", the only member an array of values is given
   // to; they are counted as they are read, before they are built.
-  JsonReading reading = readJson(text, {limits.depth, "value", limits.listElements});
+  Reader reader(text, fileName, limits);
+  JsonReading reading = readJson(text, {limits.depth, "value", limits.listElements}, &reader);
   switch (reading.stop) {
     case JsonReading::Stop::kNone:
       break;
@@ -589,7 +631,7 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
       throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           "unexpected NUL byte (in a string, write it as \\u0000)");
   }
-  return Reader(text, fileName, limits).read(reading.document);
+  return reader.finish(reading.document);
 }
 
 std::string scenarioFileName(std::string const& path) {

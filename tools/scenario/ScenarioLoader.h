@@ -15,7 +15,11 @@
 // step, and adds only callbacks whose name was never taken. No object of the
 // JSON text may give one member twice. The text is read once, by readJson()
 // (tools/scenario/JsonLocation.h): a byte order mark at its start is
-// ignored, a NUL byte outside a string is an error.
+// ignored, a NUL byte outside a string is an error. The objects, callbacks
+// and steps are read one by one as the text goes, each once what it may
+// refer to is read, so that no whole JSON document is held beside the
+// scenario when the text gives them in that order; the problem reported is
+// the one a whole document would give.
 //
 // Throws ScenarioError, naming `fileName` and the place, for any text that is
 // not a valid scenario, and for one that passes a limit of `limits` other

@@ -1,5 +1,7 @@
 // How the runner reads a scenario's text: a UTF-8 byte order mark at the
-// start changes nothing, neither the run nor the places of errors.
+// start changes nothing, neither the run nor the places of errors; nor does
+// the order of the document's members, though the elements of each are read
+// as the text goes.
 #include <string>
 #include <vector>
 
@@ -50,6 +52,48 @@ TEST(ScenarioTextTest, AByteOrderMarkChangesNeitherTheRunNorThePlaceOfAnError) {
     EXPECT_EQ(marked.status, plain.status);
     EXPECT_EQ(marked.out, plain.out);
     EXPECT_EQ(marked.err, plain.err);
+  }
+}
+
+TEST(ScenarioTextTest, TheOrderOfTheDocumentsMembersChangesNothing) {
+  std::string const objects =
+      R"("objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": 1}}}])";
+  std::string const callbacks =
+      R"("callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}])";
+  std::string const description = R"("description": "d")";
+  struct Case {
+    char const* name;
+    std::string steps;
+    int status;
+  };
+  Case const cases[] = {
+      {"steps that run",
+       R"("steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}]},
+                    {"removeCallbacks": ["cb"]}])",
+       0},
+      {"a step naming an object not declared",
+       R"("steps": [{"set": [{"object": "/B", "parameter": "x", "kind": "Real", "value": 2}]}])",
+       2},
+      {"a step removing a callback not in the pool", R"("steps": [{"removeCallbacks": ["x"]}])",
+       2},
+  };
+  for (Case const& test : cases) {
+    SCOPED_TRACE(test.name);
+    RunnerResult const inOrder = runOn(
+        "{" + description + ", " + objects + ", " + callbacks + ", " + test.steps + "}", {});
+    EXPECT_EQ(inOrder.status, test.status) << inOrder.err;
+    for (std::string const& reordered :
+         {"{" + test.steps + ", " + callbacks + ", " + objects + ", " + description + "}",
+          "{" + callbacks + ", " + test.steps + ",\n" + objects + ", " + description + "}",
+          "{" + objects + ", " + test.steps + ", " + callbacks + ", " + description + "}"}) {
+      SCOPED_TRACE(reordered);
+      RunnerResult const run = runOn(reordered, {});
+      EXPECT_EQ(run.status, inOrder.status);
+      EXPECT_EQ(run.out, inOrder.out);
+      // The places differ with the order; the problem must not.
+      std::string const problem = inOrder.err.substr(inOrder.err.rfind(": ") + 1);
+      EXPECT_NE(run.err.find(problem), std::string::npos) << run.err;
+    }
   }
 }
 
