@@ -120,19 +120,22 @@ class Reader : public JsonElementSink {
   Reader(std::string const& text, std::string const& fileName, ScenarioLimits const& limits)
       : text_(text), fileName_(fileName), limits_(limits) {}
 
+  // Callbacks wait for the objects, steps for both. The elements of any
+  // other array are dropped: past a problem, they are only read for the
+  // JSON checks, and in a member other than the three, an array is a
+  // problem of the document, whatever it holds.
   bool takes(std::string const& name) override {
-    // Past a problem, elements are only read for the JSON checks.
-    bool const taken = failure_ || name == "objects" ||
-                       (name == "callbacks" && taken_.count("objects") > 0) ||
-                       (name == "steps" && taken_.count("objects") > 0 &&
-                        taken_.count("callbacks") > 0);
-    if (taken)
-      taken_.insert(name);
-    return taken;
+    bool const waits = (name == "callbacks" && taken_.count("objects") == 0) ||
+                       (name == "steps" && (taken_.count("objects") == 0 ||
+                                            taken_.count("callbacks") == 0));
+    if (!failure_ && waits)
+      return false;
+    taken_.insert(name);
+    return true;
   }
 
   void element(std::string const& name, std::size_t index, json& value) override {
-    if (failure_)
+    if (failure_ || (name != "objects" && name != "callbacks" && name != "steps"))
       return;
     Place const root;
     Place const section = root / name;
