@@ -192,6 +192,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   addLimit(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
   addLimit(app, "objects", limits.objects,
            "Accept at most N objects in the model (the declared ones and those above them)");
+  addLimit(app, "callbacks", limits.callbacks,
+           "Accept at most N callbacks (those before the first step and those steps add)");
+  addLimit(app, "list-elements", limits.listElements,
+           "Accept at most N elements of list and triplet values in the whole scenario");
   addLimit(app, "steps", limits.steps, "Accept at most N steps");
   addLimit(app, "trace-lines", limits.traceLines,
            "Stop before the trace passes N lines, counted as the run goes");
@@ -214,7 +218,8 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       return 2;
     if (!explain.empty() && !namesCallback(scenario, explain)) {
       err << escapeForTerminal(scenarioFileName(scenarioFile))
-          << ": --explain: the scenario has no callback named \"" << escapeForTerminal(explain)
+          << ": --explain: the scenario has no callback named \""
+          << escapeForTerminal(excerpt(explain))
           << "\"\n";
       return 2;
     }
