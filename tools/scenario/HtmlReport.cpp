@@ -7,6 +7,7 @@
 
 #include "host/NodeTypes.h"
 #include "tools/scenario/GraphLayout.h"
+#include "tools/scenario/NodeStyle.h"
 #include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceWriter.h"
 
@@ -155,11 +156,13 @@ std::string htmlReport(std::string const& description, std::vector<Trace::Snapsh
       << "<title>Scenario report</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
       << "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" << pageText(description)
       << "</p>\n"
-      << "<p class=\"legend\"><span style=\"background:#dbe9f6\">callback</span>"
-      << "<span style=\"background:#f6ecd5\">expression parameter</span>"
-      << "<span style=\"background:#f6b26b\">changed in the step</span>"
-      << "<span style=\"border:3px dashed #1f5fa8\">announced in the step</span>"
-      << "<span style=\"background:#f2b8b5\">became pending</span></p>\n</header>\n"
+      << "<p class=\"legend\"><span style=\"background:" << nodeStyle(kCallbackNodeType).fill
+      << "\">callback</span><span style=\"background:" << nodeStyle(kExpressionNodeType).fill
+      << "\">expression parameter</span><span style=\"background:" << kChangedFill
+      << "\">changed in the step</span><span style=\"border:" << kAnnouncedBorderWidth
+      << "px dashed " << kAnnouncedBorder
+      << "\">announced in the step</span><span style=\"background:" << kPendingFill
+      << "\">became pending</span></p>\n</header>\n"
       << "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n";
   for (std::size_t i = 0; i < steps.size(); ++i) {
     std::string const number = std::to_string(i + 1);
