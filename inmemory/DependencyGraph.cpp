@@ -10,23 +10,35 @@ template <class Ends>
 std::vector<NodeInfo> toVector(Ends const& ends) {
   std::vector<NodeInfo> nodes;
   nodes.reserve(ends.size());
-  for (NodeInfo const* end : ends)
-    nodes.push_back(*end);
+  for (auto const* end : ends)
+    nodes.push_back(end->first);
   return nodes;
 }
 
 }  // namespace
+
+bool DependencyGraph::ByInfo::operator()(Entry const* a, Entry const* b) const {
+  return a->first < b->first;
+}
+
+bool DependencyGraph::ByInfo::operator()(Entry const* a, NodeInfo const& b) const {
+  return a->first < b;
+}
+
+bool DependencyGraph::ByInfo::operator()(NodeInfo const& a, Entry const* b) const {
+  return a < b->first;
+}
 
 // The vertices first, then each edge between the copies of its ends.
 DependencyGraph::DependencyGraph(DependencyGraph const& other) {
   for (auto const& vertex : other.vertices_)
     vertices_.emplace_hint(vertices_.end(), vertex.first, Vertex());
   for (auto const& vertex : other.vertices_) {
-    auto const child = vertices_.find(vertex.first);
-    for (NodeInfo const* parent : vertex.second.parents) {
-      auto const copy = vertices_.find(*parent);
-      child->second.parents.insert(child->second.parents.end(), &copy->first);
-      copy->second.children.insert(&child->first);
+    Entry* child = &*vertices_.find(vertex.first);
+    for (Entry const* parent : vertex.second.parents) {
+      Entry* copy = &*vertices_.find(parent->first);
+      child->second.parents.insert(child->second.parents.end(), copy);
+      copy->second.children.insert(child);
     }
   }
 }
@@ -61,7 +73,8 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   ordered.reserve(parents.size());
   for (NodeInfo const& parent : parents)
     ordered.push_back(&parent);
-  std::sort(ordered.begin(), ordered.end(), ByInfo());
+  std::sort(ordered.begin(), ordered.end(),
+            [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; });
   ordered.erase(std::unique(ordered.begin(), ordered.end(),
                             [](NodeInfo const* a, NodeInfo const* b) { return *a == *b; }),
                 ordered.end());
@@ -69,13 +82,13 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   // A vertex made here keeps its place when it moves into the graph, so the
   // new edges can name it before.
   std::map<NodeInfo, Vertex> missing;
-  auto const vertexOf = [&](NodeInfo const& info) -> NodeInfo const* {
+  auto const vertexOf = [&](NodeInfo const& info) -> Entry* {
     auto const existing = vertices_.find(info);
     if (existing != vertices_.end())
-      return &existing->first;
-    return &missing.try_emplace(info).first->first;
+      return &*existing;
+    return &*missing.try_emplace(info).first;
   };
-  NodeInfo const* child = vertexOf(node);
+  Entry* child = vertexOf(node);
   Ends newParents;
   std::vector<Ends> childEntries;
   childEntries.reserve(ordered.size());
@@ -85,13 +98,13 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   }
 
   vertices_.merge(missing);
-  Vertex& vertex = vertices_.find(node)->second;
+  Vertex& vertex = child->second;
   vertex.parents.swap(newParents);
-  for (NodeInfo const* former : newParents)
-    erase(vertices_.find(*former)->second.children, node);
+  for (Entry* former : newParents)
+    erase(former->second.children, node);
   auto entry = childEntries.begin();
-  for (NodeInfo const* parent : vertex.parents) {
-    vertices_.find(*parent)->second.children.insert(entry->extract(entry->begin()));
+  for (Entry* parent : vertex.parents) {
+    parent->second.children.insert(entry->extract(entry->begin()));
     ++entry;
   }
 }
@@ -101,7 +114,7 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
 bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents) {
   if (parents.size() < vertex.parents.size())
     return false;
-  std::vector<NodeInfo const*> named;
+  std::vector<Entry const*> named;
   named.reserve(parents.size());
   for (NodeInfo const& parent : parents) {
     auto const found = vertex.parents.find(parent);
@@ -120,13 +133,13 @@ void DependencyGraph::remove(NodeInfo const& node) noexcept {
   auto const found = vertices_.find(node);
   if (found == vertices_.end())
     return;
-  for (NodeInfo const* parent : found->second.parents) {
-    if (*parent != node)
-      erase(vertices_.find(*parent)->second.children, node);
+  for (Entry* parent : found->second.parents) {
+    if (parent->first != node)
+      erase(parent->second.children, node);
   }
-  for (NodeInfo const* child : found->second.children) {
-    if (*child != node)
-      erase(vertices_.find(*child)->second.parents, node);
+  for (Entry* child : found->second.children) {
+    if (child->first != node)
+      erase(child->second.parents, node);
   }
   vertices_.erase(found);
 }
@@ -153,13 +166,13 @@ std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
   auto const start = vertices_.find(node);
   if (start == vertices_.end())
     return result;
-  std::set<NodeInfo const*> seen{&start->first};
-  std::deque<Vertex const*> queue{&start->second};
+  std::set<Entry const*> seen{&*start};
+  std::deque<Entry const*> queue{&*start};
   while (!queue.empty()) {
-    for (NodeInfo const* child : queue.front()->children) {
+    for (Entry const* child : queue.front()->second.children) {
       if (seen.insert(child).second) {
-        result.push_back(*child);
-        queue.push_back(&vertices_.find(*child)->second);
+        result.push_back(child->first);
+        queue.push_back(child);
       }
     }
     queue.pop_front();
@@ -175,28 +188,37 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
   // well, so that a node follows everything it depends on. A vertex without
   // parents that is not wanted adds nothing, so the walk passes it by.
   struct Walk {
-    DependencyGraph const& graph;
+    std::map<NodeInfo, Vertex> const& vertices;
     std::set<NodeInfo> const& wanted;
     std::set<NodeInfo>& entered;
     std::vector<NodeInfo>& result;
 
     void visit(NodeInfo const& node) {
-      auto const vertex = graph.vertices_.find(node);
-      bool const isWanted = wanted.count(node) != 0;
-      if (vertex == graph.vertices_.end() || vertex->second.parents.empty()) {
-        if (isWanted && entered.insert(node).second)
+      auto const vertex = vertices.find(node);
+      if (vertex == vertices.end()) {
+        if (wanted.count(node) != 0 && entered.insert(node).second)
           result.push_back(node);
         return;
       }
-      if (!entered.insert(node).second)
+      visit(*vertex);
+    }
+
+    void visit(Entry const& vertex) {
+      bool const isWanted = wanted.count(vertex.first) != 0;
+      if (vertex.second.parents.empty()) {
+        if (isWanted && entered.insert(vertex.first).second)
+          result.push_back(vertex.first);
         return;
-      for (NodeInfo const* parent : vertex->second.parents)
+      }
+      if (!entered.insert(vertex.first).second)
+        return;
+      for (Entry const* parent : vertex.second.parents)
         visit(*parent);
       if (isWanted)
-        result.push_back(node);
+        result.push_back(vertex.first);
     }
   };
-  Walk walk{*this, wanted, entered, result};
+  Walk walk{vertices_, wanted, entered, result};
   for (NodeInfo const& node : nodes)
     walk.visit(node);
   return result;

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "host/NodeInfo.h"
@@ -57,17 +58,20 @@ class DependencyGraph {
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:
+  struct Vertex;
+  /// A vertex with its NodeInfo: an element of vertices_, which stays where
+  /// it is while the vertex exists.
+  using Entry = std::pair<NodeInfo const, Vertex>;
+
   /// Orders the vertices that edges name by their NodeInfo, and finds them
   /// by a NodeInfo alone.
   struct ByInfo {
     using is_transparent = void;
-    bool operator()(NodeInfo const* a, NodeInfo const* b) const { return *a < *b; }
-    bool operator()(NodeInfo const* a, NodeInfo const& b) const { return *a < b; }
-    bool operator()(NodeInfo const& a, NodeInfo const* b) const { return a < *b; }
+    bool operator()(Entry const* a, Entry const* b) const;
+    bool operator()(Entry const* a, NodeInfo const& b) const;
+    bool operator()(NodeInfo const& a, Entry const* b) const;
   };
-  /// Vertices named by the keys of vertices_, which stay where they are
-  /// while their vertex exists.
-  using Ends = std::set<NodeInfo const*, ByInfo>;
+  using Ends = std::set<Entry*, ByInfo>;
 
   struct Vertex {
     Ends parents;
