@@ -25,3 +25,14 @@ void CheckingDependencyManager::withdrawObjectSource(std::string const& nodeType
     }
   }
 }
+
+void CheckingDependencyManager::sourceGoes(IUpdateableObjectSource const& source) {
+  for (std::unique_ptr<CheckingSource> const& checking : sources_) {
+    if (&checking->source() != &source || checking->withdrawn())
+      continue;
+    monitor_.breach(kWithdrawBeforeDeleting +
+                    ("the agent registered as a " + checking->nodeType()) +
+                    " source was deleted while still registered");
+    checking->gone();
+  }
+}

@@ -39,6 +39,11 @@ class CheckingDependencyManager : public DependencyManager {
   // breach. Does nothing when `source` is not registered for `nodeType`.
   void withdrawObjectSource(std::string const& nodeType, IUpdateableObjectSource const& source);
 
+  // `source` is about to be deleted: for each of its stand-ins still
+  // registered, records a breach and keeps the host's manager from reaching
+  // the source or its nodes from then on.
+  void sourceGoes(IUpdateableObjectSource const& source);
+
  private:
   DependencyManager& inner_;
   HostCallMonitor& monitor_;

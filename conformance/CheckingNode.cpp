@@ -17,27 +17,43 @@ CheckingNode::~CheckingNode() {
 }
 
 UpdateStatus CheckingNode::update() {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("update"));
+  std::string const call = describe("update");
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  if (gone(call))
+    return UpdateStatus{};
   return node_.update();
 }
 
 std::vector<NodeInfo> CheckingNode::findParents() const {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("findParents"));
+  std::string const call = describe("findParents");
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  if (gone(call))
+    return {};
   return node_.findParents();
 }
 
 void CheckingNode::collect(IUpdateableInfoCollector& collector) {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("collect"));
+  std::string const call = describe("collect");
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  if (gone(call))
+    return;
   node_.collect(collector);
 }
 
 std::string CheckingNode::debugInfo() const {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("debugInfo"));
+  std::string const call = describe("debugInfo");
+  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  if (gone(call))
+    return "";
   return node_.debugInfo();
+}
+
+bool CheckingNode::gone(std::string const& call) const {
+  if (orphaned_) {
+    monitor_.breach(kWithdrawBeforeDeleting + ("the host called " + call) +
+                    " after deleting its agent");
+  }
+  return orphaned_;
 }
 
 std::string CheckingNode::describe(char const* operation) const {

@@ -15,11 +15,12 @@ class CheckingSource;
 // The stand-in that a CheckingSource hands the host for one of the
 // plug-in's nodes: it passes every operation on to the node, each as a call
 // by the host (so a call that arrives while another runs is a breach), and
-// notices when the host deletes it, which the host must never do.
+// notices when the host deletes it, which the host must never do. Once the
+// node is gone with its agent, a call is a breach and does not reach it.
 class CheckingNode : public IUpdateable {
  public:
-  // REQUIRES: `node`, `owner` and `monitor` outlive this stand-in, unless
-  // the host breaks its promise and deletes it.
+  // REQUIRES: `node` outlives this stand-in until orphan(); `owner` and
+  // `monitor` outlive it, unless the host breaks its promise and deletes it.
   CheckingNode(IUpdateable& node, NodeInfo const& info, CheckingSource& owner,
                HostCallMonitor& monitor);
 
@@ -34,7 +35,13 @@ class CheckingNode : public IUpdateable {
   // The owner is about to delete the stand-in.
   void release() { released_ = true; }
 
+  // The node is being deleted with its agent.
+  void orphan() { orphaned_ = true; }
+
  private:
+  // True, and a breach recorded, when `call` comes after the node went.
+  bool gone(std::string const& call) const;
+
   std::string describe(char const* operation) const;
 
   IUpdateable& node_;
@@ -42,6 +49,7 @@ class CheckingNode : public IUpdateable {
   CheckingSource& owner_;
   HostCallMonitor& monitor_;
   bool released_ = false;
+  bool orphaned_ = false;
 };
 
 #endif  // VORN_CONFORMANCE_CHECKING_NODE_H_

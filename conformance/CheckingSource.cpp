@@ -16,6 +16,11 @@ IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
         call + " after withdrawing it");
     return nullptr;
   }
+  if (gone_) {
+    monitor_.breach(kWithdrawBeforeDeleting + ("the host called " + call) +
+                    " after deleting its agent");
+    return nullptr;
+  }
   IUpdateable* const node = source_.createUpdateableObject(info);
   if (!node)
     return nullptr;
@@ -23,6 +28,12 @@ IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
   if (!checking)
     checking = std::make_unique<CheckingNode>(*node, info, *this, monitor_);
   return checking.get();
+}
+
+void CheckingSource::gone() {
+  gone_ = true;
+  for (auto& node : nodes_)
+    node.second->orphan();
 }
 
 void CheckingSource::forget(CheckingNode& node) {

@@ -4,9 +4,7 @@
 
 HostCallMonitor::RunningCall::RunningCall(HostCallMonitor& monitor, Caller caller,
                                           std::string const& call)
-    : monitor_(monitor) {
-  monitor_.enter(caller, call);
-}
+    : monitor_(monitor), outOfTurn_(!monitor_.enter(caller, call)) {}
 
 HostCallMonitor::RunningCall::~RunningCall() {
   monitor_.leave();
@@ -22,10 +20,12 @@ void HostCallMonitor::throwIfBreached() const {
     throw HostPromiseBreach(firstBreach_);
 }
 
-void HostCallMonitor::enter(Caller caller, std::string const& call) {
-  if (caller == Caller::kHost && !running_.empty()) {
+bool HostCallMonitor::enter(Caller caller, std::string const& call) {
+  bool const inTurn = caller == Caller::kPlugin || running_.empty();
+  if (!inTurn) {
     breach("calls come one at a time: the host called " + call + " while " + running_.back() +
            " was running");
   }
   running_.push_back(call);
+  return inTurn;
 }

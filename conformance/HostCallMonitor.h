@@ -32,8 +32,12 @@ class HostCallMonitor {
     RunningCall(RunningCall const&) = delete;
     RunningCall& operator=(RunningCall const&) = delete;
 
+    // The call came while another was running, which enter() recorded.
+    bool outOfTurn() const { return outOfTurn_; }
+
    private:
     HostCallMonitor& monitor_;
+    bool outOfTurn_;
   };
 
   // Records `breach` when it is the first one.
@@ -48,8 +52,8 @@ class HostCallMonitor {
   void throwIfBreached() const;
 
   // The call `call` by `caller` starts. A call by the host records a breach
-  // when another call is running.
-  void enter(Caller caller, std::string const& call);
+  // when another call is running, and then enter() returns false.
+  bool enter(Caller caller, std::string const& call);
 
   // The call entered last ends.
   void leave() { running_.pop_back(); }

@@ -33,9 +33,11 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
   // A host that is never made runs no destructor, so a given manager must
   // not keep the agent registered.
   try {
+    if (monitor_)
+      agent_ = std::make_unique<CheckingAgent>(std::move(agent_), *checkingManager_, *monitor_);
     manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
   } catch (...) {
-    withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
+    withdraw(kCallbackNodeType, agentSource());
     throw;
   }
 }
@@ -43,7 +45,7 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
 ReferenceHost::~ReferenceHost() {
   // The factory registered the agent as the source of callback nodes; the
   // manager must not ask it for one once it is gone.
-  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
+  withdraw(kCallbackNodeType, agentSource());
   manager_.unregisterObjectSource(kExpressionNodeType, expressionNodes_);
 }
 
@@ -63,6 +65,11 @@ CallbackPool& ReferenceHost::pluginPool() {
   if (checkingPool_)
     return *checkingPool_;
   return pool_;
+}
+
+IUpdateableObjectSource& ReferenceHost::agentSource() {
+  auto* const checking = dynamic_cast<CheckingAgent*>(agent_.get());
+  return dynamic_cast<IUpdateableObjectSource&>(checking ? checking->agent() : *agent_);
 }
 
 void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "conformance/CheckingAgent.h"
 #include "conformance/CheckingDependencyManager.h"
 #include "conformance/CheckingModelData.h"
 #include "conformance/CheckingPool.h"
@@ -36,9 +37,10 @@
 /// added and removed at once. Not thread-safe.
 ///
 /// With Options::checkHost the plug-in gets the host's model data, pool and
-/// manager through the checking decorators, which watch this host keep its
-/// promises to the plug-in; the first breach they see is thrown by
-/// applyChange() as a HostPromiseBreach.
+/// manager through the checking decorators, and the host holds the agent
+/// through a CheckingAgent; they watch this host keep its promises to the
+/// plug-in, and the first breach they see is thrown by applyChange() as a
+/// HostPromiseBreach.
 class ReferenceHost {
  public:
   struct Options {
@@ -139,6 +141,8 @@ class ReferenceHost {
   IModelData const& pluginData() const;
   DependencyManager& pluginManager();
   CallbackPool& pluginPool();
+  /// The plug-in's own agent, which the factory registered as a source.
+  IUpdateableObjectSource& agentSource();
 
   /// Withdraws the source registered for `nodeType`, through the decorator
   /// when the plug-in registered it through one.
@@ -156,7 +160,7 @@ class ReferenceHost {
   std::unique_ptr<CheckingPool> checkingPool_;
   std::unique_ptr<CheckingDependencyManager> checkingManager_;
   CallbackAgentFactory factory_;
-  std::unique_ptr<IModelAgent> agent_;
+  std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;
 };
 
