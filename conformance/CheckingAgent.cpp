@@ -15,11 +15,15 @@ CheckingAgent::~CheckingAgent() {
 }
 
 void CheckingAgent::execute(IModelData const& data, IModel& model, IModelChange const& change) {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             "IModelAgent::execute");
-  if (running.outOfTurn())
+  if (!monitor_.watching())
+    return agent_->execute(data, model, change);
+  HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost,
+                                       "IModelAgent::execute", "IModelAgent::execute");
+  if (running.outOfTurn()) {
+    running.returned("null");
     return;
+  }
   CheckingChange const checked(change, monitor_);
-  agent_->execute(data, model, checked);
+  running.run([&] { agent_->execute(data, model, checked); }, nullptr);
   checked.finish();
 }

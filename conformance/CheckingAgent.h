@@ -27,7 +27,8 @@
 //    with the host's manager is a breach; the host's manager then gets no
 //    node from that source instead of calling into a deleted agent.
 //
-// Breaches are recorded in the monitor.
+// Breaches are recorded in the monitor, and when it records, every execute()
+// with it. When the monitor watches nothing, execute() is the agent's.
 class CheckingAgent : public IModelAgent {
  public:
   // Takes over `agent`.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "conformance/tapeJson.h"
+
 namespace {
 
 char const kPromise[] =
@@ -12,10 +14,16 @@ char const kPromise[] =
 std::unordered_set<ParameterPath> const& CheckingChange::changedParameters() const {
   std::unordered_set<ParameterPath> const* answer = nullptr;
   {
-    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin,
-                                               "IModelChange::changedParameters()");
-    answer = &inner_.changedParameters();
+    HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
+                                         "IModelChange::changedParameters()",
+                                         "IModelChange::changedParameters");
+    answer = running.run([&] { return &inner_.changedParameters(); },
+                         [](std::unordered_set<ParameterPath> const* given) {
+                           return jsonArray(*given, jsonParameter);
+                         });
   }
+  if (!monitor_.checking())
+    return *answer;
   if (!first_) {
     first_ = answer;
     firstMembers_.emplace(*answer);
@@ -26,7 +34,7 @@ std::unordered_set<ParameterPath> const& CheckingChange::changedParameters() con
 }
 
 void CheckingChange::finish() const {
-  if (first_)
+  if (first_ && monitor_.checking())
     compare(inner_.changedParameters(), "at the end of execute");
 }
 

@@ -15,7 +15,8 @@
 // and so is the host's answer when the call ends.
 //
 // Breaches are recorded in the monitor; the plug-in gets the host's answers
-// as they are. Copies the first answer, which costs a set's copy per change.
+// as they are. Copies the first answer when checking, which costs a set's
+// copy per change. Records each answer when the monitor records.
 class CheckingChange : public IModelChange {
  public:
   // REQUIRES: `inner` and `monitor` outlive this change.

@@ -1,10 +1,15 @@
 #include "conformance/CheckingNode.h"
 
 #include "conformance/CheckingSource.h"
+#include "conformance/tapeJson.h"
 
 CheckingNode::CheckingNode(IUpdateable& node, NodeInfo const& info, CheckingSource& owner,
                            HostCallMonitor& monitor)
-    : node_(node), name_(info.type() + " " + info.name()), owner_(owner), monitor_(monitor) {}
+    : node_(node),
+      name_(info.type() + " " + info.name()),
+      arguments_("{\"node\":" + jsonNode(info) + "}"),
+      owner_(owner),
+      monitor_(monitor) {}
 
 CheckingNode::~CheckingNode() {
   if (released_)
@@ -17,43 +22,36 @@ CheckingNode::~CheckingNode() {
 }
 
 UpdateStatus CheckingNode::update() {
-  std::string const call = describe("update");
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
-  if (gone(call))
-    return UpdateStatus{};
-  return node_.update();
+  return call(
+      "update", "IUpdateable::update", UpdateStatus{}, [&] { return node_.update(); },
+      [](UpdateStatus const& status) {
+        return "{\"code\":" + std::to_string(status.code) +
+               ",\"message\":" + jsonString(status.message) + "}";
+      });
 }
 
 std::vector<NodeInfo> CheckingNode::findParents() const {
-  std::string const call = describe("findParents");
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
-  if (gone(call))
-    return {};
-  return node_.findParents();
+  return call(
+      "findParents", "IUpdateable::findParents", std::vector<NodeInfo>(),
+      [&] { return node_.findParents(); },
+      [](std::vector<NodeInfo> const& parents) { return jsonArray(parents, jsonNode); });
 }
 
+// collect has no result; a logical stands in for one.
 void CheckingNode::collect(IUpdateableInfoCollector& collector) {
-  std::string const call = describe("collect");
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
-  if (gone(call))
-    return;
-  node_.collect(collector);
+  call(
+      "collect", "IUpdateable::collect", true,
+      [&] {
+        node_.collect(collector);
+        return true;
+      },
+      [](bool) { return "null"; });
 }
 
 std::string CheckingNode::debugInfo() const {
-  std::string const call = describe("debugInfo");
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
-  if (gone(call))
-    return "";
-  return node_.debugInfo();
-}
-
-bool CheckingNode::gone(std::string const& call) const {
-  if (orphaned_) {
-    monitor_.breach(kWithdrawBeforeDeleting + ("the host called " + call) +
-                    " after deleting its agent");
-  }
-  return orphaned_;
+  return call(
+      "debugInfo", "IUpdateable::debugInfo", std::string(), [&] { return node_.debugInfo(); },
+      jsonString);
 }
 
 std::string CheckingNode::describe(char const* operation) const {

@@ -12,11 +12,6 @@
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 
-// The promise that deleting an agent whose source is still registered
-// breaks, as the breaches word it.
-inline constexpr char kWithdrawBeforeDeleting[] =
-    "the host withdraws an agent's source before it deletes the agent: ";
-
 // The stand-in that a CheckingDependencyManager registers with the host's
 // manager for one of the plug-in's node sources. createUpdateableObject()
 // is a call by the host; the nodes it gives are CheckingNodes, one per node

@@ -13,15 +13,20 @@ ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 ReferenceHost::ReferenceHost(Options options)
     : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr, options) {}
 
-ReferenceHost::ReferenceHost(DependencyManager& manager)
-    : ReferenceHost(nullptr, &manager, Options{}) {}
+ReferenceHost::ReferenceHost(DependencyManager& manager) : ReferenceHost(manager, Options{}) {}
+
+ReferenceHost::ReferenceHost(DependencyManager& manager, Options options)
+    : ReferenceHost(nullptr, &manager, options) {}
 
 ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager,
                              DependencyManager* given, Options options)
     : ownManager_(std::move(ownManager)),
       manager_(given ? *given : *ownManager_),
       expressionNodes_(model_),
-      monitor_(options.checkHost ? std::make_unique<HostCallMonitor>() : nullptr),
+      monitor_(options.checkHost || options.recorder || options.decorate
+                   ? std::make_unique<HostCallMonitor>(
+                         HostCallMonitor::Options{options.checkHost, options.recorder})
+                   : nullptr),
       checkingData_(monitor_ ? std::make_unique<CheckingModelData>(model_, *monitor_) : nullptr),
       checkingPool_(monitor_ ? std::make_unique<CheckingPool>(pool_, *monitor_) : nullptr),
       checkingManager_(monitor_ ? std::make_unique<CheckingDependencyManager>(manager_, *monitor_)

@@ -11,6 +11,7 @@
 #include "conformance/CheckingModelData.h"
 #include "conformance/CheckingPool.h"
 #include "conformance/HostCallMonitor.h"
+#include "conformance/HostCallRecorder.h"
 #include "factory/CallbackAgentFactory.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
@@ -36,6 +37,9 @@
 /// runs its own propagating manager, to a propagation pass. Callbacks are
 /// added and removed at once. Not thread-safe.
 ///
+/// With Options::recorder the decorators record every call across the
+/// boundary to it instead of (or as well as) checking.
+///
 /// With Options::checkHost the plug-in gets the host's model data, pool and
 /// manager through the checking decorators, and the host holds the agent
 /// through a CheckingAgent; they watch this host keep its promises to the
@@ -45,6 +49,12 @@ class ReferenceHost {
  public:
   struct Options {
     bool checkHost = false;  // hand the plug-in the host through the checking decorators
+    /// Record every call across the boundary through the decorators; null:
+    /// record none. Must outlive the host.
+    HostCallRecorder* recorder = nullptr;
+    /// Hand the plug-in the host through the decorators even with the
+    /// checks and the recording off, as a host does that can turn them on.
+    bool decorate = false;
   };
 
   /// What one applyChange() did.
@@ -65,6 +75,7 @@ class ReferenceHost {
   /// announcements are what `manager` records.
   /// REQUIRES: `manager` outlives this host.
   explicit ReferenceHost(DependencyManager& manager);
+  ReferenceHost(DependencyManager& manager, Options options);
 
   /// Withdraws the agent and the "EXRF" source from the manager, then
   /// deletes the agent.
@@ -154,7 +165,8 @@ class ReferenceHost {
   std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
   DependencyManager& manager_;
   ExpressionNodeSource expressionNodes_;
-  /// The checking decorators; all null without Options::checkHost.
+  /// The decorators; all null without Options::checkHost, ::recorder or
+  /// ::decorate.
   std::unique_ptr<HostCallMonitor> monitor_;
   std::unique_ptr<CheckingModelData> checkingData_;
   std::unique_ptr<CheckingPool> checkingPool_;
