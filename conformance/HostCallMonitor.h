@@ -94,13 +94,16 @@ class HostCallMonitor {
   };
 
   HostCallMonitor() = default;
-  explicit HostCallMonitor(Options options) : options_(options), recorder_(options.recorder) {}
+  explicit HostCallMonitor(Options options)
+      : options_(options),
+        recorder_(options.recorder),
+        watching_(options.check || options.recorder) {}
 
   HostCallMonitor(HostCallMonitor const&) = delete;
   HostCallMonitor& operator=(HostCallMonitor const&) = delete;
 
   // Whether either observer is on; when not, the decorators pass calls on.
-  bool watching() const { return options_.check || recorder_; }
+  bool watching() const { return watching_; }
   bool checking() const { return options_.check; }
   bool recording() const { return recorder_ != nullptr; }
 
@@ -127,6 +130,7 @@ class HostCallMonitor {
 
   Options options_;
   HostCallRecorder* recorder_ = nullptr;
+  bool watching_ = true;
   std::size_t calls_ = 0;             // recorded so far
   std::vector<std::string> running_;  // innermost last
   std::string firstBreach_;

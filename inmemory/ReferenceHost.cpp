@@ -42,7 +42,7 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
       agent_ = std::make_unique<CheckingAgent>(std::move(agent_), *checkingManager_, *monitor_);
     manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
   } catch (...) {
-    withdraw(kCallbackNodeType, agentSource());
+    withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(pluginAgent()));
     throw;
   }
 }
@@ -50,7 +50,7 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
 ReferenceHost::~ReferenceHost() {
   // The factory registered the agent as the source of callback nodes; the
   // manager must not ask it for one once it is gone.
-  withdraw(kCallbackNodeType, agentSource());
+  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(pluginAgent()));
   manager_.unregisterObjectSource(kExpressionNodeType, expressionNodes_);
 }
 
@@ -72,9 +72,9 @@ CallbackPool& ReferenceHost::pluginPool() {
   return pool_;
 }
 
-IUpdateableObjectSource& ReferenceHost::agentSource() {
+IModelAgent& ReferenceHost::pluginAgent() {
   auto* const checking = dynamic_cast<CheckingAgent*>(agent_.get());
-  return dynamic_cast<IUpdateableObjectSource&>(checking ? checking->agent() : *agent_);
+  return checking ? checking->agent() : *agent_;
 }
 
 void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {

@@ -136,9 +136,15 @@ class ReferenceHost {
   PropagatingDependencyManager const* propagatingManager() const { return ownManager_.get(); }
 
   /// The agent, model and pool, for a caller that acts as the host itself:
-  /// it hands the agent changes of its own making, with model() as the model
-  /// data. Edits made through model() reach no change of this host.
+  /// it hands the agent changes of its own making, with model() or
+  /// pluginData() as the model data. Edits made through model() reach no
+  /// change of this host. agent() is the agent as the host holds it (a
+  /// CheckingAgent when decorated), pluginAgent() the plug-in's own.
   IModelAgent& agent() { return *agent_; }
+  IModelAgent& pluginAgent();
+  /// The model data as the plug-in is handed it: model(), or the decorator
+  /// over it.
+  IModelData const& pluginData() const;
   InMemoryModel& model() { return model_; }
   CallbackPool& pool() { return pool_; }
 
@@ -149,11 +155,8 @@ class ReferenceHost {
 
   /// What the plug-in is handed: the host's own parts, or the checking
   /// decorators over them.
-  IModelData const& pluginData() const;
   DependencyManager& pluginManager();
   CallbackPool& pluginPool();
-  /// The plug-in's own agent, which the factory registered as a source.
-  IUpdateableObjectSource& agentSource();
 
   /// Withdraws the source registered for `nodeType`, through the decorator
   /// when the plug-in registered it through one.
