@@ -1,0 +1,22 @@
+#ifndef VORN_TOOLS_REPLAY_TAPE_VALUES_H_
+#define VORN_TOOLS_REPLAY_TAPE_VALUES_H_
+
+#include <nlohmann/json.hpp>
+
+#include "host/NodeInfo.h"
+#include "host/ParameterPath.h"
+#include "model/ModelEntryT.h"
+#include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
+
+// The values of a tape read back, the inverse of conformance/tapeJson.h.
+// Each throws std::invalid_argument, saying what is wrong, for a JSON value
+// that is not of the form docs/tape.md gives.
+
+ObjectPath readPath(nlohmann::json const& path);
+ParameterPath readParameter(nlohmann::json const& parameter);
+NodeInfo readNode(nlohmann::json const& node);
+ParameterValue readValue(nlohmann::json const& value);
+ModelEntryT<ParameterValue> readEntry(nlohmann::json const& entry);
+
+#endif  // VORN_TOOLS_REPLAY_TAPE_VALUES_H_
