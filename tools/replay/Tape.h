@@ -33,9 +33,11 @@ struct Tape {
 };
 
 // A tape that cannot be read: what() names the file, the line and the fault.
-class TapeError : public std::runtime_error {
+// Not a std::runtime_error, which the plug-in turns into no node when it
+// comes from the pool: a tape found bad during the replay ends it.
+class TapeError : public std::logic_error {
  public:
-  explicit TapeError(std::string const& what) : std::runtime_error(what) {}
+  explicit TapeError(std::string const& what) : std::logic_error(what) {}
 };
 
 // Reads the tape in `in`, named `name` in errors. Requires the first line

@@ -126,10 +126,10 @@ class ReplayObject : public IModelObject,
  public:
   ReplayObject(Answers& answers, ObjectPath path) : answers_(answers), path_(std::move(path)) {}
 
+  // Entries even where the tape recorded none: the plug-in would use an
+  // empty pointer, and the replay's tape shows the difference.
   std::shared_ptr<IModelEntries> getEntries() override {
-    Tape::Event const* call = answers_.answer("IModelObject::getEntries", pathArgument(path_));
-    if (call && answers_.result(*call).is_null())
-      return nullptr;
+    answers_.answer("IModelObject::getEntries", pathArgument(path_));
     return shared_from_this();
   }
 
@@ -142,7 +142,8 @@ class ReplayObject : public IModelObject,
     for (std::size_t index : call->inside) {
       Tape::Event const& inside = answers_.tape().events[index];
       if (inside.kind == Tape::Event::Kind::kCall && inside.operation == "IApplyable::apply") {
-        Entry const entry = answers_.read(readEntry, inside.arguments["entry"], inside);
+        Entry const entry =
+            answers_.read(readEntry, inside.arguments.value("entry", json()), inside);
         applyable.impl->apply(entry);
       }
     }
@@ -157,10 +158,9 @@ class ReplayModelData : public IModelData {
  public:
   explicit ReplayModelData(Answers& answers) : answers_(answers) {}
 
+  // An object even where the tape recorded none, as getEntries() does.
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override {
-    Tape::Event const* call = answers_.answer("IModelData::getObject", pathArgument(path));
-    if (call && answers_.result(*call).is_null())
-      return nullptr;
+    answers_.answer("IModelData::getObject", pathArgument(path));
     return std::make_shared<ReplayObject>(answers_, path);
   }
 
@@ -352,6 +352,34 @@ class ReplayHost {
   NoCollector collector_;
 };
 
+// Sets the logger's statics and sink for the replay and restores them when
+// it ends, also on an exception.
+class ReplayLogging {
+ public:
+  ReplayLogging(bool logged, std::ostream& sink)
+      : initialized_(kernel::logging::Logger::s_initialized),
+        verbosity_(kernel::logging::Logger::s_verbosity),
+        sink_(kernel::logging::Logger::sink()) {
+    // The plug-in logs as it did when the tape was recorded: at level 5, or
+    // not at all.
+    kernel::logging::Logger::s_initialized = logged;
+    kernel::logging::Logger::s_verbosity = logged ? 5 : 0;
+    kernel::logging::Logger::setSink(sink);
+  }
+  ~ReplayLogging() {
+    kernel::logging::Logger::s_initialized = initialized_;
+    kernel::logging::Logger::s_verbosity = verbosity_;
+    kernel::logging::Logger::setSink(sink_);
+  }
+  ReplayLogging(ReplayLogging const&) = delete;
+  ReplayLogging& operator=(ReplayLogging const&) = delete;
+
+ private:
+  bool initialized_;
+  int verbosity_;
+  std::ostream& sink_;
+};
+
 }  // namespace
 
 std::string replayTape(Tape const& tape, std::string const& name, MakeAgent const& makeAgent) {
@@ -359,11 +387,7 @@ std::string replayTape(Tape const& tape, std::string const& name, MakeAgent cons
   // The replay's tape is held in memory; it is as large as the tape played.
   TapeWriter writer(out, std::numeric_limits<std::size_t>::max());
   {
-    // The plug-in logs as it did when the tape was recorded: at level 5,
-    // or not at all.
-    kernel::logging::Logger::s_initialized = tape.logged;
-    kernel::logging::Logger::s_verbosity = tape.logged ? 5 : 0;
-    kernel::logging::Logger::setSink(writer.logSink());
+    ReplayLogging const logging(tape.logged, writer.logSink());
     ReplayHost host(tape, name, writer, makeAgent);
     host.run();
   }

@@ -29,7 +29,9 @@ MakeAgent replayedAgent();
 // in order. A call the plug-in now makes gets the answer recorded for the
 // same call with the same arguments, the first time for the first such
 // call, and so on; a call the tape never saw gets an empty answer. An
-// exception the tape recorded is thrown again as a std::runtime_error.
+// exception the tape recorded is thrown again as a std::runtime_error. The
+// host of the replay keeps its promises where the tape's did not: it never
+// gives an empty object or entries pointer, which the plug-in would use.
 //
 // Returns the tape of the replay, recorded through the same decorators as
 // the tape itself. Throws TapeError for a tape whose values cannot be read

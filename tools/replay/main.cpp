@@ -60,8 +60,16 @@ int main(int argc, char** argv) {
   } catch (TapeError const& error) {
     std::cerr << "vorn_tape_replay: " << error.what() << "\n";
     return kBadInput;
+  } catch (nlohmann::json::exception const& error) {
+    std::cerr << "vorn_tape_replay: " << path
+              << ": a record is not of the form docs/tape.md gives: " << error.what() << "\n";
+    return kBadInput;
   } catch (std::bad_alloc const&) {
     std::cerr << "vorn_tape_replay: out of memory\n";
+    return kBadInput;
+  } catch (std::exception const& error) {
+    // The tape's host failed where the plug-in's agent is made.
+    std::cerr << "vorn_tape_replay: " << path << ": " << error.what() << "\n";
     return kBadInput;
   }
 }

@@ -89,6 +89,34 @@ TEST(TapeReplayTest, ATapeThatNoLongerMatchesThePlugInIsReportedAtItsFirstDiffer
   }
 }
 
+TEST(TapeReplayTest, AValueThatCannotBeReadBackEndsTheReplayNamingItsLine) {
+  std::string const tape = recordExample("plant.json");
+  struct Case {
+    char const* name;
+    std::string from;
+    std::string to;
+    std::string error;
+  };
+  Case const cases[] = {
+      {"a presented value", "\"kind\":\"Real\"", "\"kind\":\"Nope\"",
+       ": a kind is one of the nine parameter kinds, not \"Nope\""},
+      // Read inside the plug-in's node creation, which turns a runtime_error
+      // into no node.
+      {"a callback's pattern", "\"patterns\":[\"", "\"patterns\":[5,\"",
+       ": a path is a string, not 5"},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tape const bad = read(replaced(tape, c.from, c.to));
+    try {
+      replayTape(bad, "tape", replayedAgent());
+      ADD_FAILURE() << "replayed";
+    } catch (TapeError const& error) {
+      EXPECT_THAT(error.what(), testing::MatchesRegex("tape:[0-9]+" + c.error));
+    }
+  }
+}
+
 // A tape of one change of two parameters, whose visits come in the order
 // of `first` and `second`.
 std::string twoVisits(std::string const& first, std::string const& second) {
