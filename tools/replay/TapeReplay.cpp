@@ -88,16 +88,10 @@ class Answers {
     }
   }
 
-  // Reads a value of the tape with `readValue`, naming the line of `at`
-  // when it cannot.
   template <class Read>
   auto read(Read const& readValue, json const& value, Tape::Event const& at) const
       -> decltype(readValue(value)) {
-    try {
-      return readValue(value);
-    } catch (std::exception const& error) {
-      throw TapeError(name_ + ":" + std::to_string(at.line) + ": " + error.what());
-    }
+    return readAt(readValue, value, name_, at);
   }
 
   Tape const& tape() const { return tape_; }

@@ -2,18 +2,25 @@
 // clean; a tape that no longer matches the plug-in is reported at its first
 // difference; iterations over unordered sets compare as multisets; a tape
 // that cannot be read is refused with its line.
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "conformance/TapeWriter.h"
+#include "host/CallbackAgent.h"
+#include "host/NodeTypes.h"
+#include "inmemory/ReferenceHost.h"
+#include "support/ScopedLoggerSettings.h"
 #include "tools/replay/Tape.h"
 #include "tools/replay/TapeCompare.h"
 #include "tools/replay/TapeReplay.h"
+#include "tools/replay/TapeTrace.h"
 #include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
@@ -174,6 +181,101 @@ TEST(TapeReadTest, ATapeThatCannotBeReadIsRefusedWithItsLine) {
       EXPECT_THAT(error.what(), HasSubstr(c.error));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tape of `scenario` run on the reference host as the runner runs it,
+// with the library's log on the tape.
+std::string recordWithLog(Scenario const& scenario) {
+  std::ostringstream out;
+  TapeWriter writer(out, 1 << 24);
+  {
+    ScopedLoggerSettings const logging(true, 5, writer.logSink());
+    ReferenceHost host(ReferenceHost::Options{false, &writer});
+    for (Scenario::Object const& object : scenario.objects) {
+      host.addObject(object.path);
+      for (Scenario::NamedValue const& parameter : object.parameters)
+        host.loadParameter(ParameterPath(object.path, parameter.name), parameter.value);
+    }
+    auto add = [&host](Scenario::Callback const& callback) {
+      host.addCallback(
+          std::make_shared<CallbackAgent>(callback.name, callback.patterns, callback.types));
+    };
+    for (Scenario::Callback const& callback : scenario.callbacks)
+      add(callback);
+    for (Scenario::Step const& step : scenario.steps) {
+      for (std::string const& name : step.removeCallbacks)
+        host.removeCallback(name);
+      for (Scenario::Callback const& callback : step.addCallbacks)
+        add(callback);
+      for (Scenario::Parameter const& parameter : step.set)
+        host.setParameter(parameter.path, parameter.value);
+      for (ParameterPath const& parameter : step.remove)
+        host.removeParameter(parameter);
+      host.applyChange();
+      host.resetPending();
+    }
+  }
+  writer.finish();
+  return out.str();
+}
+
+// What a step says of the plug-in: its announcements, its pending
+// callbacks, and the causes of each callback node's update.
+struct Told {
+  std::vector<std::string> announced;
+  std::vector<std::string> pending;
+  std::vector<std::string> causes;
+};
+
+Told told(Trace::Step const& step) {
+  Told result;
+  for (Trace::Event const& event : step.events) {
+    if (auto const* announcement = std::get_if<DependencyManager::Announcement>(&event)) {
+      result.announced.push_back(std::string(announcement->existing ? "existing " : "new ") +
+                                 announcement->info.name());
+    }
+  }
+  result.pending = step.pending;
+  for (std::size_t i = 0; i < step.updated.size(); ++i) {
+    if (step.updated[i].type() != kCallbackNodeType)
+      continue;
+    std::string cause = step.updated[i].name() + ":";
+    for (Trace::Announced const& announced : step.causes[i].announced) {
+      cause += " announced(" + std::string(announced.existing ? "existing" : "new") + ", " +
+               announced.object + ", " + std::to_string(static_cast<int>(announced.round)) + ")";
+    }
+    for (std::string const& parent : step.causes[i].changedParents)
+      cause += " below(" + parent + ")";
+    result.causes.push_back(cause);
+  }
+  return result;
+}
+
+TEST(TapeTraceTest, ATapeOfTheExampleTellsTheAnnouncementsPendingMarksAndCausesOfTheRunnersTrace) {
+  Scenario const scenario =
+      loadScenarioFile(VORN_SOURCE_DIR "/examples/plant.json", ScenarioLimits{});
+  std::vector<Trace::Step> runner;
+  runScenario(scenario, 5, [&runner](Trace::Step const& step, DependencyGraph const&) {
+    runner.push_back(step);
+  });
+  std::vector<Trace::Step> const fromTape = traceOfTape(read(recordWithLog(scenario)), "tape");
+  ASSERT_EQ(fromTape.size(), runner.size());
+  std::size_t causes = 0;
+  for (std::size_t i = 0; i < runner.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i + 1));
+    Told const expected = told(runner[i]);
+    Told const actual = told(fromTape[i]);
+    EXPECT_EQ(actual.announced, expected.announced);
+    EXPECT_EQ(actual.pending, expected.pending);
+    EXPECT_EQ(actual.causes, expected.causes);
+    causes += expected.causes.size();
+  }
+  // The example's causes hold both kinds, so the equality says something.
+  EXPECT_GT(causes, 4u);
 }
 
 }  // namespace

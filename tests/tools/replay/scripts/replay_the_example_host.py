@@ -4,13 +4,18 @@
 (exit 1, naming the first differing call as expected); a tape cut short
 and a missing one are bad input (exit 2).
 
-usage: replay_the_example_host.py MINIMAL_HOST REPLAYER TWICE INVERTED LOGTEXT"""
+Shown as a trace, the tape's --json matches the trace's JSON Schema,
+--explain keeps to its callback, and --html writes a report.
+
+usage: replay_the_example_host.py TRACE_SCHEMA MINIMAL_HOST REPLAYER TWICE INVERTED LOGTEXT"""
 import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
+
+import jsonschema
 
 
 def replay(replayer, tape):
@@ -19,7 +24,7 @@ def replay(replayer, tape):
 
 
 def main():
-    host, replayer, twice, inverted, logtext = sys.argv[1:]
+    schema_file, host, replayer, twice, inverted, logtext = sys.argv[1:]
     failed = False
 
     def expect(what, ok, output):
@@ -48,6 +53,23 @@ def main():
                           (os.path.join(folder, "none.tape"), "none.tape: cannot be opened")):
             status, output = replay(replayer, bad)
             expect(f"the bad tape {bad}", status == 2 and says in output, output)
+
+        shown = subprocess.run([replayer, "--json", tape], capture_output=True, text=True)
+        with open(schema_file, encoding="utf-8") as file:
+            validator = jsonschema.Draft202012Validator(json.load(file))
+        document = json.loads(shown.stdout) if shown.returncode == 0 else {}
+        errors = [error.message for error in validator.iter_errors(document)]
+        expect("the tape's --json trace", shown.returncode == 0 and not errors
+               and len(document.get("steps", [])) == 2, "\n".join(errors) + shown.stderr)
+        shown = subprocess.run([replayer, "--trace", "--explain", "onTank", tape],
+                               capture_output=True, text=True)
+        expect("--explain onTank", shown.returncode == 0 and "CBCK onTank" in shown.stdout
+               and "onPumps" not in shown.stdout, shown.stdout + shown.stderr)
+        report = os.path.join(folder, "report.html")
+        shown = subprocess.run([replayer, "--html", report, tape], capture_output=True, text=True)
+        with open(report, encoding="utf-8") as file:
+            html = file.read()
+        expect("--html", shown.returncode == 0 and "onPumps" in html, shown.stderr)
 
         status, output = replay(twice, tape)
         expect("an announcement made twice",
