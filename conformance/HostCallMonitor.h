@@ -42,6 +42,8 @@ class HostCallMonitor {
   // `arguments` (a JSON object's text) when recording. `call` names the
   // call and its arguments in a breach's words. A call that is not
   // `counted` is recorded only: it neither runs nor comes out of turn.
+  // Every call ends through run() or returned(), once, so that a recording
+  // holds how it ended.
   // REQUIRES: `monitor` outlives this object; `monitor.watching()`.
   class RunningCall {
    public:
