@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_set>
@@ -83,7 +84,9 @@ class Answers {
       host_(call);
     } catch (TapeError const&) {
       throw;
-    } catch (std::exception const&) {
+    } catch (std::bad_alloc const&) {
+      throw;
+    } catch (...) {
       // Recorded through the decorators.
     }
   }
