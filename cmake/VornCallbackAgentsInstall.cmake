@@ -76,6 +76,19 @@ if(TARGET vorn_scenario_runner)
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
 
+# The replayer finds the libraries and the Graphviz plug-ins as the runner
+# does.
+if(TARGET vorn_tape_replay)
+  cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR}
+    OUTPUT_VARIABLE VORN_LIBDIR_FROM_BINDIR)
+  set_target_properties(vorn_tape_replay PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR};${VORN_GRAPHVIZ_PLUGIN_DIR}")
+  install(TARGETS vorn_tape_replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/vorn_tape_replay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/tape.md ${PROJECT_SOURCE_DIR}/docs/tape.schema.json
+    DESTINATION ${VORN_INSTALL_DOCDIR})
+endif()
+
 install(EXPORT VornCallbackAgentsTargets
   NAMESPACE Vorn::
   DESTINATION ${VORN_INSTALL_CMAKEDIR})

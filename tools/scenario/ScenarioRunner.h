@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "conformance/HostCallRecorder.h"
 #include "inmemory/DependencyGraph.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/Trace.h"
@@ -17,7 +18,9 @@
 // lines when `verbosity` is 5 (0 for none). The verbosity changes nothing
 // else. With `checkHost` the host hands the plug-in its parts through the
 // checking decorators, and a breach of its promises is thrown as
-// HostPromiseBreach. Returns the dependency graph after the last step.
+// HostPromiseBreach. With `recorder`, the decorators record every call
+// between the host and the plug-in to it (the log lines are the runner's,
+// not the tape's). Returns the dependency graph after the last step.
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
@@ -26,6 +29,6 @@
 DependencyGraph runScenario(
     Scenario const& scenario, int verbosity,
     std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
-    bool checkHost = false);
+    bool checkHost = false, HostCallRecorder* recorder = nullptr);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
