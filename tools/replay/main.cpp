@@ -34,34 +34,37 @@ constexpr int kBadInput = 2;
 // unless it is empty.
 int showTape(Tape const& tape, std::string const& path, TraceWriter::Format format,
              std::string const& explain, std::string const& htmlFile) {
-  std::optional<OutputFile> html;
-  if (!htmlFile.empty())
-    html.emplace(htmlFile);
+  // The outputs behave as the scenario runner's: the page is written only
+  // after the trace reached standard output whole, and `--html -` (or
+  // /dev/stdout) writes the page alone there instead of the trace.
+  OutputFiles outputs(path);
+  bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
   std::optional<TraceExplain> explained;
   if (!explain.empty())
     explained.emplace(explain);
-  TraceWriter writer(std::cout, format, kTapeTraceDescription, ScenarioLimits{}.traceLines, path,
-                     false);
+  TraceWriter writer(std::cout, htmlAlone ? TraceWriter::Format::kNone : format,
+                     kTapeTraceDescription, ScenarioLimits{}.traceLines, path, false);
   // A tape holds no graph of the host's: every step shows an empty one.
   DependencyGraph const noGraph;
   std::vector<Trace::Snapshot> snapshots;
   for (Trace::Step const& step : traceOfTape(tape, path)) {
     Trace::Step const shown = explained ? explained->step(step, noGraph) : step;
     writer.write(shown);
-    if (html)
+    if (!htmlFile.empty())
       snapshots.push_back(Trace::Snapshot{shown, noGraph});
   }
   writer.finish();
-  std::cout.flush();
-  if (!std::cout) {
+  if (htmlAlone)
+    std::cout << htmlReport(kTapeTraceDescription, snapshots);
+  else if (!htmlFile.empty())
+    outputs.setContent("--html", htmlReport(kTapeTraceDescription, snapshots));
+  return outputs.commit([] {
+    std::cout.flush();
+    if (std::cout)
+      return kSame;
     std::cerr << "vorn_tape_replay: the standard output could not be written\n";
     return kBadInput;
-  }
-  if (html) {
-    html->write(htmlReport(kTapeTraceDescription, snapshots));
-    html->commit();
-  }
-  return kSame;
+  });
 }
 
 }  // namespace
