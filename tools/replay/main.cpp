@@ -73,10 +73,18 @@ int main(int argc, char** argv) {
   CLI::App app(
       "Plays a host tape (docs/tape.md) back to the plug-in this program is linked with, on a "
       "host made of the tape, and reports the first call where the plug-in now asks or answers "
-      "otherwise; or, with --trace, --json or --html, shows what the tape tells of the run. "
-      "Exit status: 0 when every call matches (or the trace was written), 1 at the first "
-      "difference, 2 for bad input or output that could not be written.",
+      "otherwise; or, with --trace, --json or --html, shows what the tape tells of the run.",
       "vorn_tape_replay");
+  app.get_formatter()->column_width(30);
+  app.footer(R"(
+Exit status:
+  0  every call and log line matches the tape, or the trace was written
+  1  the plug-in asks or answers otherwise; the first difference is printed:
+     the call number on the tape and in the replay, and the expected and
+     actual record
+  2  bad usage, a tape that cannot be read (its file and line are named), a
+     tape cut short or ended at its size limit, or an output that could not
+     be written)");
   std::string path;
   bool trace = false;
   bool json = false;
@@ -90,9 +98,10 @@ int main(int argc, char** argv) {
   app.add_option("--explain", explain,
                  "with --trace, --json or --html: only what concerns the callback NAME")
       ->option_text("NAME");
-  app.add_option("--html", htmlFile, "write the trace as an HTML report to FILE")
+  app.add_option("--html", htmlFile,
+                 "write the trace as an HTML report to FILE (\"-\": the page alone to standard output)")
       ->option_text("FILE");
-  app.set_version_flag("--version", VORN_VERSION);
+  app.set_version_flag("--version", std::string("vorn_tape_replay ") + VORN_VERSION);
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
