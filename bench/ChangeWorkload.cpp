@@ -44,9 +44,9 @@ struct SamePath {
 
 }  // namespace
 
-ChangeWorkload::ChangeWorkload(Shape const& shape)
-    : host_(manager_),
-      agent_(dynamic_cast<CallbackDependencyAgent&>(host_.agent())),
+ChangeWorkload::ChangeWorkload(Shape const& shape, ReferenceHost::Options const& options)
+    : host_(manager_, options),
+      agent_(dynamic_cast<CallbackDependencyAgent&>(host_.pluginAgent())),
       callbacksPerType_(shape.callbacksPerType) {
   ModelChange everyExpression;
   for (int i = 0; i < shape.objects; ++i) {
@@ -90,6 +90,10 @@ ChangeWorkload::ChangeWorkload(Shape const& shape)
 
 void ChangeWorkload::executeLibrary() {
   agent_.doExecute(host_.model(), host_.model(), change_);
+}
+
+void ChangeWorkload::executeHost() {
+  host_.agent().execute(host_.pluginData(), host_.model(), change_);
 }
 
 void ChangeWorkload::executeBaseline() {

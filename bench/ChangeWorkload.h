@@ -43,13 +43,19 @@ class ChangeWorkload {
     }
   };
 
-  explicit ChangeWorkload(Shape const& shape);
+  // With `options`, the reference host is wired as they say; executeHost()
+  // then runs through the decorators they put in place.
+  explicit ChangeWorkload(Shape const& shape, ReferenceHost::Options const& options = {});
 
   ChangeWorkload(ChangeWorkload const&) = delete;
   ChangeWorkload& operator=(ChangeWorkload const&) = delete;
 
   // The agent's doExecute on the change.
   void executeLibrary();
+
+  // The change as the host hands it over: execute() on the agent the host
+  // holds, with the model data the plug-in is handed.
+  void executeHost();
 
   // The host calls that doExecute must make for the change, made directly:
   // the two log lines; one visit per changed parameter with a visitor that

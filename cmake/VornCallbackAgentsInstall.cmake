@@ -60,19 +60,30 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/model ${PROJE
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.h")
 
-# The runner finds the libraries in the prefix's library folder, wherever
-# the prefix is, and the Graphviz plug-ins it links in their system folder.
-if(TARGET vorn_scenario_runner)
+# vorn_install_tool(TARGET MAN_PAGE): installs the tool TARGET with its man
+# page. It finds the libraries in the prefix's library folder, wherever the
+# prefix is, and the Graphviz plug-ins it links in their system folder.
+function(vorn_install_tool target man_page)
   cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR}
-    OUTPUT_VARIABLE VORN_LIBDIR_FROM_BINDIR)
-  set_target_properties(vorn_scenario_runner PROPERTIES
-    INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR};${VORN_GRAPHVIZ_PLUGIN_DIR}")
-  install(TARGETS vorn_scenario_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${VORN_RUNNER_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    OUTPUT_VARIABLE libdir_from_bindir)
+  set_target_properties(${target} PROPERTIES
+    INSTALL_RPATH "$ORIGIN/${libdir_from_bindir};${VORN_GRAPHVIZ_PLUGIN_DIR}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endfunction()
+
+if(TARGET vorn_scenario_runner)
+  vorn_install_tool(vorn_scenario_runner ${VORN_RUNNER_MAN_PAGE})
   install(FILES ${PROJECT_SOURCE_DIR}/examples/plant.json ${PROJECT_SOURCE_DIR}/examples/every-kind.json
     DESTINATION ${VORN_INSTALL_DATADIR}/examples)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
                 ${PROJECT_SOURCE_DIR}/docs/trace.schema.json
+    DESTINATION ${VORN_INSTALL_DOCDIR})
+endif()
+
+if(TARGET vorn_tape_replay)
+  vorn_install_tool(vorn_tape_replay ${VORN_REPLAY_MAN_PAGE})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/tape.md ${PROJECT_SOURCE_DIR}/docs/tape.schema.json
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
 

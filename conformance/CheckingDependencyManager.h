@@ -22,9 +22,12 @@
 //  - nodeChanged() runs as a call by the plug-in, so a host that fetches or
 //    updates a node while the plug-in is announcing breaks the first rule.
 //
-// Breaches are recorded in the monitor. The host withdraws a source through
-// withdrawObjectSource(), not through its own manager, since its manager
-// knows only the stand-in. This manager's own registry stays empty.
+// Breaches are recorded in the monitor, and when it records, so is each of
+// the two calls and every call into a stand-in. The host withdraws a source
+// through withdrawObjectSource(), not through its own manager, since its
+// manager knows only the stand-in. This manager's own registry stays empty.
+// When the monitor watches nothing, the plug-in's source is registered
+// itself and both calls are the host's.
 class CheckingDependencyManager : public DependencyManager {
  public:
   // REQUIRES: `inner` and `monitor` outlive this manager.
@@ -38,6 +41,11 @@ class CheckingDependencyManager : public DependencyManager {
   // manager; afterwards a request of the host for one of its nodes is a
   // breach. Does nothing when `source` is not registered for `nodeType`.
   void withdrawObjectSource(std::string const& nodeType, IUpdateableObjectSource const& source);
+
+  // `source` is about to be deleted: for each of its stand-ins still
+  // registered, records a breach and keeps the host's manager from reaching
+  // the source or its nodes from then on.
+  void sourceGoes(IUpdateableObjectSource const& source);
 
  private:
   DependencyManager& inner_;

@@ -10,10 +10,13 @@
 
 // Model data that passes every getObject() on to a host's model data and
 // checks the host's promises on the way: the object is never empty, and the
-// objects it hands out are CheckingObjects, which check their entries.
+// objects it hands out are CheckingObjects, which check and record their
+// entries. Records every getObject() when the monitor records.
 //
 // An empty object is recorded as a breach in `monitor`, and then, since the
-// plug-in would use it without a test, getObject() throws HostPromiseBreach.
+// plug-in would use it without a test, getObject() throws HostPromiseBreach
+// (with the checks off, the plug-in gets the empty pointer). When the
+// monitor watches nothing, getObject() is the host's.
 class CheckingModelData : public IModelData {
  public:
   // REQUIRES: `inner` and `monitor` outlive this model data and every object

@@ -1,10 +1,15 @@
 #include "conformance/CheckingNode.h"
 
 #include "conformance/CheckingSource.h"
+#include "conformance/tapeJson.h"
 
 CheckingNode::CheckingNode(IUpdateable& node, NodeInfo const& info, CheckingSource& owner,
                            HostCallMonitor& monitor)
-    : node_(node), name_(info.type() + " " + info.name()), owner_(owner), monitor_(monitor) {}
+    : node_(node),
+      name_(info.type() + " " + info.name()),
+      arguments_("{\"node\":" + jsonNode(info) + "}"),
+      owner_(owner),
+      monitor_(monitor) {}
 
 CheckingNode::~CheckingNode() {
   if (released_)
@@ -17,27 +22,36 @@ CheckingNode::~CheckingNode() {
 }
 
 UpdateStatus CheckingNode::update() {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("update"));
-  return node_.update();
+  return call(
+      "update", "IUpdateable::update", UpdateStatus{}, [&] { return node_.update(); },
+      [](UpdateStatus const& status) {
+        return "{\"code\":" + std::to_string(status.code) +
+               ",\"message\":" + jsonString(status.message) + "}";
+      });
 }
 
 std::vector<NodeInfo> CheckingNode::findParents() const {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("findParents"));
-  return node_.findParents();
+  return call(
+      "findParents", "IUpdateable::findParents", std::vector<NodeInfo>(),
+      [&] { return node_.findParents(); },
+      [](std::vector<NodeInfo> const& parents) { return jsonArray(parents, jsonNode); });
 }
 
+// collect has no result; a logical stands in for one.
 void CheckingNode::collect(IUpdateableInfoCollector& collector) {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("collect"));
-  node_.collect(collector);
+  call(
+      "collect", "IUpdateable::collect", true,
+      [&] {
+        node_.collect(collector);
+        return true;
+      },
+      [](bool) { return "null"; });
 }
 
 std::string CheckingNode::debugInfo() const {
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost,
-                                             describe("debugInfo"));
-  return node_.debugInfo();
+  return call(
+      "debugInfo", "IUpdateable::debugInfo", std::string(), [&] { return node_.debugInfo(); },
+      jsonString);
 }
 
 std::string CheckingNode::describe(char const* operation) const {

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "conformance/tapeJson.h"
+
 namespace {
 
 using Entry = ModelEntryT<ParameterValue>;
@@ -25,7 +27,11 @@ class LentVisitor : public Applyable<Entry>::IApplyable {
       return false;
     }
     presented_.push_back(entry.path);
-    return visitor_->apply(entry);
+    HostCallMonitor::RunningCall running(
+        monitor_, HostCallMonitor::Caller::kHost, "", "IApplyable::apply",
+        monitor_.recording() ? "{\"entry\":" + jsonEntry(entry) + "}" : std::string(), false);
+    return running.run([&] { return visitor_->apply(entry); },
+                       [](bool more) { return more ? "true" : "false"; });
   }
 
   // apply() has returned: the plug-in's visitor is released.
@@ -42,11 +48,18 @@ class LentVisitor : public Applyable<Entry>::IApplyable {
 
 }  // namespace
 
+std::string CheckingObject::pathArgument() const {
+  return "{\"path\":" + jsonPath(path_) + "}";
+}
+
 std::shared_ptr<IModelEntries> CheckingObject::getEntries() {
   std::string const call = "IModelObject::getEntries() of \"" + path_.str() + "\"";
   {
-    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin, call);
-    innerEntries_ = inner_->getEntries();
+    HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
+                                         "IModelObject::getEntries", pathArgument());
+    innerEntries_ = running.run(
+        [&] { return inner_->getEntries(); },
+        [](std::shared_ptr<IModelEntries> const& given) { return given ? "{}" : "null"; });
   }
   if (!innerEntries_) {
     monitor_.breach("getEntries never returns an empty pointer: " + call + " returned one");
@@ -62,8 +75,10 @@ void CheckingObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
   auto lent = std::make_shared<LentVisitor>(std::move(applyable.impl), call, monitor_);
   applyable.impl = lent;
   {
-    HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kPlugin, call);
-    innerEntries_->apply(std::move(applyable));
+    HostCallMonitor::RunningCall running(
+        monitor_, HostCallMonitor::Caller::kPlugin, call, "IModelEntries::apply",
+        "{\"path\":" + jsonPath(path_) + ",\"selector\":" + std::to_string(selector) + "}");
+    running.run([&] { innerEntries_->apply(std::move(applyable)); }, nullptr);
   }
   lent->close();
   if (selector != kOwnEntrySelector)

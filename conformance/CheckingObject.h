@@ -2,6 +2,7 @@
 #define VORN_CONFORMANCE_CHECKING_OBJECT_H_
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "conformance/HostCallMonitor.h"
@@ -24,6 +25,8 @@
 //
 // Breaches are recorded in the monitor. An empty entries pointer is also
 // thrown as HostPromiseBreach, since the plug-in would use it without a test.
+// When the monitor records, getEntries(), apply() and each entry presented
+// are recorded, the entries as host calls that do not count as running.
 class CheckingObject : public IModelObject,
                        public IModelEntries,
                        public std::enable_shared_from_this<CheckingObject> {
@@ -39,6 +42,9 @@ class CheckingObject : public IModelObject,
   void apply(Applyable<ModelEntryT<ParameterValue>> applyable) override;
 
  private:
+  // {"path": ...} of the object, as recorded.
+  std::string pathArgument() const;
+
   std::shared_ptr<IModelObject> inner_;
   std::shared_ptr<IModelEntries> innerEntries_;  // set by getEntries()
   ObjectPath path_;

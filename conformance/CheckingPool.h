@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conformance/HostCallMonitor.h"
+#include "conformance/WatchedCallback.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/ModelAspect.h"
@@ -21,8 +22,12 @@
 //    every aspect the plug-in asked about before.
 //
 // Breaches are recorded in the monitor; the calls go on as the host answers.
-// Only those four operations are passed on: this pool's own registry stays
-// empty, so callbacks are added to and removed from the host's pool.
+// When the monitor records, each call is recorded, and getCallback() gives
+// the plug-in a WatchedCallback for each of the host's callbacks, kept for
+// as long as this pool lives, so that the calls on the callback are
+// recorded too. Only those four operations are passed on: this pool's own
+// registry stays empty, so callbacks are added to and removed from the
+// host's pool.
 class CheckingPool : public CallbackPool {
  public:
   // REQUIRES: `inner` and `monitor` outlive this pool.
@@ -41,6 +46,8 @@ class CheckingPool : public CallbackPool {
   mutable std::map<std::string, CallbackAgent const*> given_;
   // The aspects the plug-in asked for new callbacks, once each by type text.
   mutable std::map<std::string, ModelAspect> asked_;
+  // The stand-ins given for the host's callbacks, when recording.
+  mutable std::map<CallbackAgent const*, std::shared_ptr<WatchedCallback>> watched_;
 };
 
 #endif  // VORN_CONFORMANCE_CHECKING_POOL_H_

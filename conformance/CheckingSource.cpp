@@ -1,5 +1,7 @@
 #include "conformance/CheckingSource.h"
 
+#include "conformance/tapeJson.h"
+
 CheckingSource::~CheckingSource() {
   for (auto& node : nodes_)
     node.second->release();
@@ -8,21 +10,38 @@ CheckingSource::~CheckingSource() {
 IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
   std::string const call = "createUpdateableObject(" + info.type() + " " + info.name() + ") of a " +
                            nodeType_ + " source";
-  HostCallMonitor::RunningCall const running(monitor_, HostCallMonitor::Caller::kHost, call);
+  HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost, call,
+                                       "IUpdateableObjectSource::createUpdateableObject",
+                                       "{\"node\":" + jsonNode(info) + "}");
   if (withdrawn_) {
     monitor_.breach(
         "the dependency manager stops using a source after unregisterObjectSource: "
         "the host called " +
         call + " after withdrawing it");
+    running.returned("false");
     return nullptr;
   }
-  IUpdateable* const node = source_.createUpdateableObject(info);
+  if (gone_) {
+    monitor_.breach(kWithdrawBeforeDeleting + ("the host called " + call) +
+                    " after deleting its agent");
+    running.returned("false");
+    return nullptr;
+  }
+  IUpdateable* const node =
+      running.run([&] { return source_.createUpdateableObject(info); },
+                  [](IUpdateable* given) { return given ? "true" : "false"; });
   if (!node)
     return nullptr;
   std::unique_ptr<CheckingNode>& checking = nodes_[node];
   if (!checking)
     checking = std::make_unique<CheckingNode>(*node, info, *this, monitor_);
   return checking.get();
+}
+
+void CheckingSource::gone() {
+  gone_ = true;
+  for (auto& node : nodes_)
+    node.second->orphan();
 }
 
 void CheckingSource::forget(CheckingNode& node) {

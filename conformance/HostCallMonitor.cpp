@@ -3,17 +3,41 @@
 #include "conformance/HostPromiseBreach.h"
 
 HostCallMonitor::RunningCall::RunningCall(HostCallMonitor& monitor, Caller caller,
-                                          std::string const& call)
-    : monitor_(monitor) {
-  monitor_.enter(caller, call);
+                                          std::string const& call, char const* operation,
+                                          std::string const& arguments, bool counted)
+    : monitor_(monitor),
+      counted_(counted),
+      outOfTurn_(counted && !monitor_.enter(caller, call)),
+      number_(0) {
+  if (!monitor_.recorder_)
+    return;
+  try {
+    monitor_.recorder_->called(monitor_.calls_ + 1, caller, operation, arguments);
+  } catch (...) {
+    if (counted_)
+      monitor_.leave();
+    throw;
+  }
+  number_ = ++monitor_.calls_;
 }
 
 HostCallMonitor::RunningCall::~RunningCall() {
-  monitor_.leave();
+  if (counted_)
+    monitor_.leave();
+}
+
+void HostCallMonitor::RunningCall::returned(std::string const& result) {
+  if (number_ != 0)
+    monitor_.recorder_->returned(number_, result);
+}
+
+void HostCallMonitor::RunningCall::threw(char const* what) {
+  if (number_ != 0)
+    monitor_.recorder_->threw(number_, what);
 }
 
 void HostCallMonitor::breach(std::string const& breach) {
-  if (firstBreach_.empty())
+  if (options_.check && firstBreach_.empty())
     firstBreach_ = breach;
 }
 
@@ -22,10 +46,12 @@ void HostCallMonitor::throwIfBreached() const {
     throw HostPromiseBreach(firstBreach_);
 }
 
-void HostCallMonitor::enter(Caller caller, std::string const& call) {
-  if (caller == Caller::kHost && !running_.empty()) {
+bool HostCallMonitor::enter(Caller caller, std::string const& call) {
+  bool const inTurn = !options_.check || caller == Caller::kPlugin || running_.empty();
+  if (!inTurn) {
     breach("calls come one at a time: the host called " + call + " while " + running_.back() +
            " was running");
   }
   running_.push_back(call);
+  return inTurn;
 }

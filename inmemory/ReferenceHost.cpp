@@ -13,15 +13,20 @@ ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 ReferenceHost::ReferenceHost(Options options)
     : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr, options) {}
 
-ReferenceHost::ReferenceHost(DependencyManager& manager)
-    : ReferenceHost(nullptr, &manager, Options{}) {}
+ReferenceHost::ReferenceHost(DependencyManager& manager) : ReferenceHost(manager, Options{}) {}
+
+ReferenceHost::ReferenceHost(DependencyManager& manager, Options options)
+    : ReferenceHost(nullptr, &manager, options) {}
 
 ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownManager,
                              DependencyManager* given, Options options)
     : ownManager_(std::move(ownManager)),
       manager_(given ? *given : *ownManager_),
       expressionNodes_(model_),
-      monitor_(options.checkHost ? std::make_unique<HostCallMonitor>() : nullptr),
+      monitor_(options.checkHost || options.recorder || options.decorate
+                   ? std::make_unique<HostCallMonitor>(
+                         HostCallMonitor::Options{options.checkHost, options.recorder})
+                   : nullptr),
       checkingData_(monitor_ ? std::make_unique<CheckingModelData>(model_, *monitor_) : nullptr),
       checkingPool_(monitor_ ? std::make_unique<CheckingPool>(pool_, *monitor_) : nullptr),
       checkingManager_(monitor_ ? std::make_unique<CheckingDependencyManager>(manager_, *monitor_)
@@ -33,9 +38,11 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
   // A host that is never made runs no destructor, so a given manager must
   // not keep the agent registered.
   try {
+    if (monitor_)
+      agent_ = std::make_unique<CheckingAgent>(std::move(agent_), *checkingManager_, *monitor_);
     manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
   } catch (...) {
-    withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
+    withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(pluginAgent()));
     throw;
   }
 }
@@ -43,7 +50,7 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
 ReferenceHost::~ReferenceHost() {
   // The factory registered the agent as the source of callback nodes; the
   // manager must not ask it for one once it is gone.
-  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(*agent_));
+  withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(pluginAgent()));
   manager_.unregisterObjectSource(kExpressionNodeType, expressionNodes_);
 }
 
@@ -63,6 +70,11 @@ CallbackPool& ReferenceHost::pluginPool() {
   if (checkingPool_)
     return *checkingPool_;
   return pool_;
+}
+
+IModelAgent& ReferenceHost::pluginAgent() {
+  auto* const checking = dynamic_cast<CheckingAgent*>(agent_.get());
+  return checking ? checking->agent() : *agent_;
 }
 
 void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {

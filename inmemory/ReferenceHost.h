@@ -6,10 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "conformance/CheckingAgent.h"
 #include "conformance/CheckingDependencyManager.h"
 #include "conformance/CheckingModelData.h"
 #include "conformance/CheckingPool.h"
 #include "conformance/HostCallMonitor.h"
+#include "conformance/HostCallRecorder.h"
 #include "factory/CallbackAgentFactory.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
@@ -35,14 +37,24 @@
 /// runs its own propagating manager, to a propagation pass. Callbacks are
 /// added and removed at once. Not thread-safe.
 ///
+/// With Options::recorder the decorators record every call across the
+/// boundary to it instead of (or as well as) checking.
+///
 /// With Options::checkHost the plug-in gets the host's model data, pool and
-/// manager through the checking decorators, which watch this host keep its
-/// promises to the plug-in; the first breach they see is thrown by
-/// applyChange() as a HostPromiseBreach.
+/// manager through the checking decorators, and the host holds the agent
+/// through a CheckingAgent; they watch this host keep its promises to the
+/// plug-in, and the first breach they see is thrown by applyChange() as a
+/// HostPromiseBreach.
 class ReferenceHost {
  public:
   struct Options {
     bool checkHost = false;  // hand the plug-in the host through the checking decorators
+    /// Record every call across the boundary through the decorators; null:
+    /// record none. Must outlive the host.
+    HostCallRecorder* recorder = nullptr;
+    /// Hand the plug-in the host through the decorators even with the
+    /// checks and the recording off, as a host does that can turn them on.
+    bool decorate = false;
   };
 
   /// What one applyChange() did.
@@ -63,6 +75,7 @@ class ReferenceHost {
   /// announcements are what `manager` records.
   /// REQUIRES: `manager` outlives this host.
   explicit ReferenceHost(DependencyManager& manager);
+  ReferenceHost(DependencyManager& manager, Options options);
 
   /// Withdraws the agent and the "EXRF" source from the manager, then
   /// deletes the agent.
@@ -126,9 +139,15 @@ class ReferenceHost {
   PropagatingDependencyManager const* propagatingManager() const { return ownManager_.get(); }
 
   /// The agent, model and pool, for a caller that acts as the host itself:
-  /// it hands the agent changes of its own making, with model() as the model
-  /// data. Edits made through model() reach no change of this host.
+  /// it hands the agent changes of its own making, with model() or
+  /// pluginData() as the model data. Edits made through model() reach no
+  /// change of this host. agent() is the agent as the host holds it (a
+  /// CheckingAgent when decorated), pluginAgent() the plug-in's own.
   IModelAgent& agent() { return *agent_; }
+  IModelAgent& pluginAgent();
+  /// The model data as the plug-in is handed it: model(), or the decorator
+  /// over it.
+  IModelData const& pluginData() const;
   InMemoryModel& model() { return model_; }
   CallbackPool& pool() { return pool_; }
 
@@ -139,7 +158,6 @@ class ReferenceHost {
 
   /// What the plug-in is handed: the host's own parts, or the checking
   /// decorators over them.
-  IModelData const& pluginData() const;
   DependencyManager& pluginManager();
   CallbackPool& pluginPool();
 
@@ -153,13 +171,14 @@ class ReferenceHost {
   std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
   DependencyManager& manager_;
   ExpressionNodeSource expressionNodes_;
-  /// The checking decorators; all null without Options::checkHost.
+  /// The decorators; all null without Options::checkHost, ::recorder or
+  /// ::decorate.
   std::unique_ptr<HostCallMonitor> monitor_;
   std::unique_ptr<CheckingModelData> checkingData_;
   std::unique_ptr<CheckingPool> checkingPool_;
   std::unique_ptr<CheckingDependencyManager> checkingManager_;
   CallbackAgentFactory factory_;
-  std::unique_ptr<IModelAgent> agent_;
+  std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;
   /// Whether an object, a callback or an "EXRF" node came or went since the
   /// last propagation pass began: only then can a callback node's parents

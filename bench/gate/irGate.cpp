@@ -38,6 +38,9 @@
 namespace {
 
 constexpr double kMaxRatio = 1.15;
+// What a host pays for handing the plug-in its parts through the decorators
+// with the checks and the recording off, against handing them over itself.
+constexpr double kMaxIdleDecoratorRatio = 1.02;
 constexpr double kMaxDoublingGrowth = 2.2;
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
 
@@ -79,6 +82,18 @@ void measureParents(std::string const& name, int objects) {
   measure(name, "fair", count, [&] { keep(workload.findParentsFairBaseline()); });
 }
 
+// The change of `shape` handed over by the host itself and through idle
+// decorators.
+void measureDecorators(std::string const& name, ChangeWorkload::Shape const& shape) {
+  ChangeWorkload plain(shape);
+  ReferenceHost::Options decorated;
+  decorated.decorate = true;
+  ChangeWorkload idle(shape, decorated);
+  std::size_t const count = plain.changedParameters();
+  measure(name, "host", count, [&] { plain.executeHost(); });
+  measure(name, "decorated", count, [&] { idle.executeHost(); });
+}
+
 // Parses `text` as a path and hashes it.
 void measurePath(std::string const& name, char const* side, std::string const& text) {
   measure(name, side, text.size(), [&text] { keep(ObjectPath(text).getHash()); });
@@ -103,6 +118,7 @@ int runMeasurements(int size) {
                 [](ChangeWorkload const& w) { return w.rememberedObjects(); });
   measureChange("announcements", {1, 1, 100, true},
                 [](ChangeWorkload const& w) { return w.announcementsPerChange(); });
+  measureDecorators("idleDecorators", {size / 10, 10, 4, true});
   measureParents("parentDiscovery", size);
   std::size_t const megabyte = std::size_t{1} << 20;
   for (std::size_t bytes : {megabyte, 2 * megabyte}) {
@@ -179,6 +195,20 @@ int runCheck(std::filesystem::path const& folder) {
                 library.instructions / baseline->second.instructions, ratio,
                 library.allocations / library.units, fair->second.allocations / fair->second.units,
                 ok ? "ok" : "FAILED");
+  }
+  auto const host = figures.find({"idleDecorators", "host"});
+  auto const decorated = figures.find({"idleDecorators", "decorated"});
+  if (host == figures.end() || decorated == figures.end() || host->second.instructions <= 0 ||
+      decorated->second.instructions < 0) {
+    std::cout << "idleDecorators: incomplete figures\n";
+    failed = true;
+  } else {
+    double const ratio = decorated->second.instructions / host->second.instructions;
+    bool const ok = ratio <= kMaxIdleDecoratorRatio;
+    failed = failed || !ok;
+    std::printf("%-26s %10.1f %10.1f  through idle decorators %.4f times (at most %.2f) %s\n",
+                "idleDecorators", perUnit(host->second), perUnit(decorated->second), ratio,
+                kMaxIdleDecoratorRatio, ok ? "ok" : "FAILED");
   }
   for (char const* name : {"pathOfShortLevels", "pathOfOneLongLevel"}) {
     auto const small = figures.find({name, "1MB"});

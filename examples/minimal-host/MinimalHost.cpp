@@ -2,28 +2,32 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "host/IUpdateable.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeTypes.h"
 
-MinimalHost::MinimalHost()
-    : factory_(rules_, manager_, pool_), agent_(factory_.createAgent("CallbackDependency", {})) {
-  if (!agent_) {
+MinimalHost::MinimalHost(HostCallRecorder* recorder)
+    : monitor_(HostCallMonitor::Options{false, recorder}),
+      factory_(rules_, pluginManager_, pluginPool_) {
+  std::unique_ptr<IModelAgent> agent(factory_.createAgent("CallbackDependency", {}));
+  if (!agent) {
     throw std::runtime_error("the factory made no \"CallbackDependency\" agent");
   }
+  agent_ = std::make_unique<CheckingAgent>(std::move(agent), pluginManager_, monitor_);
 }
 
 MinimalHost::~MinimalHost() {
   // The manager keeps a reference to the agent as the source of "CBCK"
   // nodes; without this, it would ask a deleted agent for nodes.
-  manager_.unregisterObjectSource(kCallbackNodeType,
-                                  dynamic_cast<IUpdateableObjectSource&>(*agent_));
+  pluginManager_.withdrawObjectSource(kCallbackNodeType,
+                                      dynamic_cast<IUpdateableObjectSource&>(agent_->agent()));
 }
 
 std::vector<MinimalHost::Settled> MinimalHost::apply(ParameterChange const& change) {
   manager_.clearAnnouncements();
-  agent_->execute(model_, model_, change);
+  agent_->execute(pluginModel_, model_, change);
   std::vector<Settled> settled;
   for (DependencyManager::Announcement const& announcement : manager_.announcements()) {
     std::string const name = announcement.info.name();

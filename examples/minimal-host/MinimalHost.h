@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "conformance/CheckingAgent.h"
+#include "conformance/CheckingDependencyManager.h"
+#include "conformance/CheckingModelData.h"
+#include "conformance/CheckingPool.h"
+#include "conformance/HostCallMonitor.h"
+#include "conformance/HostCallRecorder.h"
 #include "examples/minimal-host/NoRules.h"
 #include "examples/minimal-host/ParameterChange.h"
 #include "examples/minimal-host/PlantModel.h"
@@ -19,6 +25,10 @@
 // factory and the "CallbackDependency" agent, in that order, so that each
 // outlives what uses it.
 //
+// It hands the plug-in its parts through the decorators of the conformance
+// kit, which cost next to nothing while their checks and recording are off,
+// so that it can record its calls to a tape when asked to.
+//
 // After each change it settles the callback nodes that the agent announced:
 // for each, once, it asks the node for its parents first (which hands the
 // callback its affected expression parameters) and then updates it (which
@@ -32,8 +42,11 @@ class MinimalHost {
     std::vector<NodeInfo> parents;
   };
 
-  // Builds the agent. Throws std::runtime_error when the factory makes none.
-  MinimalHost();
+  // Builds the agent. With `recorder`, every call between the host and the
+  // plug-in is recorded to it. Throws std::runtime_error when the factory
+  // makes no agent.
+  // REQUIRES: `recorder`, when given, outlives the host.
+  explicit MinimalHost(HostCallRecorder* recorder = nullptr);
   // Withdraws the agent from the dependency manager before the agent goes.
   ~MinimalHost();
   MinimalHost(MinimalHost const&) = delete;
@@ -51,8 +64,12 @@ class MinimalHost {
   CallbackPool pool_;
   NoRules rules_;
   DependencyManager manager_;
+  HostCallMonitor monitor_;
+  CheckingDependencyManager pluginManager_{manager_, monitor_};
+  CheckingPool pluginPool_{pool_, monitor_};
+  CheckingModelData pluginModel_{model_, monitor_};
   CallbackAgentFactory factory_;
-  std::unique_ptr<IModelAgent> agent_;
+  std::unique_ptr<CheckingAgent> agent_;
 };
 
 #endif  // VORN_EXAMPLES_MINIMAL_HOST_MINIMAL_HOST_H_

@@ -1,14 +1,25 @@
 // A host of its own: a plant with two pumps and a tank, two callbacks, and
 // two changes. Prints what settling each change did and exits non-zero,
 // naming the check, when the plug-in did not do what a host relies on.
+//
+//   vorn_minimal_host                 runs the host
+//   vorn_minimal_host --record TAPE   runs it and records every call between
+//                                     the host and the plug-in, with the
+//                                     plug-in's log, to the tape file TAPE
+//                                     (docs/tape.md)
+#include <cstddef>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "conformance/HostCallRecorder.h"
+#include "conformance/TapeWriter.h"
 #include "examples/minimal-host/MinimalHost.h"
 #include "host/CallbackAgent.h"
+#include "host/Logger.h"
 #include "host/NodeTypes.h"
 #include "host/ParameterPath.h"
 #include "model/Expression.h"
@@ -27,6 +38,8 @@ void check(bool ok, std::string const& what) {
   }
 }
 
+std::size_t const kTapeLimit = std::size_t{1} << 20;
+
 void print(std::vector<MinimalHost::Settled> const& settled) {
   for (MinimalHost::Settled const& node : settled) {
     std::cout << "  " << node.callback << " settled below";
@@ -37,10 +50,9 @@ void print(std::vector<MinimalHost::Settled> const& settled) {
   }
 }
 
-}  // namespace
-
-int main() {
-  MinimalHost host;
+// Runs the host, recording to `recorder` when given.
+int run(HostCallRecorder* recorder) {
+  MinimalHost host(recorder);
   ParameterPath const mainSpeed(ObjectPath("/Plant:p1/Pump:main"), "speed");
   ParameterPath const spareSpeed(ObjectPath("/Plant:p1/Pump:spare"), "speed");
   ParameterPath const inflow(ObjectPath("/Plant:p1/Tank:t1"), "inflow");
@@ -90,4 +102,33 @@ int main() {
     std::cout << "minimal host: all checks passed\n";
   }
   return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 1)
+    return run(nullptr);
+  if (argc != 3 || std::string(argv[1]) != "--record") {
+    std::cerr << "usage: vorn_minimal_host [--record TAPE]\n";
+    return 2;
+  }
+  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+  if (!file) {
+    std::cerr << "vorn_minimal_host: cannot write " << argv[2] << "\n";
+    return 2;
+  }
+  // Two changes of a small plant make a tape of a few kilobytes.
+  TapeWriter writer(file, kTapeLimit);
+  kernel::logging::Logger::s_initialized = true;
+  kernel::logging::Logger::s_verbosity = 5;
+  kernel::logging::Logger::setSink(writer.logSink());
+  int const status = run(&writer);
+  writer.finish();
+  file.close();
+  if (!writer.ok() || !file) {
+    std::cerr << "vorn_minimal_host: could not write all of " << argv[2] << "\n";
+    return 2;
+  }
+  return status;
 }

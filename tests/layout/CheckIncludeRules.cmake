@@ -17,7 +17,7 @@ set(rules_conformance "host/" "model/" "conformance/")
 set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
 set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
                 "tools/")
-set(rules_examples "host/" "model/" "factory/" "VornCallbackAgentsExport.h" "examples/")
+set(rules_examples "host/" "model/" "factory/" "conformance/" "VornCallbackAgentsExport.h" "examples/")
 set(folders host model updateable agent factory conformance inmemory tools examples)
 
 if(NOT DEFINED ROOT)

@@ -19,6 +19,8 @@ endforeach()
 set(problems "")
 set(runner ${PREFIX}/bin/vorn_scenario_runner)
 foreach(file bin/vorn_scenario_runner share/man/man1/vorn_scenario_runner.1
+             bin/vorn_tape_replay share/man/man1/vorn_tape_replay.1
+             share/doc/vorn-callback-agents/tape.md share/doc/vorn-callback-agents/tape.schema.json
              share/vorn-callback-agents/examples/plant.json
              share/vorn-callback-agents/examples/every-kind.json
              share/doc/vorn-callback-agents/LICENSE share/doc/vorn-callback-agents/scenario-format.md

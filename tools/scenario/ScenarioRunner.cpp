@@ -127,8 +127,9 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
 
 void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
-                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost) {
-  ReferenceHost host(ReferenceHost::Options{checkHost});
+                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
+                 HostCallRecorder* recorder) {
+  ReferenceHost host(ReferenceHost::Options{checkHost, recorder});
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   // The log is always captured in full: the causes are placed by it.

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "conformance/HostCallRecorder.h"
 #include "inmemory/DependencyGraph.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/Trace.h"
@@ -17,7 +18,9 @@
 // lines when `verbosity` is 5 (0 for none). The verbosity changes nothing
 // else. With `checkHost` the host hands the plug-in its parts through the
 // checking decorators, and a breach of its promises is thrown as
-// HostPromiseBreach. Last it hands `onEnd` the dependency graph after the
+// HostPromiseBreach. With `recorder`, the decorators record every call
+// between the host and the plug-in to it (the log lines are the runner's,
+// not the tape's). Last it hands `onEnd` the dependency graph after the
 // last step (the graph is valid during the call only).
 //
 // For the run the logger's statics and sink are set, and restored before
@@ -27,6 +30,6 @@
 void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd,
-                 bool checkHost = false);
+                 bool checkHost = false, HostCallRecorder* recorder = nullptr);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_

@@ -1,0 +1,177 @@
+#include "tools/replay/TapeTrace.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "host/NodeTypes.h"
+#include "tools/replay/tapeValues.h"
+#include "tools/scenario/LogCapture.h"
+#include "tools/scenario/TraceCauses.h"
+
+char const kTapeTraceDescription[] =
+    "The run of a host tape: what the host and the plug-in said to each other. The host's own "
+    "graph, the nodes of its own it updated and the titles of its changes are not on a tape.";
+
+namespace {
+
+using json = nlohmann::json;
+
+class TraceBuilder {
+ public:
+  TraceBuilder(Tape const& tape, std::string name) : tape_(tape), name_(std::move(name)) {}
+
+  std::vector<Trace::Step> build() {
+    for (std::size_t index : tape_.top) {
+      Tape::Event const& event = tape_.events[index];
+      if (event.kind != Tape::Event::Kind::kCall)
+        continue;
+      if (event.operation == "IModelAgent::execute")
+        startStep();
+      if (!steps_.empty())
+        walk(event);
+    }
+    finishStep();
+    return std::move(steps_);
+  }
+
+ private:
+  template <class Read>
+  auto read(Read const& readValue, json const& value, Tape::Event const& at) const
+      -> decltype(readValue(value)) {
+    return readAt(readValue, value, name_, at);
+  }
+
+  json const& result(Tape::Event const& call) const { return tape_.events[call.end].arguments; }
+
+  void startStep() {
+    finishStep();
+    steps_.emplace_back();
+    steps_.back().title = "change " + std::to_string(steps_.size());
+    lines_.clear();
+    announcements_.clear();
+    pass_ = PropagatingDependencyManager::PassResult();
+    pendingNow_.clear();
+    changedNodes_.clear();
+    parentsBefore_ = parents_;
+  }
+
+  void finishStep() {
+    if (steps_.empty())
+      return;
+    Trace::Step& step = steps_.back();
+    std::sort(step.changed.begin(), step.changed.end());
+    step.updated = pass_.updated;
+    step.causes = traceCauses(pass_, lines_, announcements_);
+    for (std::string const& callback : met_) {
+      if (pendingNow_.count(callback) != 0)
+        step.pending.push_back(callback);
+      auto const found = affected_.find(callback);
+      if (found == affected_.end())
+        continue;
+      Trace::Affected entry{callback, found->second, found->second != affectedBefore_[callback]};
+      affectedBefore_[callback] = found->second;
+      step.affected.push_back(std::move(entry));
+    }
+  }
+
+  void meet(std::string const& callback) {
+    if (std::find(met_.begin(), met_.end(), callback) == met_.end())
+      met_.push_back(callback);
+  }
+
+  // The call `call` and every record inside it, in order.
+  void walk(Tape::Event const& call) {
+    Trace::Step& step = steps_.back();
+    json const& arguments = call.arguments;
+    if (call.operation == "IModelChange::changedParameters" && step.changed.empty()) {
+      for (json const& parameter : result(call)) {
+        std::string const changed = read(readParameter, parameter, call).str();
+        step.changed.push_back(changed);
+        changedNodes_.insert(changed);
+      }
+    } else if (call.operation == "INodeListener::nodeChanged") {
+      DependencyManager::Announcement announced{
+          arguments.value("existing", false),
+          read(readNode, arguments.value("node", json()), call)};
+      step.events.emplace_back(announced);
+      announcements_.push_back(std::move(announced));
+    } else if (call.operation == "IUpdateable::update") {
+      NodeInfo const node = read(readNode, arguments.value("node", json()), call);
+      pass_.updated.push_back(node);
+      pass_.causes.push_back(causesOf(node));
+    } else if (call.operation == "IUpdateable::findParents") {
+      NodeInfo const node = read(readNode, arguments.value("node", json()), call);
+      std::vector<std::string>& parents = parents_[node.name()];
+      parents.clear();
+      for (json const& parent : result(call))
+        parents.push_back(read(readNode, parent, call).name());
+    } else if (call.operation == "CallbackAgent::setPending") {
+      std::string const callback = arguments.value("callback", "");
+      meet(callback);
+      pendingNow_.insert(callback);
+    } else if (call.operation == "CallbackAgent::replaceAffectedExprParams") {
+      std::string const callback = arguments.value("callback", "");
+      meet(callback);
+      std::vector<std::string>& list = affected_[callback];
+      list.clear();
+      for (json const& parameter : arguments.value("parameters", json::array()))
+        list.push_back(read(readParameter, parameter, call).str());
+    } else if (call.operation == "CallbackPool::getCallback" && !result(call).is_null()) {
+      meet(arguments.value("name", ""));
+    }
+    for (std::size_t index : call.inside) {
+      Tape::Event const& inside = tape_.events[index];
+      if (inside.kind == Tape::Event::Kind::kCall) {
+        walk(inside);
+      } else if (inside.kind == Tape::Event::Kind::kLog) {
+        std::string const text = inside.arguments.get<std::string>();
+        step.events.emplace_back(Trace::LogLine{text});
+        lines_.push_back(LogCapture::Line{text, announcements_.size()});
+      }
+    }
+  }
+
+  // The causes of an update of `node` now: its announcements in this step,
+  // and the changed nodes among the parents it had found before the step,
+  // which is what the host's graph held when the change came.
+  PropagatingDependencyManager::Causes causesOf(NodeInfo const& node) const {
+    PropagatingDependencyManager::Causes causes;
+    for (std::size_t i = 0; i < announcements_.size(); ++i) {
+      if (announcements_[i].info == node)
+        causes.announcements.push_back({i, announcements_[i].existing});
+    }
+    auto const found = parentsBefore_.find(node.name());
+    if (found != parentsBefore_.end()) {
+      for (std::string const& parent : found->second) {
+        if (changedNodes_.count(parent) != 0)
+          causes.changedAbove.emplace_back(kExpressionNodeType, parent);
+      }
+    }
+    return causes;
+  }
+
+  Tape const& tape_;
+  std::string name_;
+  std::vector<Trace::Step> steps_;
+  // The step being built.
+  std::vector<LogCapture::Line> lines_;
+  std::vector<DependencyManager::Announcement> announcements_;
+  PropagatingDependencyManager::PassResult pass_;
+  std::set<std::string> pendingNow_;
+  std::set<std::string> changedNodes_;
+  std::map<std::string, std::vector<std::string>> parentsBefore_;  // parents_ at the step's start
+  // Across steps.
+  std::vector<std::string> met_;                              // callbacks, in the order first met
+  std::map<std::string, std::vector<std::string>> parents_;   // by callback node name
+  std::map<std::string, std::vector<std::string>> affected_;  // as last handed over
+  std::map<std::string, std::vector<std::string>> affectedBefore_;  // after the previous step
+};
+
+}  // namespace
+
+std::vector<Trace::Step> traceOfTape(Tape const& tape, std::string const& name) {
+  return TraceBuilder(tape, name).build();
+}
