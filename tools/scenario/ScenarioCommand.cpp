@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -105,13 +106,44 @@ int partly(int status, std::ostream& out) {
 // ends; finish() names the failure.
 struct StandardOutputFailed {};
 
-// Adds the option --max-NAME, which sets `limit`, to `app`.
+// The value of a --max-* option: `text` as a count from 1 to the largest
+// std::size_t, written in decimal digits alone, or none when it is not one.
+std::optional<std::size_t> limitValue(std::string const& text) {
+  if (text.empty() || text.size() > std::numeric_limits<std::size_t>::digits10 + 1)
+    return std::nullopt;
+  std::size_t value = 0;
+  for (char const digit : text) {
+    if (digit < '0' || digit > '9')
+      return std::nullopt;
+    std::size_t const next = static_cast<std::size_t>(digit - '0');
+    if (value > (std::numeric_limits<std::size_t>::max() - next) / 10)
+      return std::nullopt;
+    value = value * 10 + next;
+  }
+  if (value == 0)
+    return std::nullopt;
+  return value;
+}
+
+// Adds the option --max-NAME, which sets `limit` through limitValue(), to
+// `app`.
 void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
               std::string const& description) {
-  app.add_option("--max-" + name, limit, description)
+  std::string const option = "--max-" + name;
+  app.add_option_function<std::string>(
+         option,
+         [&limit, option](std::string const& text) {
+           std::optional<std::size_t> const value = limitValue(text);
+           if (!value) {
+             throw CLI::ValidationError(option, "expected a whole number from 1 to " +
+                                                    std::to_string(
+                                                        std::numeric_limits<std::size_t>::max()));
+           }
+           limit = *value;
+         },
+         description)
       ->type_name("N")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+      ->default_str(std::to_string(limit));
 }
 
 // Whether the scenario has a callback named `name`, at the start or added by

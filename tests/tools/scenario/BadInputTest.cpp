@@ -43,6 +43,9 @@ std::string valueAt(int column) {
   return "s.json: line 1, column " + std::to_string(column) + ": /objects/0/parameters/x/value";
 }
 
+// What a --max-* option's message says of a value out of its range.
+std::string const kLimitRange = "expected a whole number from 1 to 18446744073709551615\n";
+
 BadInput const kBadInputs[] = {
     {"missing file", std::nullopt, {}, "missing.json: cannot open the file", "missing.json"},
     {"a directory", std::nullopt, {}, ": cannot read the file: Is a directory", "."},
@@ -256,7 +259,17 @@ BadInput const kBadInputs[] = {
      withSteps("[{}]"),
      {"--max-trace-lines", "2"},
      "s.json: step 1: the trace would have more than the limit of 2 lines (--max-trace-lines)"},
-    {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps"},
+    {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps: " + kLimitRange},
+    {"a limit one past the largest count",
+     "{}",
+     {"--max-steps", "18446744073709551616"},
+     "--max-steps: " + kLimitRange},
+    {"a limit that wraps around to a small count",
+     "{}",
+     {"--max-objects", "18446744073709551617"},
+     "--max-objects: " + kLimitRange},
+    {"a limit with a sign", "{}", {"--max-trace-lines", "+5"}, "--max-trace-lines: " + kLimitRange},
+    {"a limit in floating-point notation", "{}", {"--max-depth", "1e3"}, "--max-depth: " + kLimitRange},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
     {"empty --dot file name", "{}", {"--dot", ""}, "--dot: the file name is empty"},
