@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
-PropagatingDependencyManager::PropagatingDependencyManager() = default;
+PropagatingDependencyManager::EdgeLimitReached::EdgeLimitReached(std::size_t limit)
+    : std::length_error("the dependency graph would have more than " + std::to_string(limit) +
+                        " edges"),
+      limit_(limit) {}
+
+PropagatingDependencyManager::PropagatingDependencyManager(std::size_t maxEdges)
+    : maxEdges_(maxEdges) {}
 
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
@@ -54,11 +61,20 @@ void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   IUpdateable* node = findNode(info);
   if (node) {
-    graph_.link(info, node->findParents());
+    std::vector<NodeInfo> const parents = node->findParents();
+    checkEdgeLimit(info, parents);
+    graph_.link(info, parents);
   } else {
     graph_.remove(info);
   }
   return node;
+}
+
+void PropagatingDependencyManager::checkEdgeLimit(NodeInfo const& info,
+                                                  std::vector<NodeInfo> const& parents) const {
+  std::size_t const kept = graph_.edgeCount() - graph_.parents(info).size();
+  if (parents.size() > maxEdges_ - kept)
+    throw EdgeLimitReached(maxEdges_);
 }
 
 std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(

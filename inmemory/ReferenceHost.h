@@ -1,6 +1,8 @@
 #ifndef VORN_INMEMORY_REFERENCE_HOST_H_
 #define VORN_INMEMORY_REFERENCE_HOST_H_
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -43,6 +45,9 @@ class ReferenceHost {
  public:
   struct Options {
     bool checkHost = false;  // hand the plug-in the host through the checking decorators
+    // The most edges the own manager's graph may hold (see
+    // PropagatingDependencyManager::EdgeLimitReached).
+    std::size_t maxEdges = std::numeric_limits<std::size_t>::max();
   };
 
   /// What one applyChange() did.

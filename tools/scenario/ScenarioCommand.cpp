@@ -49,7 +49,8 @@ The scenario file - reads standard input (named <stdin> in messages);
 --html FILE writes one self-contained page: every step's trace and its graph
 (laid out by Graphviz) with the step's changed parameters, announced nodes
 and pending callbacks marked; #step-N in its address chooses a step. The
-report keeps every step and its graph until the run ends.
+page is made as the run goes and held until the run ends; a graph too large
+to lay out quickly is left out of its step's section, which says so.
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
@@ -221,6 +222,13 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   addLimit(app, "steps", limits.steps, "Accept at most N steps");
   addLimit(app, "trace-lines", limits.traceLines,
            "Stop before the trace passes N lines, counted as the run goes");
+  addLimit(app, "html-bytes", limits.htmlBytes,
+           "Stop before the --html report passes N bytes, counted as the run goes");
+  addLimit(app, "edges", limits.edges,
+           "Stop before the dependency graph passes N edges, counted as the run goes");
+  addLimit(app, "step-entries", limits.stepEntries,
+           "Stop before the steps go through N entries (callbacks, their affected parameters and "
+           "the parents of updated nodes), summed over the run");
   app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
@@ -262,25 +270,27 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       explained.emplace(explain);
     TraceWriter writer(out, format, scenario.description, limits.traceLines,
                        scenarioFileName(scenarioFile), allAffected);
-    // The report needs every step with its graph; only it holds them.
-    std::vector<Trace::Snapshot> snapshots;
+    std::optional<HtmlReport> report;
+    if (html)
+      report.emplace(scenario.description, limits.htmlBytes, scenarioFileName(scenarioFile));
     DependencyGraph graph = runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
+          // The report first, so that a step past its limit is not printed.
           if (explained) {
             Trace::Step const part = explained->step(step, graph);
+            if (report)
+              report->add(part, explained->graph(graph));
             writer.write(part);
-            if (html)
-              snapshots.push_back(Trace::Snapshot{part, explained->graph(graph)});
           } else {
+            if (report)
+              report->add(step, graph);
             writer.write(step);
-            if (html)
-              snapshots.push_back(Trace::Snapshot{step, graph});
           }
           if (!out)
             throw StandardOutputFailed();
         },
-        checkHost);
+        checkHost, limits, scenarioFileName(scenarioFile));
     if (explained)
       graph = explained->graph(graph);
     if (dotAlone)
@@ -290,7 +300,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       dot->commit();
     }
     if (html) {
-      html->write(htmlReport(scenario.description, snapshots));
+      html->write(report->page());
       html->commit();
     }
     writer.finish();

@@ -29,6 +29,20 @@ struct ScenarioLimits {
   // one for none) and one per affected line shown (--max-trace-lines).
   // --json and --dot - count the lines the text would have.
   std::size_t traceLines = 10000000;
+  // Bytes of the --html report, counted step by step as the run goes, and
+  // before each picture is laid out (--max-html-bytes).
+  std::size_t htmlBytes = std::size_t{256} << 20;
+  // Edges of the dependency graph at any time, checked as the graph's
+  // manager links a node to the parents it found (--max-edges). A callback
+  // watching an object gets an edge from each of its expression parameters,
+  // so the edges grow as parameters times callbacks.
+  std::size_t edges = 10000000;
+  // Entries the steps go through, summed over the run: per step one per
+  // callback and one per affected parameter of each, read for the trace,
+  // and one per parent of each node the step's pass updated
+  // (--max-step-entries). It bounds the run's time, which grows as steps
+  // times the graph.
+  std::size_t stepEntries = 1000000000;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_LIMITS_H_

@@ -29,6 +29,13 @@ std::string withSteps(std::string const& steps) {
          steps + "}";
 }
 
+// A scenario whose callback "cb" watches the object "/A:a" with the
+// expression parameters "x" and "y": the first step links it to both.
+std::string const kWatchedTwice =
+    R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": {"expression": "1"}},
+ "y": {"kind": "Real", "value": {"expression": "2"}}}}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": "3"}}]}]})";
+
 struct BadInput {
   char const* name;
   std::optional<std::string> content;  // written to "s.json"; none: `file` is not written
@@ -259,6 +266,21 @@ BadInput const kBadInputs[] = {
      withSteps("[{}]"),
      {"--max-trace-lines", "2"},
      "s.json: step 1: the trace would have more than the limit of 2 lines (--max-trace-lines)"},
+    {"graph with more edges than --max-edges",
+     kWatchedTwice,
+     {"--max-edges", "1"},
+     "s.json: step 1: the dependency graph would have more than the limit of 1 edges "
+     "(--max-edges)"},
+    {"steps going through more entries than --max-step-entries",
+     kWatchedTwice,
+     {"--max-step-entries", "4"},
+     "s.json: step 1: the steps would go through more than the limit of 4 entries "
+     "(--max-step-entries)"},
+    {"report larger than --max-html-bytes",
+     kWatchedTwice,
+     {"--max-html-bytes", "1000", "--html", "report.html"},
+     "s.json: step 1: the HTML report would have more than the limit of 1000 bytes "
+     "(--max-html-bytes)"},
     {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps: " + kLimitRange},
     {"a limit one past the largest count",
      "{}",
