@@ -5,15 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-namespace {
+#include "host/VectorRoom.h"
 
-// Room for one more element of `list`, grown by doubling so that adding
-// stays amortised constant time. Throws std::bad_alloc, and then leaves
-// `list` as it was.
-void reserveOneMore(std::vector<std::string>& list) {
-  if (list.size() == list.capacity())
-    list.reserve(list.empty() ? 1 : 2 * list.size());
-}
+namespace {
 
 // Room in the buckets of `map` for `extra` more entries, so that inserting
 // them cannot rehash (and so cannot allocate); grown by doubling, as

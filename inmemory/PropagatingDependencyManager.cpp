@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "host/VectorRoom.h"
+
 PropagatingDependencyManager::EdgeLimitReached::EdgeLimitReached(std::size_t limit)
     : std::length_error("the dependency graph would have more than " + std::to_string(limit) +
                         " edges"),
@@ -19,7 +21,7 @@ PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 // either recorded and kept for the pass or neither.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
-  unhandled_.reserve(unhandled_.size() + 1);
+  reserveOneMore(unhandled_);
   DependencyManager::nodeChanged(existing, info);
   unhandled_.push_back(std::move(kept));
   ++announcedSincePass_;
