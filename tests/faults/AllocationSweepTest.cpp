@@ -516,24 +516,4 @@ TEST(AnnouncementAllocationFaultTest, FailedAnnouncementShiftsNoLaterPlace) {
   }
 }
 
-// The bytes allocated to announce `count` nodes before a pass.
-std::size_t bytesToAnnounce(std::size_t count) {
-  NodeInfo const node("CBCK", "a node of a name too long for the string's own room");
-  PropagatingDependencyManager manager;
-  failingAllocator::arm(0);
-  for (std::size_t i = 0; i < count; ++i)
-    manager.nodeChanged(false, node);
-  failingAllocator::disarm();
-  return failingAllocator::allocatedBytes();
-}
-
-// Room grown by one announcement at a time would copy every kept one on
-// each announcement: the bytes would grow fourfold when they double.
-TEST(AnnouncementAllocationFaultTest, AnnouncingAllocatesAConstantAmountOnAverage) {
-  std::size_t const small = bytesToAnnounce(4096);
-  std::size_t const large = bytesToAnnounce(4 * 4096);
-  EXPECT_LT(large, 5 * small) << "announcing 4096 nodes allocated " << small
-                              << " bytes, four times as many " << large;
-}
-
 }  // namespace

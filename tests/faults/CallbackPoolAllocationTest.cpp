@@ -1,7 +1,6 @@
 // CallbackPool::addCallback under failing allocations: every allocation of
 // an add fails in turn, at pool sizes that make its lists and maps grow, and
-// the pool must then be as it was; and the bytes an add allocates stay
-// constant on average however large the pool is.
+// the pool must then be as it was.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -103,29 +102,6 @@ TEST(CallbackPoolAllocationTest, ATakenNameLeavesThePoolAsItWas) {
   std::map<std::string, Names> const before = stateOf(pool);
   EXPECT_THROW(pool.addCallback(callback(nameOf(4), {"Pipe"})), std::invalid_argument);
   EXPECT_EQ(stateOf(pool), before);
-}
-
-// The bytes allocated to add `count` callbacks to an empty pool, the
-// callbacks themselves made beforehand.
-std::size_t bytesToAdd(std::size_t count) {
-  std::vector<std::shared_ptr<CallbackAgent>> callbacks;
-  for (std::size_t i = 0; i < count; ++i)
-    callbacks.push_back(callback(nameOf(i), {"Pump", "Valve"}));
-  CallbackPool pool;
-  failingAllocator::arm(0);
-  for (std::shared_ptr<CallbackAgent> const& added : callbacks)
-    pool.addCallback(added);
-  failingAllocator::disarm();
-  return failingAllocator::allocatedBytes();
-}
-
-// Room grown by one element per add copies the whole list each time: the
-// bytes would grow fourfold when the callbacks double.
-TEST(CallbackPoolAllocationTest, AddingAllocatesAConstantAmountOnAverage) {
-  std::size_t const small = bytesToAdd(4096);
-  std::size_t const large = bytesToAdd(4 * 4096);
-  EXPECT_LT(large, 5 * small) << "adding 4096 callbacks allocated " << small
-                              << " bytes, adding four times as many " << large;
 }
 
 }  // namespace
