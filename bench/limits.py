@@ -4,8 +4,8 @@
 For each limit, the shape of scenario that makes the runner spend the most
 per unit the limit counts is generated at a few sizes and run with every
 limit raised out of the way, under /usr/bin/time -v (peak resident size,
-wall-clock time). From the two largest sizes the growth of memory and time
-is fitted as a power of the unit, and projected: the largest value that
+processor time). From the sizes the growth of memory and time is fitted as
+a power of the unit, and projected from the largest: the largest value that
 stays within the limit's share of 8 GiB and five minutes, and what the
 default (read from the runner's --help) needs. The table goes into
 docs/performance.md between the markers of the "limits" section.
@@ -40,8 +40,9 @@ SHARES = {
     "path-levels": LOAD,
     "edges": (2.5 * GIB, 40),
     "step-entries": (0.25 * GIB, 60),
-    "steps": (0.25 * GIB, 20),
-    "trace-lines": (0.25 * GIB, 60),
+    # The steps are held as loaded: their memory is the loading's.
+    "steps": (3 * GIB, 30),
+    "trace-lines": (0.25 * GIB, 50),
     "html-bytes": (2 * GIB, 60),
 }
 
@@ -179,7 +180,7 @@ SHAPES = [
     ("100 paths of n levels", "levels", "path-levels", deep_paths, [1000, 2000, 4000],
      [100, 200], []),
     ("steps setting one parameter", "steps", "steps", many_steps,
-     [25_000, 50_000, 100_000], [100, 200], []),
+     [50_000, 100_000, 200_000], [100, 200], []),
     ("steps making 1000 callbacks pending", "trace lines", "trace-lines",
      trace_lines, [250, 500, 1000], [2, 4], []),
     ("--html with pictures of 9800 nodes and edges", "page bytes", "html-bytes", html,
@@ -203,10 +204,13 @@ def measure(runner, limits, scenario_path, options, directory):
     command.append(scenario_path)
     trace = os.path.join(directory, "trace.txt")
     with open(trace, "wb") as out:
-        started = time.monotonic()
         run = subprocess.run(command, stdout=out, stderr=subprocess.PIPE, text=True)
-        seconds = time.monotonic() - started
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1))
+    # The runner is single-threaded: its processor time is its time on an
+    # idle machine, and other jobs sharing the machine change it less than
+    # the wall-clock time.
+    seconds = sum(float(re.search(rf"{kind} time \(seconds\): ([0-9.]+)", run.stderr).group(1))
+                  for kind in ("User", "System"))
     with open(trace, "rb") as out:
         lines = sum(1 for line in out if line.strip())
     page_bytes = os.path.getsize(page) if os.path.exists(page) else 0
@@ -215,25 +219,37 @@ def measure(runner, limits, scenario_path, options, directory):
     return peak * 1024, seconds, lines, page_bytes
 
 
-def growth(points, index):
-    """The power of the units that the last two points' figures grow by."""
-    (x1, *m1), (x2, *m2) = points[-2], points[-1]
-    ratio = m2[index] / max(m1[index], 1e-9)
-    return max(1.0, math.log(ratio) / math.log(x2 / x1)) if ratio > 0 else 1.0
+# A growth below this power is taken for none: the figure does not depend on
+# the count.
+FLAT = 0.25
+
+
+def growth(points, index, base):
+    """The power of the count that the points' figures grow by, fitted by
+    least squares on logarithms (`base` taken from memory, index 0, as no
+    input's): 0 when flat, else at least 1, since nothing grows slower than
+    what it counts."""
+    offset = base if index == 0 else 0
+    xs = [math.log(point[0]) for point in points]
+    ys = [math.log(max(point[1 + index] - offset, 1e-9)) for point in points]
+    mean_x, mean_y = sum(xs) / len(xs), sum(ys) / len(ys)
+    power = (sum((x - mean_x) * (y - mean_y) for x, y in zip(xs, ys)) /
+             sum((x - mean_x) ** 2 for x in xs))
+    return 0.0 if power < FLAT else max(1.0, power)
 
 
 def within(points, memory_share, time_share, base):
     """The largest count whose projected memory and time stay within the shares."""
     x, memory, seconds, _ = points[-1]
-    km, kt = growth(points, 0), growth(points, 1)
-    by_memory = x * ((memory_share - base) / max(memory - base, 1)) ** (1 / km)
-    by_time = x * (time_share / max(seconds, 1e-3)) ** (1 / kt)
+    km, kt = growth(points, 0, base), growth(points, 1, base)
+    by_memory = x * ((memory_share - base) / max(memory - base, 1)) ** (1 / km) if km else math.inf
+    by_time = x * (time_share / max(seconds, 1e-3)) ** (1 / kt) if kt else math.inf
     return min(by_memory, by_time)
 
 
 def projected(points, count, base):
     x, memory, seconds, _ = points[-1]
-    km, kt = growth(points, 0), growth(points, 1)
+    km, kt = growth(points, 0, base), growth(points, 1, base)
     return base + (memory - base) * (count / x) ** km, seconds * (count / x) ** kt
 
 
@@ -264,11 +280,12 @@ def main():
                                                        directory)
                 units = units or (lines if limit == "trace-lines" else page)
                 points.append((units, memory, seconds, input_bytes))
-                input_points.append((title, input_bytes, memory, seconds))
+                if SHARES[limit] is LOAD:
+                    input_points.append((title, input_bytes, memory, seconds))
                 print(f"{title}: {number(units)} {unit}, {input_bytes} input bytes: "
                       f"{memory / 2**20:.0f} MiB, {seconds:.2f} s", flush=True)
             rows.append((title, unit, limit, points))
-    # Input bytes: the shape that needs the most per input byte.
+    # Input bytes: the loaded shape that needs the most per input byte.
     worst = max(input_points, key=lambda point: point[2] / point[1])
     same = sorted((p for p in input_points if p[0] == worst[0]), key=lambda p: p[1])
     rows.append((f"input bytes ({worst[0]})", "input bytes", "input-bytes",
@@ -284,15 +301,15 @@ def main():
         memory_share, time_share = SHARES[limit]
         largest = within(points, memory_share, time_share, base)
         default = limits.get(limit)
-        measured = "; ".join(f"{number(x)}: {m / 2**20:,.0f} MiB, {t:.1f} s"
+        measured = "; ".join(f"{number(x)}: {m / 2**20:,.0f} MiB, {t:.2f} s"
                              for x, m, t, _ in points)
-        km, kt = growth(points, 0), growth(points, 1)
+        km, kt = growth(points, 0, base), growth(points, 1, base)
         if default is None:
             need = "(no such option)"
         else:
             memory, seconds = projected(points, default, base)
             need = f"{memory / GIB:.2f} GiB, {seconds:.0f} s"
-            if default > largest:
+            if default > largest or memory > memory_share or seconds > time_share:
                 failures.append(f"--max-{limit} {default} is above {number(largest)}")
         table.append(f"| {title} | {unit} (`--max-{limit}`) | {measured} | "
                      f"n^{km:.2f}, n^{kt:.2f} | {number(largest)} | "

@@ -54,9 +54,9 @@ to lay out quickly is left out of its step's section, which says so.
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
-The defaults keep a run within about 7 GiB of memory. A trace line is a
-line of the text trace other than the blank ones (--json and --dot - count
-the same lines).
+The defaults keep a run within 8 GiB and five minutes on the machine they
+were measured on (docs/performance.md). A trace line is a line of the text
+trace other than the blank ones (--json and --dot - count the same lines).
 
 Exit status:
   0  success

@@ -10,7 +10,7 @@
 // last step to FILE through an OutputFile (so a link is written through and
 // a device or FIFO is written directly), --dot - prints the graph alone to
 // `out` instead of the trace; --html FILE writes the HTML report
-// (htmlReport()) to FILE as --dot FILE writes; --explain NAME limits the
+// (HtmlReport) to FILE as --dot FILE writes; --explain NAME limits the
 // trace, the graphs and the report to the callback NAME (TraceExplain);
 // --all-affected prints every callback's affected parameters at every step;
 // --version prints the project's version; --help explains the options.
@@ -21,7 +21,8 @@
 //   2  bad input or usage: a bad command line (an empty --dot or --html
 //      name too, an --explain name that is no callback of the scenario), a
 //      scenario file that cannot be read or is not a valid scenario, a
-//      scenario or a trace that passes a limit;
+//      scenario, a trace, the dependency graph or the report that passes a
+//      limit;
 //   3  an output could not be written: the --dot or the --html file, or
 //      `out`;
 // with a message on `err` naming the file and the place or the reason, in
@@ -30,7 +31,7 @@
 // The --max-* options set the ScenarioLimits.
 //
 // The trace goes to `out` step by step as the run produces it, so that it is
-// never held whole (--html holds every step with its graph for the report):
+// never held whole (--html holds the report's page, made step by step):
 // a run that fails (with 1, 2 or 3) after its first step leaves the steps
 // before it on `out` (with --json, a document that is cut short and not
 // valid JSON). A run that fails while loading, or at its first step, writes
