@@ -98,13 +98,6 @@ DependencyGraph touchedPart(DependencyGraph const& graph, Trace::Step const& ste
   return part;
 }
 
-// The picture of `graph` for the step numbered `number`.
-std::string picture(DependencyGraph const& graph, GraphLayout::Marks const& marks,
-                    std::size_t number, GraphLayout& layout) {
-  return "<div class=\"graph\">" + layout.svg(graph, marks, "s" + std::to_string(number) + "-") +
-         "</div>\n";
-}
-
 }  // namespace
 
 std::string escapeForHtml(std::string const& text) {
@@ -145,26 +138,7 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
   std::string section = "<section class=\"step\" id=\"" + id + "\">\n<h2>Step " +
                         std::to_string(number) +
                         (step.title.empty() ? "" : ": " + pageText(step.title)) + "</h2>\n";
-  GraphLayout::Marks const marks = marksOf(step);
-  std::size_t const nodes = graph.nodes().size();
-  DependencyGraph const part =
-      nodes > kWholeGraphNodeLimit ? touchedPart(graph, step, marks) : DependencyGraph();
-  DependencyGraph const& shown = nodes > kWholeGraphNodeLimit ? part : graph;
-  std::size_t const shownNodes = shown.nodes().size();
-  if (nodes > kWholeGraphNodeLimit) {
-    section += "<p class=\"cut\">The graph has " + std::to_string(nodes) + " nodes, more than " +
-               std::to_string(kWholeGraphNodeLimit) + ": the picture shows only the " +
-               std::to_string(shownNodes) + " nodes this step touched and their parents.</p>\n";
-  }
-  std::size_t const elements = shownNodes + shown.edgeCount();
-  if (elements > kPictureElementLimit) {
-    section += "<p class=\"cut\">The picture would have " + std::to_string(shownNodes) +
-               " nodes and " + std::to_string(shown.edgeCount()) + " edges, more than " +
-               std::to_string(kPictureElementLimit) + " in all: it is left out.</p>\n";
-  } else {
-    checkSize(section.size() + elements * kMinSvgBytesPerElement);
-    section += picture(shown, marks, number, layout_);
-  }
+  section += graphPart(step, graph, number, section.size());
   section += "<pre class=\"trace\">" + escapeForHtml(TraceWriter::stepText(step, number, false)) +
              "</pre>\n</section>\n";
   std::string const link = "<a href=\"#" + id + "\" data-step=\"" + std::to_string(number) +
@@ -174,6 +148,31 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
   sections_ += section;
   links_ += link;
   ++steps_;
+}
+
+std::string HtmlReport::graphPart(Trace::Step const& step, DependencyGraph const& graph,
+                                  std::size_t number, std::size_t before) {
+  GraphLayout::Marks const marks = marksOf(step);
+  std::size_t const nodes = graph.nodes().size();
+  bool const cut = nodes > kWholeGraphNodeLimit;
+  DependencyGraph const part = cut ? touchedPart(graph, step, marks) : DependencyGraph();
+  DependencyGraph const& shown = cut ? part : graph;
+  std::size_t const shownNodes = shown.nodes().size();
+  std::string text;
+  if (cut) {
+    text += "<p class=\"cut\">The graph has " + std::to_string(nodes) + " nodes, more than " +
+            std::to_string(kWholeGraphNodeLimit) + ": the picture shows only the " +
+            std::to_string(shownNodes) + " nodes this step touched and their parents.</p>\n";
+  }
+  std::size_t const elements = shownNodes + shown.edgeCount();
+  if (elements > kPictureElementLimit) {
+    return text + "<p class=\"cut\">The picture would have " + std::to_string(shownNodes) +
+           " nodes and " + std::to_string(shown.edgeCount()) + " edges, more than " +
+           std::to_string(kPictureElementLimit) + " in all: it is left out.</p>\n";
+  }
+  checkSize(before + text.size() + elements * kMinSvgBytesPerElement);
+  return text + "<div class=\"graph\">" +
+         layout_.svg(shown, marks, "s" + std::to_string(number) + "-") + "</div>\n";
 }
 
 void HtmlReport::checkSize(std::size_t more) const {

@@ -57,6 +57,13 @@ class HtmlReport {
   std::string page() const;
 
  private:
+  // The part of the step's section, the `number`th, that shows `graph`: the
+  // picture, with notes on what it leaves out. `before` is the bytes of the
+  // section before it, counted with the picture's least size against the
+  // limit before the picture is laid out.
+  std::string graphPart(Trace::Step const& step, DependencyGraph const& graph, std::size_t number,
+                        std::size_t before);
+
   // The page's bytes so far, `more` included. Throws ScenarioError when
   // they pass maxBytes_.
   void checkSize(std::size_t more) const;
