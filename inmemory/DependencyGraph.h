@@ -29,7 +29,8 @@ class DependencyGraph {
 
   bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
 
-  /// The number of edges.
+  /// The numbers of vertices and of edges.
+  std::size_t nodeCount() const { return vertices_.size(); }
   std::size_t edgeCount() const { return edges_; }
 
   std::vector<NodeInfo> nodes() const;

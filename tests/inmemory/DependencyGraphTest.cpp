@@ -46,7 +46,7 @@ TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
   EXPECT_TRUE(graph.parents(n("b")).empty());
 }
 
-TEST(DependencyGraphTest, EdgeCountFollowsEveryLinkAndRemoval) {
+TEST(DependencyGraphTest, CountsFollowEveryLinkAndRemoval) {
   DependencyGraph graph;
   struct Edit {
     char const* what;
@@ -70,6 +70,7 @@ TEST(DependencyGraphTest, EdgeCountFollowsEveryLinkAndRemoval) {
       parents += graph.parents(node).size();
     EXPECT_EQ(graph.edgeCount(), edit.edges);
     EXPECT_EQ(parents, edit.edges);
+    EXPECT_EQ(graph.nodeCount(), graph.nodes().size());
   }
 }
 

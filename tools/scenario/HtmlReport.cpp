@@ -153,11 +153,13 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
 std::string HtmlReport::graphPart(Trace::Step const& step, DependencyGraph const& graph,
                                   std::size_t number, std::size_t before) {
   GraphLayout::Marks const marks = marksOf(step);
-  std::size_t const nodes = graph.nodes().size();
+  // Counted, not listed: a step that touches little of a large graph costs
+  // little.
+  std::size_t const nodes = graph.nodeCount();
   bool const cut = nodes > kWholeGraphNodeLimit;
   DependencyGraph const part = cut ? touchedPart(graph, step, marks) : DependencyGraph();
   DependencyGraph const& shown = cut ? part : graph;
-  std::size_t const shownNodes = shown.nodes().size();
+  std::size_t const shownNodes = shown.nodeCount();
   std::string text;
   if (cut) {
     text += "<p class=\"cut\">The graph has " + std::to_string(nodes) + " nodes, more than " +
