@@ -2,117 +2,132 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <utility>
 
 #include "host/Logger.h"
 #include "host/NodeTypes.h"
 #include "host/ObjectPathOutput.h"
-#include "model/AcceptAny.h"
-#include "model/Applyable.h"
-#include "model/ModelEntryT.h"
-#include "model/ParameterValue.h"
-#include "model/StateApplyable.h"
-#include "model/hasExpression.h"
-#include "model/visitObject.h"
-#include "updateable/NodeCreationReplay.h"
+#include "model/parameterHoldsExpression.h"
 
 namespace {
 
-using Entry = ModelEntryT<ParameterValue>;
-
 constexpr int kLogLevel = 5;
-
-// The parameter lookup of a changed parameter and its expression test in
-// one: for each presented entry that has a parameter named `name`, sets
-// *held to whether its value holds an expression, so the last entry with the
-// name wins and an entry without it leaves *held as it was. It finds the
-// parameter through the entry's map, so a lookup costs log P in an object of
-// P parameters, and tests the value where the host lends it instead of
-// copying it.
-class ExpressionTest {
- public:
-  ExpressionTest(std::string const& parameterName, bool* result)
-      : name(parameterName), held(result) {}
-
-  void operator()(Entry const& entry) const {
-    auto const parameter = entry.parameters.find(name);
-    if (parameter != entry.parameters.end())
-      *held = hasExpression(parameter->second);
-  }
-
- private:
-  std::string const& name;
-  bool* held;
-};
 
 // The members of `changed` whose current value holds an expression, in the
 // set's order, as pointers into `changed`. Each member costs one visit of
 // its object.
 std::vector<ParameterPath const*> findExprParams(IModelData const& data,
                                                  std::unordered_set<ParameterPath> const& changed) {
-  using Visitor = StateApplyable<ExpressionTest, kOwnEntrySelector, AcceptAny<Entry>>;
   std::vector<ParameterPath const*> exprParams;
   exprParams.reserve(changed.size());
   for (ParameterPath const& parameter : changed) {
-    bool held = false;
-    visitObject(
-        data, parameter.getObjectPath(),
-        Applyable<Entry>(Visitor(ExpressionTest(parameter.getName(), &held), AcceptAny<Entry>())));
-    if (held)
+    if (parameterHoldsExpression(data, parameter.getObjectPath(), parameter.getName()))
       exprParams.push_back(&parameter);
   }
   return exprParams;
 }
 
-// Hash and equality of the ObjectPath that a pointer designates, so that a
-// set of pointers holds each object once, as a set of paths would.
+ObjectPath const& pathOf(ObjectPath const& object) {
+  return object;
+}
+ObjectPath const& pathOf(ObjectPath const* object) {
+  return *object;
+}
+ObjectPath const& pathOf(ParameterPath const& parameter) {
+  return parameter.getObjectPath();
+}
+ObjectPath const& pathOf(ParameterPath const* parameter) {
+  return parameter->getObjectPath();
+}
+
+// Hash and equality of the ObjectPath that a pointer designates, so that
+// the keys hold each object once, as a set of paths would.
 struct PathHash {
   std::size_t operator()(ObjectPath const* path) const { return std::hash<ObjectPath>()(*path); }
 };
 struct SamePath {
   bool operator()(ObjectPath const* a, ObjectPath const* b) const { return *a == *b; }
 };
-using ObjectSet = std::unordered_set<ObjectPath const*, PathHash, SamePath>;
-
-// The objects of `exprParams`, each once, as pointers into the parameters.
-ObjectSet objectsOf(std::vector<ParameterPath const*> const& exprParams) {
-  ObjectSet objects;
-  objects.reserve(exprParams.size());
-  for (ParameterPath const* parameter : exprParams)
-    objects.insert(&parameter->getObjectPath());
-  return objects;
-}
 
 }  // namespace
 
-// Announces the node of one callback from the registry's entry for it.
-// When the entry holds a node, the node that creation would build would be
-// dropped at once, so only the calls of node creation are made; otherwise
-// the fresh node is built and stored. Either way the listener hears
-// nodeChanged() once, after the registry has been updated.
-class CallbackAnnouncement {
+// The objects of one change, each once. A key points at the object where
+// the caller holds it, which may change once the listener has been called
+// (a host may empty the change's set inside nodeChanged()); so before the
+// first announcement each value is pointed at a copy that the agent holds:
+// the remembered object, or a copy made for an object not remembered yet,
+// which goes into exprObjects after the existing callbacks. Only those
+// copies are made, and they are moved into exprObjects.
+class ChangeWalk {
  public:
-  static void announce(NodeRegistry& registry, UpdateableCallbackSource& source,
-                       std::string const& callbackName, IModelData const& data) {
-    NodeInfo const info(kCallbackNodeType, callbackName);
-    std::pair<std::string, std::string> key(kCallbackNodeType, callbackName);
-    auto const slot = registry.nodes.lower_bound(key);
-    bool existing = slot != registry.nodes.end() && slot->first == key && slot->second;
-    if (existing) {
-      NodeCreationReplay::replay(source, info);
-    } else {
-      std::shared_ptr<IUpdateable> node(source.createUpdateableObject(info, data));
-      // Looked up again: node creation calls the host, which may have made
-      // the entry meanwhile.
-      std::shared_ptr<IUpdateable>& stored =
-          registry.nodes.emplace_hint(slot, std::move(key), nullptr)->second;
-      existing = stored != nullptr;
-      if (!existing)
-        stored = std::move(node);
+  using Objects = std::unordered_map<ObjectPath const*, ObjectPath const*, PathHash, SamePath>;
+
+  // The objects of `items` (paths, or parameters whose objects they are).
+  template <class Items>
+  static Objects objectsOf(Items const& items) {
+    Objects objects;
+    objects.reserve(items.size());
+    for (auto const& item : items) {
+      ObjectPath const* const path = &pathOf(item);
+      objects.try_emplace(path, path);
     }
-    registry.listener.nodeChanged(existing, info);
+    return objects;
+  }
+
+  // The walk of notifyChanges() over `objects`: existing callbacks, store,
+  // new callbacks.
+  static void notifyChanges(CallbackDependencyAgent& agent, Objects& objects,
+                            IModelData const& data) {
+    std::vector<ObjectPath> fresh = keepApart(agent, objects);
+    notifyChangesForExistingCallbacks(agent, objects, data);
+    agent.exprObjects.insert(std::make_move_iterator(fresh.begin()),
+                             std::make_move_iterator(fresh.end()));
+    agent.notifyChangesForNewCallbacks(data);
+  }
+
+  // One log line and the existing callbacks of each object, in order.
+  template <class Items>
+  static void notifyChangesForExistingCallbacks(CallbackDependencyAgent& agent,
+                                                Items const& objects, IModelData const& data) {
+    for (auto const& object : objects) {
+      ObjectPath const& path = pathOf(valueOf(object));
+      kernel::logging::Logger(kLogLevel)
+          << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
+          << path << std::endl;
+      agent.notifyChangesForExistingCallbacks(path, data);
+    }
+  }
+
+ private:
+  template <class Item>
+  static Item const& valueOf(Item const& item) {
+    return item;
+  }
+  static ObjectPath const* valueOf(Objects::value_type const& item) { return item.second; }
+
+  // Points every value at the agent's own copy of its object; returns the
+  // copies of the objects not remembered yet.
+  static std::vector<ObjectPath> keepApart(CallbackDependencyAgent const& agent,
+                                           Objects& objects) {
+    std::size_t unknown = 0;
+    for (auto& object : objects) {
+      auto const remembered = agent.exprObjects.find(*object.first);
+      object.second = remembered == agent.exprObjects.end() ? nullptr : &*remembered;
+      unknown += object.second == nullptr;
+    }
+    std::vector<ObjectPath> fresh;
+    fresh.reserve(unknown);
+    for (auto& object : objects) {
+      if (object.second == nullptr) {
+        fresh.push_back(*object.first);
+        object.second = &fresh.back();
+      }
+    }
+    return fresh;
   }
 };
 
@@ -148,29 +163,30 @@ IUpdateable* CallbackDependencyAgent::createUpdateableObject(NodeInfo const& inf
 void CallbackDependencyAgent::doExecute(IModelData const& data, IModel&,
                                         IModelChange const& change) {
   kernel::logging::Logger(kLogLevel) << "CallbackDependencyAgent::doExecute" << std::endl;
-  // The change's parameters and their objects are used where the change
-  // holds them; only an object not remembered yet is copied, into
-  // exprObjects.
+  // The changed parameters are used where the change holds them, up to the
+  // first announcement (see ChangeWalk).
   std::vector<ParameterPath const*> const exprParams =
       findExprParams(data, change.changedParameters());
   kernel::logging::Logger(kLogLevel)
       << "In CallbackDependencyAgent::doExecute, exprParams: " << std::endl;
-  ObjectSet const objects = objectsOf(exprParams);
-  for (ObjectPath const* object : objects) {
-    kernel::logging::Logger(kLogLevel)
-        << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
-        << *object << std::endl;
-    notifyChangesForExistingCallbacks(*object, data);
-  }
-  for (ObjectPath const* object : objects)
-    exprObjects.insert(*object);
-  notifyChangesForNewCallbacks(data);
+  ChangeWalk::Objects objects = ChangeWalk::objectsOf(exprParams);
+  ChangeWalk::notifyChanges(*this, objects, data);
   callbackPool.clearNewCallbackNames();
 }
 
 void CallbackDependencyAgent::notifyChange(std::string const& callbackName,
                                            IModelData const& data) {
-  CallbackAnnouncement::announce(nodeRegistry, callbackSource, callbackName, data);
+  NodeInfo const info(kCallbackNodeType, callbackName);
+  nodeRegistry.addNode(std::make_pair(std::string(kCallbackNodeType), callbackName), info,
+                       [&](bool existing) -> std::shared_ptr<IUpdateable> {
+                         // A stored node stays, so a fresh one would be dropped:
+                         // node creation's calls are made without building it.
+                         IUpdateable* const node =
+                             callbackSource.createNode(info, existing ? nullptr : &data);
+                         if (node == nullptr)
+                           return nullptr;
+                         return std::shared_ptr<IUpdateable>(node);
+                       });
 }
 
 std::vector<std::string> CallbackDependencyAgent::getCallbackNamesForAspect(
@@ -185,18 +201,14 @@ std::vector<std::string> CallbackDependencyAgent::getNewCallbackNamesForAspect(
 
 void CallbackDependencyAgent::notifyChanges(std::unordered_set<ParameterPath> const& exprParams,
                                             IModelData const& data) {
-  std::unordered_set<ObjectPath> objects;
-  objects.reserve(exprParams.size());
-  for (ParameterPath const& parameter : exprParams)
-    objects.insert(parameter.getObjectPath());
-  notifyChanges(objects, data);
+  ChangeWalk::Objects objects = ChangeWalk::objectsOf(exprParams);
+  ChangeWalk::notifyChanges(*this, objects, data);
 }
 
 void CallbackDependencyAgent::notifyChanges(std::unordered_set<ObjectPath> const& objects,
                                             IModelData const& data) {
-  notifyChangesForExistingCallbacks(objects, data);
-  storeExprObjects(objects);
-  notifyChangesForNewCallbacks(data);
+  ChangeWalk::Objects kept = ChangeWalk::objectsOf(objects);
+  ChangeWalk::notifyChanges(*this, kept, data);
 }
 
 void CallbackDependencyAgent::notifyChanges(std::vector<std::string> const& callbackNames,
@@ -207,12 +219,7 @@ void CallbackDependencyAgent::notifyChanges(std::vector<std::string> const& call
 
 void CallbackDependencyAgent::notifyChangesForExistingCallbacks(
     std::unordered_set<ObjectPath> const& objects, IModelData const& data) {
-  for (ObjectPath const& object : objects) {
-    kernel::logging::Logger(kLogLevel)
-        << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
-        << object << std::endl;
-    notifyChangesForExistingCallbacks(object, data);
-  }
+  ChangeWalk::notifyChangesForExistingCallbacks(*this, objects, data);
 }
 
 void CallbackDependencyAgent::notifyChangesForExistingCallbacks(ObjectPath const& object,

@@ -75,11 +75,14 @@ class VORN_CALLBACK_AGENTS_EXPORT CallbackDependencyAgent : public IUpdateableOb
 
  private:
   friend class CallbackDependencyAgentTestPeer;
+  // The walk over one change's objects, which doExecute() and the change
+  // operations share (CallbackDependencyAgent.cpp).
+  friend class ChangeWalk;
 
   /// Announces the node of the callback `callbackName`: builds and stores a
   /// fresh node unless one is stored for it already, and tells the listener.
   /// When one is stored, the fresh node would be dropped, so only the calls
-  /// that node creation makes are made (NodeCreationReplay).
+  /// that node creation makes are made (UpdateableCallbackSource::createNode).
   void notifyChange(std::string const& callbackName, IModelData const& data);
 
   std::vector<std::string> getCallbackNamesForAspect(ModelAspect const& aspect);

@@ -8,17 +8,10 @@ NodeRegistry::NodeRegistry(NodeRegistry&& other)
 }
 
 IUpdateable* NodeRegistry::getNode(NodeInfo const& info) {
-  return entry(info).get();
+  return nodes[std::make_pair(info.type(), info.name())].get();
 }
 
 void NodeRegistry::addNode(NodeInfo const& info, std::shared_ptr<IUpdateable> const& node) {
-  std::shared_ptr<IUpdateable>& stored = entry(info);
-  bool const existing = stored != nullptr;
-  if (!existing)
-    stored = node;
-  listener.nodeChanged(existing, info);
+  addNode(std::make_pair(info.type(), info.name()), info, [&node](bool) { return node; });
 }
 
-std::shared_ptr<IUpdateable>& NodeRegistry::entry(NodeInfo const& info) {
-  return nodes[std::make_pair(info.type(), info.name())];
-}

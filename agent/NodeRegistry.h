@@ -37,21 +37,41 @@ class NodeRegistry {
   // entry counts as none; `node` may itself be empty), then calls
   // listener.nodeChanged(existing, info) once, with `existing` true exactly
   // when the entry already held a node. If the listener throws, the entry has
-  // already been updated.
+  // already been updated. The key is read from `info`.
   void addNode(NodeInfo const& info, std::shared_ptr<IUpdateable> const& node);
+
+  // addNode() for the node that make(existing) returns, with `key` the pair
+  // (type, name) of `info`, so `info` is not read. make(true) is called when
+  // the entry holds a node, whose place it keeps; make(false) otherwise, and
+  // what it returns (a std::shared_ptr<IUpdateable>, possibly empty) is
+  // stored. `make` may call the host, which may look nodes up meanwhile, but
+  // not store any. What `make` throws passes to the caller with the registry
+  // and the listener untouched.
+  template <class Make>
+  void addNode(std::pair<std::string, std::string> key, NodeInfo const& info, Make make);
 
   // The number of entries, empty ones included.
   std::size_t size() const { return nodes.size(); }
 
  private:
-  // Announces a callback's node straight from its entry (see
-  // CallbackDependencyAgent.cpp).
-  friend class CallbackAnnouncement;
-
-  std::shared_ptr<IUpdateable>& entry(NodeInfo const& info);
-
   std::map<std::pair<std::string, std::string>, std::shared_ptr<IUpdateable>> nodes;
   INodeListener& listener;
 };
+
+template <class Make>
+void NodeRegistry::addNode(std::pair<std::string, std::string> key, NodeInfo const& info,
+                           Make make) {
+  auto const slot = nodes.lower_bound(key);
+  bool const existing = slot != nodes.end() && slot->first == key && slot->second;
+  if (existing) {
+    make(true);
+  } else {
+    std::shared_ptr<IUpdateable> node = make(false);
+    // The entry is taken after make(), which calls the host: a lookup may
+    // have made it (empty) meanwhile.
+    nodes.emplace_hint(slot, std::move(key), nullptr)->second = std::move(node);
+  }
+  listener.nodeChanged(existing, info);
+}
 
 #endif  // VORN_AGENT_NODE_REGISTRY_H_

@@ -3,7 +3,10 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "FindExpression.h"
 #include "host/CallbackAgent.h"
@@ -135,20 +138,39 @@ void ChangeWorkload::executeFairBaseline() {
   }
   kernel::logging::Logger(kLogLevel)
       << "In CallbackDependencyAgent::doExecute, exprParams: " << std::endl;
-  std::unordered_set<ObjectPath const*, PathHash, SamePath> objects;
+  // Each object once, keyed where the change holds it; the change is read
+  // only up to the first announcement, so each object is then taken from
+  // the remembered set or copied before the first one.
+  std::unordered_map<ObjectPath const*, ObjectPath const*, PathHash, SamePath> objects;
   objects.reserve(exprParams.size());
-  for (ParameterPath const* parameter : exprParams)
-    objects.insert(&parameter->getObjectPath());
-  for (ObjectPath const* object : objects) {
+  for (ParameterPath const* parameter : exprParams) {
+    ObjectPath const* const object = &parameter->getObjectPath();
+    objects.try_emplace(object, object);
+  }
+  std::vector<ObjectPath const*> unremembered;
+  for (auto& [inChange, kept] : objects) {
+    auto const found = remembered_.find(*inChange);
+    if (found != remembered_.end())
+      kept = &*found;
+    else
+      unremembered.push_back(inChange);
+  }
+  std::vector<ObjectPath> copies;
+  copies.reserve(unremembered.size());
+  for (ObjectPath const* object : unremembered) {
+    copies.push_back(*object);
+    objects[object] = &copies.back();
+  }
+  for (auto const& object : objects) {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: "
-        << *object << std::endl;
+        << *object.second << std::endl;
     for (std::string const& name :
-         host_.pool().getCallbackNamesWithAspect(ModelAspect(object->type())))
+         host_.pool().getCallbackNamesWithAspect(ModelAspect(object.second->type())))
       announceFairly(name);
   }
-  for (ObjectPath const* object : objects)
-    remembered_.insert(*object);
+  for (ObjectPath& copy : copies)
+    remembered_.insert(std::move(copy));
   for (ObjectPath const& object : remembered_) {
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "

@@ -1,6 +1,7 @@
 # Install rules: the plug-in, the host layer, the model library and the
 # in-memory host, their headers, a CMake package and pkg-config files; the
-# scenario runner with its man page, the example scenarios and the licence.
+# scenario runner with its man page, the example scenarios, the licence and
+# the docs for the users of what is installed.
 # Built against a host installed elsewhere, only the plug-in and its headers.
 #
 # The headers keep the source layout under one include root, with the
@@ -31,7 +32,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
 install(FILES ${VORN_GENERATED_INCLUDE_DIR}/VornCallbackAgentsExport.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${VORN_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/integrating.md
+              ${PROJECT_SOURCE_DIR}/docs/conformance.md
+  DESTINATION ${VORN_INSTALL_DOCDIR})
 
 if(VORN_HOST_PACKAGE)
   install(TARGETS vorn_callback_agents LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -65,11 +68,12 @@ if(TARGET vorn_scenario_runner)
   set_target_properties(vorn_scenario_runner PROPERTIES
     INSTALL_RPATH "$ORIGIN/${VORN_LIBDIR_FROM_BINDIR};${VORN_GRAPHVIZ_PLUGIN_DIR}")
   install(TARGETS vorn_scenario_runner RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/vorn_scenario_runner.1
-    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${VORN_RUNNER_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/plant.json ${PROJECT_SOURCE_DIR}/examples/every-kind.json
     DESTINATION ${VORN_INSTALL_DATADIR}/examples)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md DESTINATION ${VORN_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
+                ${PROJECT_SOURCE_DIR}/docs/trace.schema.json
+    DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
 
 install(EXPORT VornCallbackAgentsTargets
@@ -92,7 +96,12 @@ cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR
   BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE VORN_PC_INCLUDEDIR)
 list(TRANSFORM Boost_INCLUDE_DIRS PREPEND "-I" OUTPUT_VARIABLE VORN_PC_BOOST_CFLAGS)
 list(JOIN VORN_PC_BOOST_CFLAGS " " VORN_PC_BOOST_CFLAGS)
-foreach(package vorn-callback-agents vorn-inmemory-host)
+# vorn-host-conformance.pc, the kit with GoogleTest, comes with the kit.
+set(VORN_PC_PACKAGES vorn-callback-agents vorn-host-checking vorn-inmemory-host)
+if(TARGET vorn_host_conformance)
+  list(APPEND VORN_PC_PACKAGES vorn-host-conformance)
+endif()
+foreach(package IN LISTS VORN_PC_PACKAGES)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${package}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endforeach()

@@ -61,8 +61,13 @@ class HostAdapter {
   virtual DependencyManager& makeManager() = 0;
 
   // Does with the manager made by makeManager() what the host does after a
-  // model change whose changed nodes are `changed`: in particular, fetches
-  // the nodes announced to it since the last run and brings them up to date.
+  // model change whose changed nodes are `changed` (on a host, the "EXRF"
+  // nodes of the change's expression parameters; the kit's checks pass none
+  // and only announce "CBCK" nodes): fetches each node announced to it since
+  // the last run from its source (createUpdateableObject), finds its
+  // parents (findParents()) and updates it (update()), with the nodes below
+  // the changed ones. The checks watch what it fetches, and from which
+  // source.
   virtual void runManager(std::vector<NodeInfo> const& changed) = 0;
 };
 

@@ -45,6 +45,11 @@
 #include "inmemory/ModelChange.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
+#include "support/faults/FaultInjectingPool.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/FaultPlan.h"
+#include "support/faults/HostCall.h"
+#include "support/faults/HostOp.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 namespace {
@@ -57,86 +62,6 @@ constexpr char kNewLine[] =
 
 std::vector<std::string> const kParameterNames = {"p", "q", "r", ""};
 std::vector<std::string> const kNodeTypes = {"CBCK", "EXRF", "cbck", "CBCK ", ""};
-
-// The calls into the host that a fault can be injected at, counted from
-// arm(); the armed call throws and the count stops.
-class HostFaults {
- public:
-  enum class Kind { kRuntimeError, kLogicError, kBadAlloc };
-
-  explicit HostFaults(std::vector<RecordingListener::Announcement> const& announcements)
-      : announcements_(announcements) {}
-
-  void arm(int call, Kind kind) {
-    remaining_ = call;
-    kind_ = kind;
-    fired_ = false;
-  }
-  void disarm() { remaining_ = 0; }
-
-  // Counts one call of `op` about `name`; throws when it is the armed one.
-  void call(char const* op, std::string const& name) {
-    if (remaining_ == 0 || --remaining_ != 0)
-      return;
-    fired_ = true;
-    op_ = op;
-    name_ = name;
-    announcementsBefore_ = announcements_.size();
-    switch (kind_) {
-      case Kind::kRuntimeError:
-        throw std::runtime_error(kMessage);
-      case Kind::kLogicError:
-        throw std::logic_error(kMessage);
-      case Kind::kBadAlloc:
-        throw std::bad_alloc();
-    }
-  }
-
-  bool fired() const { return fired_; }
-  Kind kind() const { return kind_; }
-  std::string const& op() const { return op_; }
-  std::string const& name() const { return name_; }
-  // How many announcements were recorded when the fault fired.
-  std::size_t announcementsBefore() const { return announcementsBefore_; }
-
-  static constexpr char kMessage[] = "injected host fault";
-
- private:
-  std::vector<RecordingListener::Announcement> const& announcements_;
-  int remaining_ = 0;
-  Kind kind_ = Kind::kRuntimeError;
-  bool fired_ = false;
-  std::string op_;
-  std::string name_;
-  std::size_t announcementsBefore_ = 0;
-};
-
-// The pool, with each call the agent and its nodes make counted by
-// HostFaults first.
-class FaultyPool : public CallbackPool {
- public:
-  explicit FaultyPool(HostFaults& faults) : faults_(faults) {}
-
-  std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
-    faults_.call("getCallback", name);
-    return CallbackPool::getCallback(name);
-  }
-  std::vector<std::string> getCallbackNamesWithAspect(ModelAspect const& aspect) const override {
-    faults_.call("getCallbackNamesWithAspect", aspect.type());
-    return CallbackPool::getCallbackNamesWithAspect(aspect);
-  }
-  std::vector<std::string> getNewCallbackNamesWithAspect(ModelAspect const& aspect) const override {
-    faults_.call("getNewCallbackNamesWithAspect", aspect.type());
-    return CallbackPool::getNewCallbackNamesWithAspect(aspect);
-  }
-  void clearNewCallbackNames() override {
-    faults_.call("clearNewCallbackNames", "");
-    CallbackPool::clearNewCallbackNames();
-  }
-
- private:
-  HostFaults& faults_;
-};
 
 struct Value {
   ParameterValue value;
@@ -245,8 +170,9 @@ class Run {
   FuzzedDataProvider& input_;
   InMemoryModel model_;
   RecordingListener listener_{logStream()};
-  HostFaults faults_{listener_.announcements};
-  FaultyPool pool_{faults_};
+  // Counts the calls into the host; a faulty change arms it at one of them.
+  FaultPlan faults_;
+  FaultInjectingPool pool_{faults_};
   BasicRules rules_;
   CallbackAgentFactory factory_{rules_, listener_, pool_};
   std::unique_ptr<IModelAgent> const made_{factory_.createAgent("CallbackDependency", {})};
@@ -425,7 +351,7 @@ void Run::faultyChange() {
   ModelChange const change = changeOf(changed);
   std::set<int> const exprObjects = oracle_.exprObjects(changed);
   int const call = input_.ConsumeIntegralInRange<int>(1, 40);
-  auto const kind = static_cast<HostFaults::Kind>(input_.ConsumeIntegralInRange<int>(0, 2));
+  auto const kind = static_cast<FaultKind>(input_.ConsumeIntegralInRange<int>(0, 2));
   ModelAspect everything;
   everything.setAll();
   std::vector<std::string> const newBefore =
@@ -434,43 +360,44 @@ void Run::faultyChange() {
   logStream().str("");
   listener_.announcements.clear();
   listener_.beforeRecording = [this](NodeInfo const& info) {
-    faults_.call("nodeChanged", info.name());
+    faults_.enter(HostOp::kNodeChanged, info.name());
   };
-  faults_.arm(call, kind);
+  std::size_t const callsBefore = faults_.calls().size();
+  faults_.arm(static_cast<std::size_t>(call), kind);
   bool escaped = false;
   try {
     agent_.execute(model_, model_, change);
   } catch (std::exception const& e) {
     escaped = true;
     fuzzCheck(faults_.fired(), "an exception without an injected fault");
-    bool const injected =
-        kind == HostFaults::Kind::kBadAlloc
-            ? typeid(e) == typeid(std::bad_alloc)
-            : (kind == HostFaults::Kind::kRuntimeError ? typeid(e) == typeid(std::runtime_error)
-                                                       : typeid(e) == typeid(std::logic_error)) &&
-                  std::string(e.what()) == HostFaults::kMessage;
-    fuzzCheck(injected, "the injected exception reaches the host unchanged");
+    fuzzCheck(isInjected(e, kind), "the injected exception reaches the host unchanged");
   }
   faults_.disarm();
   listener_.beforeRecording = nullptr;
 
-  bool const inCreation = faults_.fired() && faults_.op() == "getCallback";
-  bool const swallows = inCreation && kind == HostFaults::Kind::kRuntimeError;
+  // The call that threw, and how many announcements the listener heard
+  // before it.
+  HostCall const fault = faults_.fired() ? faults_.calls()[faults_.firedAt()] : HostCall{};
+  std::size_t announcementsBefore = 0;
+  for (std::size_t i = callsBefore; faults_.fired() && i < faults_.firedAt(); ++i)
+    announcementsBefore += faults_.calls()[i].op == HostOp::kNodeChanged;
+  bool const inCreation = faults_.fired() && fault.op == HostOp::kGetCallback;
+  bool const swallows = inCreation && kind != FaultKind::kBadAlloc;
   if (faults_.fired())
     fuzzCheck(escaped != swallows, "only a std::runtime_error while a node is built is kept");
   std::vector<RecordingListener::Announcement> const& announcements = listener_.announcements;
   for (std::size_t i = 0; i < announcements.size(); ++i) {
     std::string const& name = announcements[i].name;
     fuzzCheck(announcements[i].existing == oracle_.stored(name), "the existing flag");
-    bool const nodeless = inCreation && i == faults_.announcementsBefore();
+    bool const nodeless = inCreation && i == announcementsBefore;
     if (!nodeless && oracle_.resolves(name))
       oracle_.store(name);
   }
   // The registry is updated before the listener hears of the node.
-  if (faults_.fired() && faults_.op() == "nodeChanged" && oracle_.resolves(faults_.name()))
-    oracle_.store(faults_.name());
+  if (faults_.fired() && fault.op == HostOp::kNodeChanged && oracle_.resolves(fault.detail))
+    oracle_.store(fault.detail);
 
-  bool reachedNew = !escaped || faults_.op() == "clearNewCallbackNames";
+  bool reachedNew = !escaped || fault.op == HostOp::kClearNewCallbackNames;
   for (LogLine const& line : logLines(logStream().str()))
     reachedNew = reachedNew || loggedObject(line.text, kNewLine) >= 0;
   if (reachedNew)

@@ -1,7 +1,13 @@
 // Fuzzes the scenario runner's loader with arbitrary bytes: every input
 // either loads or is refused with a ScenarioError whose message names the
 // file (and the place, when there is one) and is fit to print whole: valid
-// UTF-8 with no control character, and what() is all of it. A scenario that loads is checked
+// UTF-8 with no control character, and what() is all of it.
+//
+// The one reading of the text agrees with the JSON library: readJson()
+// refuses a text as malformed only when the library's own parse refuses it,
+// and reads a text whole only when the library accepts it; what it
+// accepts, jsonOffsets() places without failing, at the very text of each
+// value and member name. A scenario that loads is checked
 // against what the loader promises: unique object paths and callback names,
 // parameters kept in name order, and steps that name only declared objects,
 // existing parameters and callbacks in the pool, and it says what the input
@@ -12,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzCheck.h"
+#include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLoader.h"
@@ -103,6 +111,78 @@ void checkScenario(Scenario const& scenario) {
   }
 }
 
+using json = nlohmann::json;
+
+// The JSON value that the text from `offset` on starts with, read by the
+// library's own parser, which may stop before the end; none when the text
+// there does not start with one.
+std::optional<json> valueAt(std::string const& text, std::size_t offset) {
+  json value;
+  nlohmann::detail::json_sax_dom_parser<json> builder(value, false);
+  if (!json::sax_parse(text.begin() + static_cast<std::ptrdiff_t>(offset), text.end(), &builder,
+                       json::input_format_t::json, false))
+    return std::nullopt;
+  return value;
+}
+
+// Adds to `targets` the values within `value`, whose tokens are `tokens`,
+// and the names of their members, until there are `most` of them.
+void collectTargets(json const& value, std::vector<std::string>& tokens,
+                    std::vector<JsonTarget>& targets, std::vector<json const*>& values,
+                    std::size_t most) {
+  if (targets.size() >= most)
+    return;
+  targets.push_back({tokens, false});
+  values.push_back(&value);
+  if (!value.is_structured())
+    return;
+  std::size_t index = 0;
+  for (auto const& item : value.items()) {
+    tokens.push_back(value.is_array() ? std::to_string(index++) : item.key());
+    if (value.is_object() && targets.size() < most) {
+      targets.push_back({tokens, true});
+      values.push_back(nullptr);  // stands for the name, the last token
+    }
+    collectTargets(item.value(), tokens, targets, values, most);
+    tokens.pop_back();
+  }
+}
+
+// The parser's verdict, readJson()'s and jsonOffsets()'s agree.
+void checkReading(std::string const& text) {
+  JsonReading const reading = readJson(text, {64, "value", 64});
+  bool parses = true;
+  try {
+    static_cast<void>(json::parse(text));
+  } catch (json::parse_error const&) {
+    parses = false;
+  } catch (json::out_of_range const&) {
+    parses = false;  // a number too large
+  }
+  // A reading that stops early, at a value too deep or a member given
+  // twice, says nothing about the text after it.
+  bool const readWhole =
+      reading.stop == JsonReading::Stop::kNone || reading.stop == JsonReading::Stop::kNul;
+  fuzzCheck(parses || !readWhole, "the reading accepts only what the parser accepts");
+  fuzzCheck(!parses || reading.stop != JsonReading::Stop::kSyntax,
+            "the reading refuses only what the parser refuses");
+  fuzzCheck(reading.offset <= text.size(), "the reading stops within the text");
+  if (reading.stop != JsonReading::Stop::kNone)
+    return;
+  std::vector<std::string> tokens;
+  std::vector<JsonTarget> targets;
+  std::vector<json const*> values;
+  collectTargets(reading.document, tokens, targets, values, 64);
+  std::vector<std::size_t> const offsets = jsonOffsets(text, targets);
+  fuzzCheck(offsets.size() == targets.size(), "every target gets an offset");
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    fuzzCheck(offsets[i] < text.size(), "a value is placed within the text");
+    std::optional<json> const found = valueAt(text, offsets[i]);
+    json const expected = values[i] ? *values[i] : json(targets[i].tokens.back());
+    fuzzCheck(found && *found == expected, "a value is placed at its text");
+  }
+}
+
 void checkRoundTrip(Scenario const& scenario) {
   std::string const written = writeScenario(scenario);
   try {
@@ -119,6 +199,7 @@ void checkRoundTrip(Scenario const& scenario) {
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   std::string const text(reinterpret_cast<char const*>(data), size);
+  checkReading(text);
   try {
     Scenario const scenario = loadScenario(text, kFileName);
     checkScenario(scenario);

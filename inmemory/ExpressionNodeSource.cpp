@@ -1,46 +1,14 @@
 #include "inmemory/ExpressionNodeSource.h"
 
+#include <string>
+#include <utility>
+
 #include "host/NodeTypes.h"
-#include "model/AcceptAny.h"
-#include "model/Applyable.h"
-#include "model/ModelEntryT.h"
-#include "model/ParameterValue.h"
-#include "model/StateApplyable.h"
-#include "model/hasExpression.h"
-#include "model/visitObject.h"
-
-namespace {
-
-using Entry = ModelEntryT<ParameterValue>;
-
-// Sets *held to whether the presented entry's parameter `name` holds an
-// expression, finding it through the entry's map: refreshing the P
-// parameters of one object then costs P log P, not P^2. An entry without
-// the name leaves *held as it was.
-class HoldsExpression {
- public:
-  HoldsExpression(std::string const& parameterName, bool* result)
-      : name_(parameterName), held_(result) {}
-
-  void operator()(Entry const& entry) const {
-    auto const parameter = entry.parameters.find(name_);
-    if (parameter != entry.parameters.end())
-      *held_ = hasExpression(parameter->second);
-  }
-
- private:
-  std::string const& name_;
-  bool* held_;
-};
-
-}  // namespace
+#include "model/parameterHoldsExpression.h"
 
 void ExpressionNodeSource::refresh(ParameterPath const& parameter) {
-  using Visitor = StateApplyable<HoldsExpression, kOwnEntrySelector, AcceptAny<Entry>>;
-  bool held = false;
-  visitObject(
-      model_, parameter.getObjectPath(),
-      Applyable<Entry>(Visitor(HoldsExpression(parameter.getName(), &held), AcceptAny<Entry>())));
+  bool const held =
+      parameterHoldsExpression(model_, parameter.getObjectPath(), parameter.getName());
   std::string name = parameter.str();
   if (!held) {
     nodes_.erase(name);

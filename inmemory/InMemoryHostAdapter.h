@@ -33,6 +33,10 @@ class InMemoryHostAdapter : public HostAdapter {
   DependencyManager& makeManager() override;
   void runManager(std::vector<NodeInfo> const& changed) override;
 
+ protected:
+  /// The model that makeModel() fills and editModel() edits.
+  InMemoryModel& model() { return model_; }
+
  private:
   InMemoryModel model_;
   CallbackPool pool_;

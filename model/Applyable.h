@@ -24,7 +24,10 @@ class Applyable {
    public:
     virtual ~IApplyable() = default;
 
-    // Visits one entry. The result goes back to the host.
+    // Visits one entry. The result is the visitor's state: the visitors the
+    // library hands the host always answer false and ask nothing of the
+    // host through it. A host may read it or ignore it, but presents every
+    // entry the selector asks for whatever it answers.
     virtual bool apply(E const& entry) = 0;
   };
 

@@ -10,6 +10,10 @@
 // whole parameter table is walked. When the entry has no parameter of that
 // name, *value.target is left as it was, so the caller sets it beforehand.
 // Throws what visitObject throws.
+//
+// The model library's lookup of one parameter's value, for hosts and their
+// tests (tests/model). The library's own code reads no values: it only asks
+// whether a parameter holds an expression (parameterHoldsExpression).
 void lookupParameterValue(IModelData const& data, ObjectPath const& object,
                           modelUtil::Value const& value);
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "host/IModelEntries.h"
 #include "host/IModelObject.h"
@@ -26,5 +25,5 @@ void visitObject(IModelData const& data, ObjectPath const& object,
   std::shared_ptr<IModelEntries> entries = modelObject->getEntries();
   if (!entries)
     throwMissing("entries", object);
-  entries->apply(std::move(applyable));
+  entries->apply(applyable);
 }

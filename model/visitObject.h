@@ -8,8 +8,8 @@
 #include "model/ParameterValue.h"
 
 // Visits the object at `object`: asks `data` for the object, the object for
-// its entries, and hands the entries `applyable`, holding both until the
-// visit is over. Whatever the visitor writes is complete when this returns.
+// its entries, and hands the entries a copy of `applyable`, which shares its
+// visitor, holding both until the visit is over. Whatever the visitor writes is complete when this returns.
 //
 // Throws std::runtime_error, naming the path, when the host answers with an
 // empty object or an empty entries pointer. Exceptions from the host and the

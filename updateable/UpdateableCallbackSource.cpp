@@ -16,10 +16,19 @@ UpdateableCallbackSource::~UpdateableCallbackSource() = default;
 
 IUpdateable* UpdateableCallbackSource::createUpdateableObject(NodeInfo const& info,
                                                               IModelData const& modelData) {
+  return createNode(info, &modelData);
+}
+
+IUpdateable* UpdateableCallbackSource::createNode(NodeInfo const& info,
+                                                  IModelData const* modelData) {
   try {
     if (info.type() != kCallbackNodeType)
       return nullptr;
-    return makeUpdateableCallback(info.name(), modelData);
+    if (modelData == nullptr) {
+      callbackPool.getCallback(info.name());
+      return nullptr;
+    }
+    return makeUpdateableCallback(info.name(), *modelData);
   } catch (std::runtime_error const&) {
     return nullptr;
   }

@@ -31,7 +31,19 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallbackSource {
   IUpdateable* createUpdateableObject(NodeInfo const& info, IModelData const& modelData);
 
  private:
-  friend class NodeCreationReplay;
+  // Announces callback nodes through createNode().
+  friend class CallbackDependencyAgent;
+
+  // Node creation for `info`, the one home of its host calls and its
+  // handler: info.type(); for a "CBCK" info, info.name() and the pool's
+  // getCallback(). With `modelData` the node is built on it and returned, as
+  // createUpdateableObject() says. Without it the caller would drop the node
+  // at once, so none is built: the callback found is released again and the
+  // result is null. A std::runtime_error (or a class derived from it) from
+  // any of these calls or from the node's construction yields null; any
+  // other exception passes to the caller.
+  VORN_CALLBACK_AGENTS_NO_EXPORT IUpdateable* createNode(NodeInfo const& info,
+                                                         IModelData const* modelData);
 
   IUpdateable* makeUpdateableCallback(std::string const& name, IModelData const& modelData);
 

@@ -56,7 +56,7 @@ TEST_F(CallbackDependencyAgentTest, ALookupBeforeTheFirstAnnouncementFindsNothin
   EXPECT_FALSE(isPending("pumpLog"));
 }
 
-TEST_F(CallbackDependencyAgentTest, LaterAnnouncementsBuildAFreshNodeAndKeepTheFirst) {
+TEST_F(CallbackDependencyAgentTest, LaterAnnouncementsKeepTheFirstNodeAndLookTheCallbackUpAgain) {
   world.change({world.aSpeed});
   IUpdateable* const first = world.node("pumpWatch");
   ASSERT_NE(first, nullptr);

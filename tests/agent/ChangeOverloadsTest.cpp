@@ -1,5 +1,5 @@
-// The overloads of the change handling that doExecute() does not pass
-// through keep their behaviour: each is called here directly.
+// Each change operation, called directly: the overloads that doExecute()
+// does not pass through share its code and keep their own behaviour.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@ using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 using Peer = CallbackDependencyAgentTestPeer;
 using Block = std::vector<std::string>;
+// Spelt out where a braced single path would pick the one-object overload.
+using Objects = std::unordered_set<ObjectPath>;
 
 using logTexts::existingLine;
 using logTexts::newLine;
@@ -37,32 +39,50 @@ class ChangeOverloadsTest : public ::testing::Test {
   ScopedLoggerSettings sink{world.recorder.logSink()};
 };
 
-TEST_F(ChangeOverloadsTest, ParameterSetCollectsEachObjectOnceStoresThemAndAnnouncesNewCallbacks) {
-  Peer::notifyChanges(world.agent, {world.aSpeed, world.aTorque, world.vOpen}, world.model);
+// Both sets walk the change as doExecute() does: the existing callbacks of
+// each object once, then the new callbacks of every stored object, pump b's
+// from before included.
+TEST_F(ChangeOverloadsTest, ParameterAndObjectSetsAnnounceExistingCallbacksStoreThenReachEveryStoredObject) {
+  for (bool const byParameters : {true, false}) {
+    SCOPED_TRACE(byParameters ? "parameters" : "objects");
+    AgentWorld w;
+    ScopedLoggerSettings const caseSink(w.recorder.logSink());
+    Peer::storeExprObjects(w.agent, {w.pumpB});
 
-  std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
-  ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(world.recorder.events());
-  EXPECT_THAT(
-      std::vector<Block>(found.begin(), found.begin() + 2),
-      UnorderedElementsAre(Block{existingLine(world.pumpA), announced(false, "pumpWatch"),
-                                 announced(false, "pumpLog")},
-                           Block{existingLine(world.valve), announced(false, "valveWatch")}));
-  EXPECT_THAT(std::vector<Block>(found.begin() + 2, found.end()),
-              UnorderedElementsAre(Block{newLine(world.pumpA), announced(true, "pumpWatch"),
-                                         announced(true, "pumpLog")},
-                                   Block{newLine(world.valve), announced(true, "valveWatch")}));
-  EXPECT_THAT(Peer::exprObjects(world.agent), UnorderedElementsAre(world.pumpA, world.valve));
-  // The pool's newness is doExecute's to end.
-  EXPECT_FALSE(world.pool.getNewCallbackNamesWithAspect(ModelAspect("Pump")).empty());
+    if (byParameters) {
+      Peer::notifyChanges(w.agent, std::unordered_set<ParameterPath>{w.aSpeed, w.aTorque, w.vOpen},
+                          w.model);
+    } else {
+      Peer::notifyChanges(w.agent, Objects{w.pumpA, w.valve}, w.model);
+    }
+
+    std::vector<Block> const found = ChangeRecorder::blocks(w.recorder.events());
+    ASSERT_EQ(found.size(), 5u) << ::testing::PrintToString(w.recorder.events());
+    EXPECT_THAT(
+        std::vector<Block>(found.begin(), found.begin() + 2),
+        UnorderedElementsAre(Block{existingLine(w.pumpA), announced(false, "pumpWatch"),
+                                   announced(false, "pumpLog")},
+                             Block{existingLine(w.valve), announced(false, "valveWatch")}));
+    EXPECT_THAT(std::vector<Block>(found.begin() + 2, found.end()),
+                UnorderedElementsAre(Block{newLine(w.pumpA), announced(true, "pumpWatch"),
+                                           announced(true, "pumpLog")},
+                                     Block{newLine(w.pumpB), announced(true, "pumpWatch"),
+                                           announced(true, "pumpLog")},
+                                     Block{newLine(w.valve), announced(true, "valveWatch")}));
+    EXPECT_THAT(Peer::exprObjects(w.agent), UnorderedElementsAre(w.pumpA, w.pumpB, w.valve));
+    // The pool's newness is doExecute's to end.
+    EXPECT_FALSE(w.pool.getNewCallbackNamesWithAspect(ModelAspect("Pump")).empty());
+  }
 }
 
 TEST_F(ChangeOverloadsTest, ObjectSetAnnouncesEachObjectsCallbacksAndStoresNothing) {
-  Peer::notifyChangesForExistingCallbacks(world.agent, {world.valve}, world.model);
+  Peer::notifyChangesForExistingCallbacks(world.agent, Objects{world.valve}, world.model);
   EXPECT_EQ(world.recorder.events(),
             (Block{existingLine(world.valve), announced(false, "valveWatch")}));
 
   world.recorder.clear();
-  Peer::notifyChangesForExistingCallbacks(world.agent, {world.pumpA, world.pumpB}, world.model);
+  Peer::notifyChangesForExistingCallbacks(world.agent, Objects{world.pumpA, world.pumpB},
+                                          world.model);
   std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(world.recorder.events());
   // Whichever pump comes first stores the nodes; the second hears them kept.
@@ -90,6 +110,62 @@ TEST_F(ChangeOverloadsTest, StoringObjectsAddsEachOnceAndTellsNobody) {
               UnorderedElementsAre(Block{newLine(world.pumpA), announced(false, "pumpWatch"),
                                          announced(false, "pumpLog")},
                                    Block{newLine(world.valve), announced(false, "valveWatch")}));
+}
+
+TEST_F(ChangeOverloadsTest, NameListAnnouncesEachNameInOrderWithoutALogLine) {
+  Peer::notifyChanges(world.agent, Block{"valveWatch", "pumpWatch", "valveWatch", "ghost"},
+                      world.model);
+
+  EXPECT_EQ(world.recorder.events(),
+            (Block{announced(false, "valveWatch"), announced(false, "pumpWatch"),
+                   announced(true, "valveWatch"), announced(false, "ghost")}));
+  EXPECT_NE(world.node("valveWatch"), nullptr);
+  EXPECT_EQ(world.node("ghost"), nullptr);
+}
+
+TEST_F(ChangeOverloadsTest, OneObjectAnnouncesAllOrOnlyTheNewCallbacksOfItsTypeWithoutALogLine) {
+  world.pool.clearNewCallbackNames();
+  world.pool.add("pumpLate", "Pump");
+  world.recorder.clear();
+
+  Peer::notifyChangesForExistingCallbacks(world.agent, world.pumpA, world.model);
+  EXPECT_EQ(world.recorder.events(),
+            (Block{announced(false, "pumpWatch"), announced(false, "pumpLog"),
+                   announced(false, "pumpLate")}));
+
+  world.recorder.clear();
+  Peer::notifyChangesForNewCallbacks(world.agent, world.valve, world.model);
+  Peer::notifyChangesForNewCallbacks(world.agent, world.pumpB, world.model);
+  EXPECT_EQ(world.recorder.events(), (Block{announced(true, "pumpLate")}));
+  EXPECT_THAT(Peer::exprObjects(world.agent), IsEmpty());
+}
+
+TEST_F(ChangeOverloadsTest, NewCallbacksOfAnObjectSetStoreTheObjectsThenReachEveryStoredObject) {
+  Peer::storeExprObjects(world.agent, {world.valve});
+
+  Peer::notifyChangesForNewCallbacks(world.agent, Objects{world.pumpA},
+                                     world.model);
+
+  EXPECT_THAT(ChangeRecorder::blocks(world.recorder.events()),
+              UnorderedElementsAre(Block{newLine(world.pumpA), announced(false, "pumpWatch"),
+                                         announced(false, "pumpLog")},
+                                   Block{newLine(world.valve), announced(false, "valveWatch")}));
+  EXPECT_THAT(Peer::exprObjects(world.agent), UnorderedElementsAre(world.pumpA, world.valve));
+}
+
+TEST_F(ChangeOverloadsTest, NewCallbacksOfTheStoredObjectsWriteOneLineForEachAndStoreNothing) {
+  Peer::notifyChangesForNewCallbacks(world.agent, world.model);
+  EXPECT_THAT(world.recorder.events(), IsEmpty());
+
+  Peer::storeExprObjects(world.agent, {world.pumpB, world.valve});
+  Peer::notifyChangesForNewCallbacks(world.agent, world.model);
+
+  EXPECT_THAT(ChangeRecorder::blocks(world.recorder.events()),
+              UnorderedElementsAre(Block{newLine(world.pumpB), announced(false, "pumpWatch"),
+                                         announced(false, "pumpLog")},
+                                   Block{newLine(world.valve), announced(false, "valveWatch")}));
+  EXPECT_THAT(Peer::exprObjects(world.agent), UnorderedElementsAre(world.pumpB, world.valve));
+  EXPECT_FALSE(world.pool.getNewCallbackNamesWithAspect(ModelAspect("Valve")).empty());
 }
 
 // A stored node is served on, and the fresh node that creation would build

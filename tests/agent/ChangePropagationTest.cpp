@@ -5,18 +5,24 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "agent/AgentWorld.h"
+#include "agent/CallbackDependencyAgent.h"
 #include "agent/ChangeRecorder.h"
-#include "agent/InjectedFault.h"
+#include "host/IModelChange.h"
+#include "host/INodeListener.h"
 #include "host/ModelAspect.h"
+#include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CountingModelData.h"
 #include "support/ScopedLoggerSettings.h"
+#include "support/faults/InjectedHostFault.h"
 #include "support/logTexts.h"
+#include "updateable/UpdateableCallbackSource.h"
 
 namespace {
 
@@ -199,7 +205,7 @@ TEST_F(ChangePropagationTest, LoggingOffLeavesTheSinkEmptyAndTheAnnouncementsAli
 TEST_F(ChangePropagationTest, AFailureAmongTheExistingCallbacksStoresNoObjectOfTheChange) {
   world.pool.failAtQuery(2);
 
-  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedHostFault);
 
   std::vector<Block> const found = ChangeRecorder::blocks(world.recorder.events());
   ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(world.recorder.events());
@@ -222,7 +228,7 @@ TEST_F(ChangePropagationTest, AFailureAmongTheExistingCallbacksStoresNoObjectOfT
 TEST_F(ChangePropagationTest, AFailureAmongTheNewCallbacksLeavesEveryObjectStored) {
   world.pool.failAtNewQuery(1);
 
-  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed, world.vOpen}), InjectedHostFault);
 
   Events const failed = world.recorder.events();
   ASSERT_FALSE(failed.empty());
@@ -240,12 +246,65 @@ TEST_F(ChangePropagationTest, AFailingListenerStopsTheChangeAfterTheNodeIsStored
   clearNewCallbacks();
   world.recorder.failAtNodeChanged(1);
 
-  EXPECT_THROW(world.change({world.aSpeed}), InjectedFault);
+  EXPECT_THROW(world.change({world.aSpeed}), InjectedHostFault);
 
   EXPECT_EQ(world.recorder.events(), (Events{kEntryLine, kParamsLine, existingLine(world.pumpA),
                                              announced(false, "pumpWatch")}));
   EXPECT_NE(world.node("pumpWatch"), nullptr);
   EXPECT_EQ(world.node("pumpLog"), nullptr);
+}
+
+// A host whose change lists a set that it empties inside nodeChanged(): the
+// set stays valid for the whole doExecute(), but not unchanged.
+class EmptyingHost : public INodeListener, public IModelChange {
+ public:
+  explicit EmptyingHost(INodeListener& forward) : forward_(forward) {}
+
+  // The parameters of the next change.
+  void next(std::vector<ParameterPath> const& changed) {
+    changed_ = std::unordered_set<ParameterPath>(changed.begin(), changed.end());
+  }
+
+  void nodeChanged(bool existing, NodeInfo const& info) override {
+    forward_.nodeChanged(existing, info);
+    changed_ = std::unordered_set<ParameterPath>();
+  }
+
+  std::unordered_set<ParameterPath> const& changedParameters() const override { return changed_; }
+
+ private:
+  INodeListener& forward_;
+  std::unordered_set<ParameterPath> changed_;
+};
+
+TEST_F(ChangePropagationTest, AHostEmptyingTheChangeInsideNodeChangedGetsTheAnnouncementsOfTheSetAsRead) {
+  EmptyingHost host(world.recorder);
+  CallbackDependencyAgent agent(host, world.pool, UpdateableCallbackSource(world.pool, world.rules));
+  ScopedLoggerSettings const sink(world.recorder.logSink());
+  // Pump b and the valve are remembered from the first change, pump a is not.
+  host.next({world.bSpeed, world.vOpen});
+  agent.execute(world.model, world.model, host);
+  world.pool.clearNewCallbackNames();
+  world.recorder.clear();
+
+  host.next({world.aSpeed, world.aTorque, world.bSpeed, world.vOpen});
+  agent.execute(world.model, world.model, host);
+
+  EXPECT_TRUE(host.changedParameters().empty());
+  expectChange(
+      world.recorder.events(),
+      {{existingLine(world.pumpA), announced(true, "pumpWatch"), announced(true, "pumpLog")},
+       {existingLine(world.pumpB), announced(true, "pumpWatch"), announced(true, "pumpLog")},
+       {existingLine(world.valve), announced(true, "valveWatch")}},
+      {{newLine(world.pumpA)}, {newLine(world.pumpB)}, {newLine(world.valve)}});
+
+  world.recorder.clear();
+  world.pool.add("valveLate", "Valve");
+  host.next({});
+  agent.execute(world.model, world.model, host);
+  expectChange(world.recorder.events(), {},
+               {{newLine(world.pumpA)}, {newLine(world.pumpB)},
+                {newLine(world.valve), announced(false, "valveLate")}});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "agent/ChangeRecorder.h"
 
-#include "agent/InjectedFault.h"
+#include "support/faults/FaultKind.h"
 
 std::string ChangeRecorder::announcement(bool existing, std::string const& name) {
   return std::string("nodeChanged(") + (existing ? "true" : "false") + ", CBCK " + name + ")";
@@ -14,7 +14,7 @@ void ChangeRecorder::nodeChanged(bool existing, NodeInfo const& info) {
   note(std::string("nodeChanged(") + (existing ? "true" : "false") + ", " + info.type() + " " +
        info.name() + ")");
   if (++calls_ == failingCall_)
-    throw InjectedFault("nodeChanged");
+    throwFault(FaultKind::kDerivedRuntimeError);
 }
 
 void ChangeRecorder::note(std::string const& event) {

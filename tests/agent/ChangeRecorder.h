@@ -25,7 +25,7 @@ class ChangeRecorder : public INodeListener {
   // line, or another double's note, with the announcements that follow it.
   static std::vector<std::vector<std::string>> blocks(std::vector<std::string> const& events);
 
-  // Records the call, then throws InjectedFault if it is the call chosen
+  // Records the call, then throws InjectedHostFault if it is the call chosen
   // with failAtNodeChanged().
   void nodeChanged(bool existing, NodeInfo const& info) override;
 

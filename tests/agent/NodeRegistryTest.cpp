@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "agent/InjectedFault.h"
 #include "host/INodeListener.h"
 #include "host/NodeInfo.h"
 #include "support/FakeNodeSource.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/InjectedHostFault.h"
 
 namespace {
 
@@ -100,9 +102,44 @@ TEST_F(NodeRegistryTest, KeysDifferingInTypeOrSplitAreSeparateEntries) {
 }
 
 TEST_F(NodeRegistryTest, AThrowingListenerFindsTheEntryUpdated) {
-  EXPECT_CALL(listener, nodeChanged(false, kPump)).WillOnce(::testing::Throw(InjectedFault("x")));
-  EXPECT_THROW(registry.addNode(kPump, first), InjectedFault);
+  EXPECT_CALL(listener, nodeChanged(false, kPump))
+      .WillOnce(::testing::Throw(InjectedHostFault(kInjectedFaultMessage)));
+  EXPECT_THROW(registry.addNode(kPump, first), InjectedHostFault);
   EXPECT_EQ(registry.getNode(kPump), first.get());
+}
+
+// The agent's way in: the node is asked for with whether the entry holds
+// one, and only a node made where none is stored is kept; a lookup that the
+// making causes (the host may look nodes up) does not stop it being stored.
+TEST_F(NodeRegistryTest, AnnouncingByKeyKeepsOnlyANodeMadeWhereNoneIsStored) {
+  std::vector<bool> asked;
+  auto making = [&](std::shared_ptr<IUpdateable> const& node) {
+    return [&, node](bool existing) {
+      asked.push_back(existing);
+      registry.getNode(kPump);
+      return existing ? nullptr : node;
+    };
+  };
+  {
+    InSequence inOrder;
+    EXPECT_CALL(listener, nodeChanged(false, kPump));
+    EXPECT_CALL(listener, nodeChanged(true, kPump));
+  }
+
+  registry.addNode({"CBCK", "pump"}, kPump, making(first));
+  registry.addNode({"CBCK", "pump"}, kPump, making(second));
+
+  EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(registry.getNode(kPump), first.get());
+  EXPECT_EQ(registry.size(), 1u);
+}
+
+TEST_F(NodeRegistryTest, AFailureWhileTheNodeIsMadeLeavesRegistryAndListenerUntouched) {
+  auto failing = [](bool) -> std::shared_ptr<IUpdateable> { throwFault(FaultKind::kBadAlloc); };
+
+  EXPECT_THROW(registry.addNode({"CBCK", "pump"}, kPump, failing), std::bad_alloc);
+
+  EXPECT_EQ(registry.size(), 0u);
 }
 
 TEST_F(NodeRegistryTest, ACopySharesTheStoredNodesThenStoresOnItsOwn) {

@@ -3,25 +3,16 @@
 #include <utility>
 
 #include "conformance/SharedSetChange.h"
-#include "inmemory/ModelChange.h"
 
 IModelData const& BrokenHostAdapter::makeModel(std::vector<Object> const& objects) {
-  for (Object const& object : objects) {
-    model_.addObject(object.path);
-    for (auto const& parameter : object.parameters)
-      model_.setParameter(ParameterPath(object.path, parameter.first), parameter.second);
-  }
+  InMemoryHostAdapter::makeModel(objects);
   return data_;
-}
-
-void BrokenHostAdapter::editModel(ParameterPath const& parameter, ParameterValue const& value) {
-  model_.setParameter(parameter, value);
 }
 
 std::unique_ptr<IModelChange> BrokenHostAdapter::makeChange(
     std::unordered_set<ParameterPath> const& parameters) {
   if (break_ != HostBreak::kChangesShareOneSet)
-    return std::make_unique<ModelChange>(parameters);
+    return InMemoryHostAdapter::makeChange(parameters);
   lastChange_ = parameters;
   return std::make_unique<SharedSetChange>(lastChange_);
 }

@@ -9,20 +9,19 @@
 #include "conformance/BrokenManager.h"
 #include "conformance/BrokenModelData.h"
 #include "conformance/BrokenPool.h"
-#include "conformance/HostAdapter.h"
 #include "conformance/HostBreak.h"
-#include "inmemory/InMemoryModel.h"
+#include "inmemory/InMemoryHostAdapter.h"
 
-// The in-memory host with one promise broken: its model data, changes, pool
-// and manager are the broken stand-ins, each of which breaks nothing unless
-// the break concerns it. Otherwise it does what InMemoryHostAdapter does.
-class BrokenHostAdapter : public HostAdapter {
+// The in-memory host with one promise broken: the model data it hands out,
+// its changes, pool and manager are the broken stand-ins, each of which
+// breaks nothing unless the break concerns it. The model itself is
+// InMemoryHostAdapter's.
+class BrokenHostAdapter : public InMemoryHostAdapter {
  public:
   explicit BrokenHostAdapter(HostBreak broken)
-      : break_(broken), data_(model_, broken), pool_(broken), manager_(broken) {}
+      : break_(broken), data_(model(), broken), pool_(broken), manager_(broken) {}
 
   IModelData const& makeModel(std::vector<Object> const& objects) override;
-  void editModel(ParameterPath const& parameter, ParameterValue const& value) override;
   std::unique_ptr<IModelChange> makeChange(
       std::unordered_set<ParameterPath> const& parameters) override;
   CallbackPool& makePool(std::vector<std::shared_ptr<CallbackAgent>> const& callbacks) override;
@@ -33,7 +32,6 @@ class BrokenHostAdapter : public HostAdapter {
 
  private:
   HostBreak break_;
-  InMemoryModel model_;
   BrokenModelData data_;
   std::unordered_set<ParameterPath> lastChange_;  // kChangesShareOneSet
   BrokenPool pool_;

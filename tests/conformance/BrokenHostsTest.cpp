@@ -136,3 +136,29 @@ INSTANTIATE_TEST_SUITE_P(Kit, BrokenHostConformance, testing::ValuesIn(hostPromi
                          hostPromiseTestName);
 
 }  // namespace
+
+// The kit's GoogleTest face reports a breach as one failure that names the
+// promise and the kit's own file as the kit's (not as a path in the tree the
+// kit was built in), and reports nothing for the promises the host keeps.
+class KitFailureTest : public HostConformanceTest {};
+
+TEST_P(KitFailureTest, NamesThePromiseAndTheKitsOwnFile) {
+  testing::TestPartResultArray results;
+  {
+    testing::ScopedFakeTestPartResultReporter const reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    checkPromise(
+        [] { return std::make_unique<BrokenHostAdapter>(HostBreak::kNoObjectForAnUnknownPath); });
+  }
+  if (GetParam().name != "GetObjectNeverReturnsAnEmptyPointer") {
+    EXPECT_EQ(results.size(), 0);
+    return;
+  }
+  ASSERT_EQ(results.size(), 1);
+  testing::TestPartResult const& failure = results.GetTestPartResult(0);
+  EXPECT_STREQ(failure.file_name(), "conformance/HostConformanceTest.cpp");
+  EXPECT_THAT(failure.message(), HasSubstr("\nhost promise broken: " + GetParam().statement));
+}
+
+INSTANTIATE_TEST_SUITE_P(BrokenHost, KitFailureTest, testing::ValuesIn(hostPromises()),
+                         hostPromiseTestName);

@@ -29,11 +29,6 @@
 
 #include "agent/CallbackDependencyAgent.h"
 #include "factory/CallbackAgentFactory.h"
-#include "faults/FaultKind.h"
-#include "faults/FaultPlan.h"
-#include "faults/HostCall.h"
-#include "faults/HostOp.h"
-#include "faults/InjectedHostFault.h"
 #include "faults/SweepHost.h"
 #include "host/CallbackAgent.h"
 #include "host/DependencyManager.h"
@@ -50,6 +45,11 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "support/ScopedLoggerSettings.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/FaultPlan.h"
+#include "support/faults/HostCall.h"
+#include "support/faults/HostOp.h"
+#include "support/faults/InjectedHostFault.h"
 #include "support/logTexts.h"
 
 namespace {
@@ -387,15 +387,8 @@ void runStep(SweepHost& host, Step const& step) {
 void expectInjected(std::exception_ptr error, FaultKind kind) {
   try {
     std::rethrow_exception(error);
-  } catch (InjectedHostFault const& e) {
-    EXPECT_EQ(kind, FaultKind::kDerivedRuntimeError);
-    EXPECT_STREQ(e.what(), FaultPlan::kMessage);
-  } catch (std::runtime_error const& e) {
-    EXPECT_EQ(kind, FaultKind::kRuntimeError);
-    EXPECT_TRUE(typeid(e) == typeid(std::runtime_error)) << typeid(e).name();
-    EXPECT_STREQ(e.what(), FaultPlan::kMessage);
-  } catch (std::bad_alloc const&) {
-    EXPECT_EQ(kind, FaultKind::kBadAlloc);
+  } catch (std::exception const& e) {
+    EXPECT_TRUE(isInjected(e, kind)) << typeid(e).name() << ": " << e.what();
   } catch (...) {
     ADD_FAILURE() << "an exception other than the injected one";
   }

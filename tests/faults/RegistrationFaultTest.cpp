@@ -8,14 +8,14 @@
 #include <stdexcept>
 
 #include "factory/CallbackAgentFactory.h"
-#include "faults/FaultInjectingDependencyManager.h"
-#include "faults/FaultKind.h"
-#include "faults/FaultPlan.h"
-#include "faults/HostOp.h"
-#include "faults/InjectedHostFault.h"
 #include "host/CallbackPool.h"
 #include "host/IModelAgent.h"
 #include "inmemory/BasicRules.h"
+#include "support/faults/FaultInjectingDependencyManager.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/FaultPlan.h"
+#include "support/faults/HostOp.h"
+#include "support/faults/InjectedHostFault.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <unordered_set>
 
-#include "faults/FaultInjectingChange.h"
 #include "host/NodeInfo.h"
 #include "host/NodeTypes.h"
 #include "model/ObjectPath.h"
+#include "support/faults/FaultInjectingChange.h"
 
 SweepHost::SweepHost() {
   manager.PropagatingDependencyManager::registerObjectSource(kExpressionNodeType, expressions);

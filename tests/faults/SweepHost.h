@@ -9,11 +9,6 @@
 
 #include "agent/CallbackDependencyAgent.h"
 #include "factory/CallbackAgentFactory.h"
-#include "faults/FaultInjectingCallback.h"
-#include "faults/FaultInjectingDependencyManager.h"
-#include "faults/FaultInjectingModelData.h"
-#include "faults/FaultInjectingPool.h"
-#include "faults/FaultPlan.h"
 #include "host/IModelAgent.h"
 #include "host/IUpdateable.h"
 #include "host/ParameterPath.h"
@@ -21,6 +16,11 @@
 #include "inmemory/ExpressionNodeSource.h"
 #include "inmemory/InMemoryModel.h"
 #include "inmemory/PropagatingDependencyManager.h"
+#include "support/faults/FaultInjectingCallback.h"
+#include "support/faults/FaultInjectingDependencyManager.h"
+#include "support/faults/FaultInjectingModelData.h"
+#include "support/faults/FaultInjectingPool.h"
+#include "support/faults/FaultPlan.h"
 
 // One in-memory host whose every call from the library goes through one
 // FaultPlan, with a factory on it, the agent it made (once made) and what the

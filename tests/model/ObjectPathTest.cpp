@@ -137,6 +137,66 @@ TEST(ObjectPathTest, CopiesAndMovesAnswerLikeTheCachedOriginal) {
   }
 }
 
+// Move assignment takes the source's caches with their flags, whatever the
+// target had cached: a target that had rendered and hashed its own text
+// answers with the source's, and a source's stored text is carried over,
+// not rendered again (the text is longer than a string's inline buffer, so
+// a new rendering would live in another buffer).
+TEST(ObjectPathTest, MoveAssignmentTakesTheSourcesCachesOverTheTargets) {
+  std::string const text = "/Plant:plant-one/Pump:main-feed";
+  std::uint64_t const hash = ObjectPath(text).getHash();
+  struct Case {
+    char const* what;
+    bool targetCached;
+    bool sourceCached;
+  };
+  for (Case const& c : {Case{"fresh into fresh", false, false}, Case{"fresh into cached", true, false},
+                        Case{"cached into fresh", false, true}, Case{"cached into cached", true, true}}) {
+    SCOPED_TRACE(c.what);
+    ObjectPath target("/Other:x");
+    if (c.targetCached)
+      target.getHash();
+    ObjectPath source(text);
+    char const* const sourceText = c.sourceCached ? source.str().data() : nullptr;
+    if (c.sourceCached)
+      source.getHash();
+
+    target = std::move(source);
+
+    EXPECT_EQ(target.str(), text);
+    EXPECT_EQ(target.getHash(), hash);
+    if (c.sourceCached) {
+      EXPECT_EQ(target.str().data(), sourceText);
+    }
+  }
+}
+
+// The text form is rendered at most once per path object, by str() or by
+// getHash(), and a copy or a move answers from the cache it took: each
+// later call returns the same stored text, in the same buffer.
+TEST(ObjectPathTest, TextIsRenderedAtMostOncePerPath) {
+  ObjectPath const byText("/Plant:plant-one/Pump:main-feed");
+  char const* const rendered = byText.str().data();
+  byText.getHash();
+  EXPECT_EQ(byText.str().data(), rendered);
+
+  ObjectPath const byHash("/Plant:plant-one/Valve:bypass");
+  std::uint64_t const hash = byHash.getHash();
+  char const* const hashed = byHash.str().data();
+  EXPECT_EQ(byHash.getHash(), hash);
+  EXPECT_EQ(byHash.str().data(), hashed);
+
+  ObjectPath copy(byHash);
+  char const* const copied = copy.str().data();
+  EXPECT_NE(copied, hashed);
+  EXPECT_EQ(copy.getHash(), hash);
+  EXPECT_EQ(copy.str().data(), copied);
+
+  ObjectPath const moved(std::move(copy));
+  EXPECT_EQ(moved.str().data(), copied);
+  EXPECT_EQ(moved.getHash(), hash);
+}
+
 // A moved-from path is the root path again: no levels, no rootText, no
 // stale cache, so it hashes like every path it equals.
 TEST(ObjectPathTest, MovedFromPathIsTheRootPath) {

@@ -34,6 +34,10 @@ class ScriptedModelData : public IModelData {
   // The results of the visitors' apply() calls, in order.
   std::vector<bool> const& applyResults() const { return results_; }
 
+  // For each IModelEntries::apply() call, in order, how many Applyable
+  // copies shared the visitor it was handed.
+  std::vector<long> const& visitorSharers() const { return sharers_; }
+
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override {
     auto const found = answers_.find(path.str());
     Answer const answer = found == answers_.end() ? Answer::kObject : found->second;
@@ -55,6 +59,7 @@ class ScriptedModelData : public IModelData {
     }
 
     void apply(Applyable<Entry> applyable) override {
+      data_.sharers_.push_back(applyable.impl.use_count());
       for (Entry const& entry : data_.entries(path_, applyable.selector))
         data_.results_.push_back(applyable.impl->apply(entry));
     }
@@ -76,6 +81,7 @@ class ScriptedModelData : public IModelData {
   std::map<std::string, std::map<int, std::vector<Entry>>> script_;
   std::map<std::string, Answer> answers_;
   mutable std::vector<bool> results_;
+  mutable std::vector<long> sharers_;
 };
 
 #endif  // VORN_TESTS_VISITORS_SCRIPTED_MODEL_DATA_H_

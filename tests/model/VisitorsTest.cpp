@@ -17,12 +17,14 @@
 #include "model/AcceptAny.h"
 #include "model/Applyable.h"
 #include "model/CollectByTypeWithIterator.h"
+#include "model/Expression.h"
 #include "model/ModelEntryT.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "model/StateApplyable.h"
 #include "model/Value.h"
 #include "model/lookupParameterValue.h"
+#include "model/parameterHoldsExpression.h"
 #include "model/visitObject.h"
 #include "support/UpdateableCallbackTestPeer.h"
 #include "updateable/UpdateableCallback.h"
@@ -116,6 +118,41 @@ TEST(VisitorsTest, ALookupOverSeveralEntriesTakesTheLastMatch) {
     ParameterValue const value = lookUp(data, "speed");
 
     EXPECT_TRUE(value == c.expected) << "holds kind " << value.which();
+    EXPECT_EQ(data.applyResults(), falses(c.presented.size()));
+  }
+}
+
+// The expression test of a named parameter reads the presented entries as
+// the value lookup does (the last entry with the name decides), and tests
+// the value it finds.
+TEST(VisitorsTest, TheExpressionTestOfANamedParameterTestsTheLastMatch) {
+  Entry const expression = entry(kPump, {{"speed", RealParameter(Expression{"base"})}});
+  Entry const plain = entry(kPump, {{"speed", RealParameter(1.0)}, {"torque", IntegerParameter(2)}});
+  Entry const list = entry(kPump, {{"speed", RealListParameter{{RealParameter(1.0),
+                                                                RealParameter(Expression{""})}}}});
+  Entry const otherName = entry(kPump, {{"Speed", RealParameter(Expression{"base"})}});
+  struct Case {
+    char const* what;
+    std::vector<Entry> presented;
+    bool expected;
+  };
+  std::vector<Case> const cases = {
+      {"an expression", {expression}, true},
+      {"a plain value", {plain}, false},
+      {"a list with an expression", {list}, true},
+      {"expression, then plain", {expression, plain}, false},
+      {"plain, then expression", {plain, expression}, true},
+      {"expression, then entries without the name", {expression, otherName, entry(kPump)}, true},
+      {"only another letter case", {otherName}, false},
+      {"no entry", {}, false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedModelData data;
+    data.present(kPump, 0, c.presented);
+    data.present(kPump, 3, {expression});
+
+    EXPECT_EQ(parameterHoldsExpression(data, kPump, "speed"), c.expected);
     EXPECT_EQ(data.applyResults(), falses(c.presented.size()));
   }
 }
@@ -228,6 +265,24 @@ TEST(VisitorsTest, CopiesOfAnApplyableShareOneVisitor) {
   EXPECT_FALSE(watch.expired());
   copy.reset();
   EXPECT_TRUE(watch.expired());
+}
+
+// visitObject() hands the host a copy of its Applyable: during apply() the
+// visitor is shared by that copy and visitObject's own, which keeps it alive
+// until the visit is over.
+TEST(VisitorsTest, VisitingHandsTheHostACopySharingTheVisitor) {
+  ScriptedModelData data;
+  data.present(kPump, 0, {entry(kPump, {{"speed", RealParameter(1.0)}})});
+  ParameterValue target;
+  int seen = 0;
+
+  lookupParameterValue(data, kPump, modelUtil::Value{"speed", &target});
+  visitObject(data, kPump,
+              Applyable<Entry>(StateApplyable<CallCounter, 0, AcceptAny<Entry>>(
+                  CallCounter{0, &seen, nullptr}, AcceptAny<Entry>())));
+
+  EXPECT_EQ(data.visitorSharers(), (std::vector<long>{2, 2}));
+  EXPECT_EQ(seen, 1);
 }
 
 }  // namespace

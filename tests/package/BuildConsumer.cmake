@@ -7,23 +7,15 @@
 # PREFIX, with the generator, compiler and flags of the library's own build,
 # builds it and runs the program it makes with no LD_LIBRARY_PATH: CMake
 # gives the program in its build tree a run path to the package's libraries.
-foreach(var PREFIX SOURCE_DIR BINARY_DIR GENERATOR CXX_COMPILER)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ConfigureAfresh.cmake)
+vorn_require_variables(PREFIX SOURCE_DIR BINARY_DIR GENERATOR CXX_COMPILER)
 
-file(REMOVE_RECURSE ${BINARY_DIR})
-execute_process(
-  COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G ${GENERATOR}
-          -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
-          -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
-          -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
-          -DCMAKE_CXX_FLAGS=${CXX_FLAGS}
-          -DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}
-          -DCMAKE_PREFIX_PATH=${PREFIX}
-          -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-  COMMAND_ERROR_IS_FATAL ANY)
+vorn_configure_afresh(${SOURCE_DIR} ${BINARY_DIR}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+  -DCMAKE_CXX_FLAGS=${CXX_FLAGS}
+  -DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}
+  -DCMAKE_PREFIX_PATH=${PREFIX}
+  -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 
 # The package must come from PREFIX, not from some other install.
 file(STRINGS ${BINARY_DIR}/CMakeCache.txt packageDir REGEX "^VornCallbackAgents_DIR:")

@@ -1,18 +1,16 @@
-# cmake -DPKG_CONFIG_DIR=<installed .pc folder> -DSOURCE=<consumer main.cpp>
-#       -DBINARY_DIR=<dir> -DCXX_COMPILER=<path> -DCXX_FLAGS=<flags>
-#       -DEXE_LINKER_FLAGS=<flags> -P BuildConsumerWithPkgConfig.cmake
+# cmake -DPKG_CONFIG_DIR=<installed .pc folder> -DPACKAGES="<package> ..."
+#       -DSOURCE=<consumer source> -DBINARY_DIR=<dir> -DCXX_COMPILER=<path>
+#       -DCXX_FLAGS=<flags> -DEXE_LINKER_FLAGS=<flags> -P BuildConsumerWithPkgConfig.cmake
 #
-# Compiles and links the consumer program with nothing but the flags that
-# pkg-config gives for the in-memory host (which requires the plug-in), whose
-# .pc files are in PKG_CONFIG_DIR, and a run path to the package's library
+# Compiles and links a consumer program with nothing but the flags that
+# pkg-config gives for PACKAGES (the in-memory host, which requires the
+# plug-in; or the conformance kit with it), whose .pc files are in
+# PKG_CONFIG_DIR, and a run path to the package's library
 # folder, and runs it with no LD_LIBRARY_PATH: the installed libraries carry
 # no run path to each other but the plug-in's to its own folder. Prints
 # "pkg-config is not installed" and stops when there is no pkg-config.
-foreach(var PKG_CONFIG_DIR SOURCE BINARY_DIR CXX_COMPILER)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ConfigureAfresh.cmake)
+vorn_require_variables(PKG_CONFIG_DIR PACKAGES SOURCE BINARY_DIR CXX_COMPILER)
 
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
 if(NOT PKG_CONFIG)
@@ -21,7 +19,8 @@ if(NOT PKG_CONFIG)
 endif()
 
 set(ENV{PKG_CONFIG_PATH} ${PKG_CONFIG_DIR})
-execute_process(COMMAND ${PKG_CONFIG} --cflags --libs vorn-inmemory-host
+separate_arguments(packages UNIX_COMMAND "${PACKAGES}")
+execute_process(COMMAND ${PKG_CONFIG} --cflags --libs ${packages}
   OUTPUT_VARIABLE pcFlags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${PKG_CONFIG} --variable=libdir vorn-callback-agents
   OUTPUT_VARIABLE libDir OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

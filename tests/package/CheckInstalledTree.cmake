@@ -3,7 +3,7 @@
 #       -P CheckInstalledTree.cmake
 #
 # Checks the installed tree: it holds the runner, its man page, the example
-# scenarios and the licence; the libraries carry no run path, but the
+# scenarios, the licence and the docs; the libraries carry no run path, but the
 # plug-in's own folder ($ORIGIN, where it finds the host library), and the
 # runner's run path is its prefix's library folder relative to itself, then
 # the Graphviz plug-ins' folder; the runner runs from the prefix with no
@@ -21,7 +21,9 @@ set(runner ${PREFIX}/bin/vorn_scenario_runner)
 foreach(file bin/vorn_scenario_runner share/man/man1/vorn_scenario_runner.1
              share/vorn-callback-agents/examples/plant.json
              share/vorn-callback-agents/examples/every-kind.json
-             share/doc/vorn-callback-agents/LICENSE share/doc/vorn-callback-agents/scenario-format.md)
+             share/doc/vorn-callback-agents/LICENSE share/doc/vorn-callback-agents/scenario-format.md
+             share/doc/vorn-callback-agents/integrating.md share/doc/vorn-callback-agents/conformance.md
+             share/doc/vorn-callback-agents/trace-json.md share/doc/vorn-callback-agents/trace.schema.json)
   if(NOT EXISTS ${PREFIX}/${file})
     string(APPEND problems "  missing: ${file}\n")
   endif()
@@ -59,4 +61,4 @@ endif()
 if(problems)
   message(FATAL_ERROR "${PREFIX}:\n${problems}")
 endif()
-message("${PREFIX}: the runner runs from the prefix; man page, examples and licence are installed")
+message("${PREFIX}: the runner runs from the prefix; man page, examples, licence and docs are installed")

@@ -1,44 +1,59 @@
 #include "tools/scenario/GraphDot.h"
-#include "host/NodeTypes.h"
+
+#include "tools/scenario/NodeStyle.h"
+#include "tools/scenario/TerminalEscape.h"
 
 namespace {
 
-// `text` inside a DOT string literal.
-std::string escaped(std::string const& text) {
-  std::string result;
+// `text`, which holds no control byte, as a DOT quoted string.
+std::string quoted(std::string_view text) {
+  std::string result = "\"";
   for (char c : text) {
-    if (c == '"' || c == '\\') {
+    if (c == '"')
       result += '\\';
-      result += c;
-    } else if (c == '\n') {
-      result += "\\n";
-    } else {
-      result += c;
-    }
+    result += c;
   }
-  return result;
+  return result + "\"";
 }
 
 std::string id(NodeInfo const& node) {
-  return "\"" + escaped(node.type() + " " + node.name()) + "\"";
+  return dotString(node.type() + " " + node.name());
+}
+
+std::string label(NodeInfo const& node) {
+  return quoted(dotLabelLine(node.type()) + "\\n" + dotLabelLine(node.name()));
 }
 
 std::string style(NodeInfo const& node) {
-  if (node.type() == kCallbackNodeType)
-    return "shape=ellipse, style=filled, fillcolor=\"#dbe9f6\"";
-  if (node.type() == kExpressionNodeType)
-    return "shape=box, style=filled, fillcolor=\"#f6ecd5\"";
-  return "shape=plaintext";
+  NodeStyle const look = nodeStyle(node.type());
+  std::string const fill = look.fill;
+  return std::string("shape=") + look.shape +
+         (fill.empty() ? "" : ", style=filled, fillcolor=\"" + fill + "\"");
 }
 
 }  // namespace
 
+std::string dotString(std::string_view text) {
+  return quoted(escapeForTerminal(text));
+}
+
+std::string dotLabelLine(std::string_view text) {
+  std::string result;
+  for (char c : escapeForTerminal(text)) {
+    if (c == '\\')
+      result += "\\\\";
+    else if (c == '&')
+      result += "&amp;";
+    else
+      result += c;
+  }
+  return result;
+}
+
 std::string graphDot(DependencyGraph const& graph) {
   std::string dot = "digraph dependencies {\n  rankdir=LR;\n  node [fontname=\"Helvetica\"];\n";
-  for (NodeInfo const& node : graph.nodes()) {
-    dot += "  " + id(node) + " [" + style(node) + ", label=\"" + escaped(node.type()) + "\\n" +
-           escaped(node.name()) + "\"];\n";
-  }
+  for (NodeInfo const& node : graph.nodes())
+    dot += "  " + id(node) + " [" + style(node) + ", label=" + label(node) + "];\n";
   for (NodeInfo const& node : graph.nodes()) {
     for (NodeInfo const& child : graph.children(node))
       dot += "  " + id(node) + " -> " + id(child) + ";\n";

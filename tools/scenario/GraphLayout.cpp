@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "host/NodeTypes.h"
-#include "tools/scenario/TerminalEscape.h"
+#include "tools/scenario/GraphDot.h"
+#include "tools/scenario/NodeStyle.h"
 
 // The two plug-ins the layout needs, linked in: the "dot" layout engine and
 // the core renderers (SVG among them). With only these, Graphviz loads no
@@ -54,43 +55,25 @@ void set(void* object, std::string const& name, std::string const& value) {
   agsafeset(object, attribute.get(), text.get(), none.get());
 }
 
-// A label text that Graphviz shows as it is: its escapes (\n, \N, \l, ...)
-// are disarmed by doubling backslashes, and '&' is written as an entity so
-// that the SVG shows it rather than taking it for one.
-std::string labelText(std::string const& text) {
-  std::string result;
-  for (char c : escapeForTerminal(text)) {
-    if (c == '\\')
-      result += "\\\\";
-    else if (c == '&')
-      result += "&amp;";
-    else
-      result += c;
-  }
-  return result;
-}
-
 void style(Agnode_t* node, NodeInfo const& info, GraphLayout::Marks const& marks) {
-  std::string fill = "#ffffff";
-  if (info.type() == kCallbackNodeType) {
-    set(node, "shape", "ellipse");
-    fill = marks.pending.count(info) ? "#f2b8b5" : "#dbe9f6";
-  } else if (info.type() == kExpressionNodeType) {
-    set(node, "shape", "box");
-    fill = marks.changed.count(info) ? "#f6b26b" : "#f6ecd5";
-  } else {
-    set(node, "shape", "plaintext");
-  }
-  std::string styles = "filled";
+  NodeStyle const look = nodeStyle(info.type());
+  set(node, "shape", look.shape);
+  std::string fill = look.fill;
+  if (info.type() == kCallbackNodeType && marks.pending.count(info))
+    fill = kPendingFill;
+  else if (info.type() == kExpressionNodeType && marks.changed.count(info))
+    fill = kChangedFill;
+  std::string styles = fill.empty() ? "" : "filled";
   if (marks.announced.count(info)) {
-    styles += ",dashed";
-    set(node, "penwidth", "3");
-    set(node, "color", "#1f5fa8");
+    styles += styles.empty() ? "dashed" : ",dashed";
+    set(node, "penwidth", kAnnouncedBorderWidth);
+    set(node, "color", kAnnouncedBorder);
   } else if (marks.changed.count(info) || marks.pending.count(info)) {
     set(node, "penwidth", "2");
   }
   set(node, "style", styles);
-  set(node, "fillcolor", fill);
+  if (!fill.empty())
+    set(node, "fillcolor", fill);
 }
 
 struct GraphCloser {
@@ -124,7 +107,7 @@ std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
     Text name("n" + std::to_string(vertices.size()));
     Agnode_t* const node = agnode(g.get(), name.get(), 1);
     set(node, "id", idPrefix + "n" + std::to_string(vertices.size()));
-    set(node, "label", labelText(info.type()) + "\\n" + labelText(info.name()));
+    set(node, "label", dotLabelLine(info.type()) + "\\n" + dotLabelLine(info.name()));
     set(node, "fontname", "Helvetica");
     style(node, info, marks);
     vertices.emplace(info, node);

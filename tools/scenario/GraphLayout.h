@@ -27,13 +27,13 @@ class GraphLayout {
   GraphLayout& operator=(GraphLayout const&) = delete;
 
   // `graph` as one <svg> element (without the XML prolog), laid out left to
-  // right: "CBCK" callback nodes as ellipses, "EXRF" expression nodes as
-  // boxes, other nodes as plain text, each labelled with its type and name
-  // (escaped with escapeForTerminal(), so every label is valid UTF-8 text),
-  // an edge from each parent to its child, and `marks` as fill colours and
-  // borders. Every id in the SVG starts with `idPrefix`, so that several
-  // pictures can share a page. Node names reach the SVG only as text
-  // content, escaped for XML by Graphviz.
+  // right: each node in its nodeStyle(), labelled with its type and name
+  // (through dotLabelLine(), so every label is valid UTF-8 text that shows
+  // as the text trace shows the name), an edge from each parent to its
+  // child, and `marks` as the fill colours and borders of NodeStyle.h. Every
+  // id in the SVG starts with `idPrefix`, so that several pictures can share
+  // a page. Node names reach the SVG only as text content, escaped for XML
+  // by Graphviz.
   // Throws std::runtime_error when the layout or the rendering fails.
   std::string svg(DependencyGraph const& graph, Marks const& marks, std::string const& idPrefix);
 

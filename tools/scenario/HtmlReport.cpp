@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "host/NodeTypes.h"
+#include "tools/scenario/GraphLayout.h"
+#include "tools/scenario/NodeStyle.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceWriter.h"
@@ -192,11 +194,13 @@ std::string HtmlReport::page() const {
          std::string(kStyle) + "</style>\n</head>\n<body>\n" +
          "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" +
          description_ + "</p>\n" +
-         "<p class=\"legend\"><span style=\"background:#dbe9f6\">callback</span>"
-         "<span style=\"background:#f6ecd5\">expression parameter</span>"
-         "<span style=\"background:#f6b26b\">changed in the step</span>"
-         "<span style=\"border:3px dashed #1f5fa8\">announced in the step</span>"
-         "<span style=\"background:#f2b8b5\">became pending</span></p>\n</header>\n"
+         "<p class=\"legend\"><span style=\"background:" + nodeStyle(kCallbackNodeType).fill +
+         "\">callback</span><span style=\"background:" + nodeStyle(kExpressionNodeType).fill +
+         "\">expression parameter</span><span style=\"background:" + kChangedFill +
+         "\">changed in the step</span><span style=\"border:" +
+         kAnnouncedBorderWidth + "px dashed " + kAnnouncedBorder +
+         "\">announced in the step</span><span style=\"background:" + kPendingFill +
+         "\">became pending</span></p>\n</header>\n"
          "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n" +
          links_ +
          "<button id=\"next\" type=\"button\">next &rarr;</button>\n"

@@ -1,231 +1,404 @@
 #include "tools/scenario/JsonLocation.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+using json = nlohmann::json;
 
-// Scans valid JSON text; every position is an offset into it.
-class Scanner {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// An iterator over the text that counts the bytes the parser has taken
+// from it, so that a handler knows how far the parser has read when it
+// reports a token.
+class CountingIterator {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = char const*;
+  using reference = char const&;
 
-  std::size_t skipSpace(std::size_t at) const {
-    while (at < text_.size() && isSpace(text_[at]))
-      ++at;
-    return at;
+  CountingIterator(char const* at, std::size_t* read) : at_(at), read_(read) {}
+
+  reference operator*() const { return *at_; }
+  CountingIterator& operator++() {
+    ++at_;
+    ++*read_;
+    return *this;
   }
-
-  // Past the string that starts at `at`.
-  std::size_t skipString(std::size_t at) const {
-    for (++at; text_[at] != '"'; ++at) {
-      if (text_[at] == '\\')
-        ++at;
-    }
-    return at + 1;
+  CountingIterator operator++(int) {
+    CountingIterator const before = *this;
+    ++*this;
+    return before;
   }
-
-  // Past the value that starts at `at`. Brackets are counted rather than
-  // recursed into.
-  std::size_t skipValue(std::size_t at) const {
-    if (text_[at] == '"')
-      return skipString(at);
-    if (text_[at] != '{' && text_[at] != '[') {
-      // A number or a literal: it ends where a separator or space begins.
-      while (at < text_.size() && !isSpace(text_[at]) && text_[at] != ',' && text_[at] != '}' &&
-             text_[at] != ']')
-        ++at;
-      return at;
-    }
-    std::size_t depth = 0;
-    do {
-      char const c = text_[at];
-      if (c == '"') {
-        at = skipString(at);
-        continue;
-      }
-      if (c == '{' || c == '[')
-        ++depth;
-      else if (c == '}' || c == ']')
-        --depth;
-      ++at;
-    } while (depth > 0);
-    return at;
-  }
-
-  // Whether the string from `begin` to `end` (its quotes included) stands
-  // for `name`; only a string with escapes is decoded.
-  bool keyIs(std::size_t begin, std::size_t end, std::string const& name) const {
-    std::string_view const raw = text_.substr(begin, end - begin);
-    if (raw.find('\\') == std::string_view::npos)
-      return raw.substr(1, raw.size() - 2) == name;
-    return decode(begin, end) == name;
-  }
-
-  // The text that the string from `begin` to `end` (its quotes included)
-  // stands for.
-  std::string decode(std::size_t begin, std::size_t end) const {
-    std::string_view const raw = text_.substr(begin, end - begin);
-    if (raw.find('\\') == std::string_view::npos)
-      return std::string(raw.substr(1, raw.size() - 2));
-    return nlohmann::json::parse(raw).get<std::string>();
-  }
-
-  // The value of member `name` of the object at `at`, its last occurrence;
-  // std::string::npos when there is none.
-  std::size_t member(std::size_t at, std::string const& name) const {
-    std::size_t found = std::string::npos;
-    at = skipSpace(at + 1);
-    while (text_[at] == '"') {
-      std::size_t const keyEnd = skipString(at);
-      bool const match = keyIs(at, keyEnd, name);
-      at = skipSpace(skipSpace(keyEnd) + 1);
-      if (match)
-        found = at;
-      at = skipSpace(skipValue(at));
-      if (text_[at] != ',')
-        break;
-      at = skipSpace(at + 1);
-    }
-    return found;
-  }
-
-  // Element `token` (a decimal index) of the array at `at`;
-  // std::string::npos when there is none.
-  std::size_t element(std::size_t at, std::string const& token) const {
-    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos)
-      return std::string::npos;
-    at = skipSpace(at + 1);
-    if (text_[at] == ']')
-      return std::string::npos;
-    for (std::size_t i = std::stoull(token); i > 0; --i) {
-      at = skipSpace(skipValue(at));
-      if (text_[at] != ',')
-        return std::string::npos;
-      at = skipSpace(at + 1);
-    }
-    return at;
-  }
-
-  // The character at `offset`, or NUL past the end.
-  char at(std::size_t offset) const { return offset < text_.size() ? text_[offset] : '\0'; }
+  bool operator==(CountingIterator const& other) const { return at_ == other.at_; }
+  bool operator!=(CountingIterator const& other) const { return at_ != other.at_; }
 
  private:
+  char const* at_;
+  std::size_t* read_;
+};
+
+// Where the tokens that the parser reports start. The parser reports each
+// token once it has read it (a number with one character more), and
+// between two tokens there are only spaces, ':' and ',', so a token starts
+// at the first other character after the end of the token before it.
+class TokenPlaces {
+ public:
+  explicit TokenPlaces(std::string_view text) : text_(text) {}
+
+  // Runs the parser over the text with `handler`; returns what the parser
+  // returns.
+  template <class Handler>
+  bool parse(Handler& handler) {
+    return json::sax_parse(CountingIterator(text_.data(), &read_),
+                           CountingIterator(text_.data() + text_.size(), &read_), &handler);
+  }
+
+  // To be called for every token the parser reports, as it reports it.
+  void reported() {
+    previousEnd_ = end_;
+    end_ = read_;
+  }
+
+  // The offset where the token reported last starts.
+  std::size_t start() const {
+    std::size_t at = previousEnd_;
+    // The parser has reported a token, so it accepted the mark, if any.
+    if (at == 0 && text_.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      at = kByteOrderMark.size();
+    while (at < end_ && isBetweenTokens(text_[at]))
+      ++at;
+    return at;
+  }
+
+  // How many bytes the parser has read.
+  std::size_t read() const { return read_; }
+
+ private:
+  static bool isBetweenTokens(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ':' || c == ',';
+  }
+
   std::string_view text_;
+  std::size_t read_ = 0;
+  std::size_t end_ = 0;  // of the token reported last
+  std::size_t previousEnd_ = 0;
+};
+
+// The handler of readJson()'s pass.
+class Reading {
+ public:
+  Reading(std::string_view text, JsonReadLimits const& limits, JsonElementSink* sink,
+          JsonReading& result)
+      : places_(text), limits_(limits), sink_(sink), result_(result) {}
+
+  bool run() { return places_.parse(*this); }
+  std::size_t read() const { return places_.read(); }
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool value) { return this->value(value); }
+  bool number_integer(json::number_integer_t value) { return this->value(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return this->value(value); }
+  bool number_float(json::number_float_t value, json::string_t const&) {
+    return this->value(value);
+  }
+  bool string(json::string_t& value) { return this->value(std::move(value)); }
+  bool binary(json::binary_t& value) { return this->value(std::move(value)); }
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& name) {
+    places_.reported();
+    Open& object = open_.back();
+    // try_emplace leaves `name` as it is when the member is there already.
+    auto const member = object.value->get_ref<json::object_t&>().try_emplace(std::move(name));
+    if (!member.second) {
+      result_.stop = JsonReading::Stop::kDuplicate;
+      result_.offset = places_.start();
+      result_.tokens = openTokens();
+      result_.tokens.push_back(name);
+      return false;
+    }
+    object.key = &member.first->first;
+    object.member = &member.first->second;
+    return true;
+  }
+
+  bool parse_error(std::size_t position, std::string const& lastToken,
+                   json::exception const& error) {
+    result_.stop = JsonReading::Stop::kSyntax;
+    // The parser's position is one past the last character it read.
+    result_.offset = position == 0 ? 0 : position - 1;
+    result_.problem = error.what();
+    result_.lastToken = lastToken;
+    return false;
+  }
+
+ private:
+  // An array or object being read.
+  struct Open {
+    json* value;
+    bool counted = false;              // whether an array's elements count
+    bool taken = false;                // whether the sink takes an array's elements
+    std::size_t elements = 0;          // of an array, read so far
+    std::string const* key = nullptr;  // of an object's member read last
+    json* member = nullptr;            // its value, to be read next
+  };
+
+  template <class Value>
+  bool value(Value&& value) {
+    places_.reported();
+    if (!countElement())
+      return false;
+    put(json(std::forward<Value>(value)));
+    handOver();
+    return true;
+  }
+
+  // Hands the element just read whole to the sink, when it takes it.
+  void handOver() {
+    if (open_.empty() || !open_.back().taken)
+      return;
+    sink_->element(*open_.front().key, open_.back().elements - 1, element_);
+    element_ = nullptr;
+  }
+
+  // Counts the value that starts now when it is an element of a counted
+  // array; false when it is one too many.
+  bool countElement() {
+    if (open_.empty() || !open_.back().counted)
+      return true;
+    if (countedElements_ == limits_.countedElements) {
+      result_.stop = JsonReading::Stop::kTooManyElements;
+      result_.offset = places_.start();
+      result_.tokens = openTokens();
+      result_.tokens.push_back(std::to_string(open_.back().elements));
+      return false;
+    }
+    ++countedElements_;
+    return true;
+  }
+
+  // Puts `value` where the text has it and returns where it is now; it
+  // stays there while it is open, since only the innermost open value
+  // grows.
+  json* put(json&& value) {
+    if (open_.empty()) {
+      result_.document = std::move(value);
+      return &result_.document;
+    }
+    Open& at = open_.back();
+    if (at.value->is_array()) {
+      ++at.elements;
+      if (at.taken) {
+        element_ = std::move(value);
+        return &element_;
+      }
+      json::array_t& array = at.value->get_ref<json::array_t&>();
+      array.push_back(std::move(value));
+      return &array.back();
+    }
+    *at.member = std::move(value);
+    return at.member;
+  }
+
+  bool open(json::value_t type) {
+    places_.reported();
+    if (open_.size() == limits_.depth) {
+      result_.stop = JsonReading::Stop::kTooDeep;
+      result_.offset = places_.read() - 1;  // the parser read the bracket last
+      return false;
+    }
+    if (!countElement())
+      return false;
+    bool const isArray = type == json::value_t::array;
+    bool const inObject = !open_.empty() && open_.back().value->is_object();
+    bool const counted = isArray && inObject && *open_.back().key == limits_.countedMember;
+    bool const taken = isArray && inObject && open_.size() == 1 && sink_ != nullptr &&
+                       sink_->takes(*open_.back().key);
+    open_.push_back({put(json(type)), counted, taken});
+    return true;
+  }
+
+  bool close() {
+    places_.reported();
+    open_.pop_back();
+    handOver();
+    return true;
+  }
+
+  // The reference tokens of the values open now.
+  std::vector<std::string> openTokens() const {
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+      Open const& at = open_[i];
+      tokens.push_back(at.value->is_array() ? std::to_string(at.elements - 1) : *at.key);
+    }
+    return tokens;
+  }
+
+  TokenPlaces places_;
+  JsonReadLimits const& limits_;
+  JsonElementSink* sink_;
+  JsonReading& result_;
+  std::vector<Open> open_;
+  std::size_t countedElements_ = 0;
+  json element_;  // of a taken array, being read
+};
+
+// The handler of jsonOffsets()'s pass. It keeps, for each array or object
+// open, the targets whose tokens so far match the path to its current
+// element, so each token is compared once with the few targets that are
+// left.
+class Finding {
+ public:
+  Finding(std::string_view text, std::vector<JsonTarget> const& targets)
+      : places_(text),
+        targets_(targets),
+        offsets_(targets.size(), 0),
+        found_(targets.size(), false),
+        unfound_(targets.size()) {
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      everyTarget_.push_back(i);
+  }
+
+  std::vector<std::size_t> run() {
+    if (unfound_ > 0)
+      places_.parse(*this);
+    // A target not found keeps the offset of the document's value.
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+      if (!found_[i])
+        offsets_[i] = documentOffset_;
+    }
+    return std::move(offsets_);
+  }
+
+  bool null() { return value(); }
+  bool boolean(bool) { return value(); }
+  bool number_integer(json::number_integer_t) { return value(); }
+  bool number_unsigned(json::number_unsigned_t) { return value(); }
+  bool number_float(json::number_float_t, json::string_t const&) { return value(); }
+  bool string(json::string_t&) { return value(); }
+  bool binary(json::binary_t&) { return value(); }
+  bool start_object(std::size_t) { return open(false); }
+  bool start_array(std::size_t) { return open(true); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& name) {
+    places_.reported();
+    enter(name);
+    return match(true);
+  }
+
+  bool parse_error(std::size_t, std::string const&, json::exception const&) { return false; }
+
+ private:
+  struct Open {
+    bool isArray = false;
+    std::size_t next = 0;                // the index of an array's next element
+    std::vector<std::size_t> matching;   // the targets matching up to here
+  };
+
+  // The current element of the innermost open value is now `token`.
+  void enter(std::string const& token) {
+    std::size_t const depth = open_.size();
+    std::vector<std::size_t> const& outer = depth == 1 ? everyTarget_ : open_[depth - 2].matching;
+    std::vector<std::size_t> matching;
+    for (std::size_t target : outer) {
+      std::vector<std::string> const& tokens = targets_[target].tokens;
+      if (tokens.size() >= depth && tokens[depth - 1] == token)
+        matching.push_back(target);
+    }
+    open_.back().matching = std::move(matching);
+  }
+
+  // Records the token reported last for the targets whose path is complete
+  // here; false, to stop the parse, when every target is found.
+  bool match(bool name) {
+    std::vector<std::size_t> const& matching = open_.empty() ? everyTarget_ : open_.back().matching;
+    for (std::size_t target : matching) {
+      if (targets_[target].tokens.size() == open_.size() && targets_[target].name == name &&
+          !found_[target]) {
+        offsets_[target] = places_.start();
+        found_[target] = true;
+        --unfound_;
+      }
+    }
+    return unfound_ > 0;
+  }
+
+  bool value() {
+    places_.reported();
+    if (open_.empty())
+      documentOffset_ = places_.start();
+    else if (open_.back().isArray)
+      enter(std::to_string(open_.back().next++));
+    return match(false);
+  }
+
+  bool open(bool isArray) {
+    if (!value())
+      return false;
+    open_.push_back({isArray, 0, {}});
+    return true;
+  }
+
+  bool close() {
+    places_.reported();
+    open_.pop_back();
+    return true;
+  }
+
+  TokenPlaces places_;
+  std::vector<JsonTarget> const& targets_;
+  std::vector<std::size_t> offsets_;
+  std::vector<bool> found_;
+  std::size_t unfound_;
+  std::vector<std::size_t> everyTarget_;
+  std::size_t documentOffset_ = 0;
+  std::vector<Open> open_;
 };
 
 }  // namespace
 
-std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> const& tokens) {
-  Scanner const scanner(text);
-  std::size_t at = scanner.skipSpace(0);
-  for (std::string const& token : tokens) {
-    std::size_t next = std::string::npos;
-    if (scanner.at(at) == '{')
-      next = scanner.member(at, token);
-    else if (scanner.at(at) == '[')
-      next = scanner.element(at, token);
-    if (next == std::string::npos)
-      break;
-    at = next;
-  }
-  return at;
-}
-
-std::size_t nestingOffset(std::string_view text, std::size_t maxDepth) {
-  std::size_t depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char const c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth)
-        return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits,
+                     JsonElementSink* sink) {
+  JsonReading result;
+  Reading reading(text, limits, sink, result);
+  if (reading.run()) {
+    // The parser takes a NUL byte for the end of the text; it read it last.
+    std::size_t const read = reading.read();
+    if (read > 0 && text[read - 1] == '\0') {
+      result.stop = JsonReading::Stop::kNul;
+      result.offset = read - 1;
     }
+    return result;
   }
-  return std::string::npos;
+  if (result.stop == JsonReading::Stop::kDuplicate)
+    result.firstOffset = jsonOffsets(text, {{result.tokens, true}}).front();
+  return result;
 }
 
-namespace {
-
-// An array or object open during firstDuplicateMember()'s scan.
-struct OpenValue {
-  bool isObject = false;
-  std::size_t index = 0;                               // of the current element of an array
-  std::string key;                                     // of the current member of an object
-  std::unordered_map<std::string, std::size_t> names;  // each name's first offset
-};
-
-std::vector<std::string> tokensOf(std::vector<OpenValue> const& open) {
-  std::vector<std::string> tokens;
-  for (OpenValue const& value : open)
-    tokens.push_back(value.isObject ? value.key : std::to_string(value.index));
-  return tokens;
-}
-
-}  // namespace
-
-std::optional<DuplicateMember> firstDuplicateMember(std::string_view text) {
-  // The parser takes a NUL byte for the end of the text, and valid JSON has
-  // none in a string.
-  text = text.substr(0, text.find('\0'));
-  Scanner const scanner(text);
-  std::vector<OpenValue> open;
-  // A string is a member's name when it follows the '{' or ',' of an object.
-  bool nameNext = false;
-  for (std::size_t at = scanner.skipSpace(0); at < text.size(); at = scanner.skipSpace(at)) {
-    char const c = text[at];
-    if (c == '"' && nameNext) {
-      std::size_t const end = scanner.skipString(at);
-      OpenValue& object = open.back();
-      object.key = scanner.decode(at, end);
-      auto const known = object.names.emplace(object.key, at);
-      if (!known.second)
-        return DuplicateMember{tokensOf(open), known.first->second, at};
-      nameNext = false;
-      at = end;
-    } else if (c == '{' || c == '[') {
-      open.emplace_back();
-      open.back().isObject = c == '{';
-      nameNext = c == '{';
-      ++at;
-    } else if (c == '}' || c == ']') {
-      open.pop_back();
-      ++at;
-    } else if (c == ',') {
-      if (open.back().isObject)
-        nameNext = true;
-      else
-        ++open.back().index;
-      ++at;
-    } else if (c == ':') {
-      ++at;
-    } else {
-      at = scanner.skipValue(at);
-    }
-  }
-  return std::nullopt;
+std::vector<std::size_t> jsonOffsets(std::string_view text,
+                                     std::vector<JsonTarget> const& targets) {
+  return Finding(text, targets).run();
 }
 
 std::string lineAndColumn(std::string_view text, std::size_t offset) {
   std::size_t line = 1;
   std::size_t column = 1;
-  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+  std::size_t const from =
+      text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+  for (std::size_t i = from; i < offset && i < text.size(); ++i) {
     if (text[i] == '\n') {
       ++line;
       column = 1;

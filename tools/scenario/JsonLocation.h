@@ -2,45 +2,107 @@
 #define VORN_TOOLS_SCENARIO_JSON_LOCATION_H_
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/scenario/DuplicateMember.h"
+#include <nlohmann/json.hpp>
 
-// The offset in `text` of the first character of the value that the JSON
-// pointer with the reference tokens `tokens` (unescaped, outermost first)
-// names. A member that appears twice in one object is found at its last
-// occurrence, where the parser takes its value from. When a token names no
-// member or element, the offset is that of the deepest value found.
+// What readJson() reads of a text at most.
+struct JsonReadLimits {
+  // Arrays and objects open at once; the outermost value is at depth 1.
+  std::size_t depth = 0;
+  // Elements of the arrays that are the value of a member named
+  // `countedMember`, together.
+  std::string_view countedMember;
+  std::size_t countedElements = 0;
+};
+
+// What readJson() found in a JSON text: the document, or where and why it
+// stopped reading.
+struct JsonReading {
+  enum class Stop {
+    kNone,             // the text is one JSON value: see `document`
+    kSyntax,           // the parser refused the text: see `problem`, `lastToken`
+    kTooDeep,          // an array or object is nested deeper than the limit
+    kDuplicate,        // an object gives one member twice
+    kTooManyElements,  // the counted arrays hold more elements than the limit
+    kNul,              // a NUL byte, at which the parser stops, is not the end
+  };
+
+  Stop stop = Stop::kNone;
+  nlohmann::json document;  // whole when `stop` is kNone
+  // The offset of the character where the text is refused: the last one
+  // the parser read (kSyntax), the bracket that opens the value too deep,
+  // the opening quote of the second occurrence of the member given twice,
+  // the first element past the limit, the NUL byte.
+  std::size_t offset = 0;
+  // The reference tokens (unescaped, outermost first) of the member given
+  // twice, its name last, or of the element past the limit.
+  std::vector<std::string> tokens;
+  // Where the name of the member given twice first occurs.
+  std::size_t firstOffset = 0;
+  std::string problem;    // the parser's message
+  std::string lastToken;  // the text the parser read last, which it quotes
+};
+
+// Takes elements of the document's arrays from readJson() one by one, as
+// the pass reads each, so that the document need not hold them all.
+class JsonElementSink {
+ public:
+  virtual ~JsonElementSink() = default;
+
+  // Whether the elements of the array that is the document's member `name`
+  // come to element() rather than stay in the document, where the array is
+  // then left empty. Asked as the array opens; the document's members before
+  // it are read whole by then.
+  virtual bool takes(std::string const& name) = 0;
+
+  // The element `index` of the document's member `name`, whole, to be taken
+  // or dropped: the pass overwrites `value` after the call. `name` lives as
+  // long as the document. Must not throw but std::bad_alloc.
+  virtual void element(std::string const& name, std::size_t index, nlohmann::json& value) = 0;
+};
+
+// Reads `text` in one pass of the JSON library's parser, whose verdict is
+// final: the one handler of the pass builds the document (handing to `sink`,
+// when there is one, the elements it takes) and stops at the
+// first array or object nested deeper than `limits.depth`, at the first
+// member whose name an earlier member of the same object has (names
+// compared as they read once their escapes are decoded) and at the first
+// element past `limits.countedElements`, so the document is never built
+// past a problem. A UTF-8 byte order mark at the start is skipped as the
+// parser skips it.
 //
-// REQUIRES: `text` is valid JSON (as nlohmann::json::sax_parse accepts it).
-// Scans without recursion, so any depth of nesting is fine. Throws
+// Never reads past the end of `text`; any bytes are accepted. Throws
 // std::bad_alloc when memory runs out.
-std::size_t jsonValueOffset(std::string_view text, std::vector<std::string> const& tokens);
+JsonReading readJson(std::string_view text, JsonReadLimits const& limits,
+                     JsonElementSink* sink = nullptr);
 
-// The offset in `text` of the first '[' or '{' that opens an array or
-// object nested deeper than `maxDepth` (the outermost value is at depth 1),
-// or std::string::npos when there is none. Brackets in strings do not count.
-//
-// REQUIRES: `text` is valid JSON up to that bracket, or wholly when there is
-// none. Never reads past the end of `text`.
-std::size_t nestingOffset(std::string_view text, std::size_t maxDepth);
+// A value, or the name of a member, to be found in a JSON text.
+struct JsonTarget {
+  // The reference tokens (unescaped, outermost first) of the value.
+  std::vector<std::string> tokens;
+  // Whether the offset sought is that of the member's name (its first
+  // occurrence) rather than that of its value.
+  bool name = false;
+};
 
-// The first member, in the order of the text, whose name an earlier member
-// of the same object already has; none when every object's names differ.
-// Names are compared as they read once their escapes are decoded.
+// The offset in `text` of the first character of each of `targets`, in
+// their order, found by one more pass of the parser that readJson() runs,
+// so the two cannot disagree; the pass stops once every target is found. A
+// target that names nothing in the text, or whose place the text does not
+// reach, gets the offset of the document's value.
 //
-// REQUIRES: `text` is valid JSON up to its first NUL byte, if any, where
-// the parser stops reading. Scans without recursion and in time linear
-// in the size of `text`, keeping the names of the objects open at once.
-// Throws std::bad_alloc when memory runs out.
-std::optional<DuplicateMember> firstDuplicateMember(std::string_view text);
+// Reads only what the parser reads, so any text is fine; meant for text that
+// readJson() accepted up to the targets. Throws std::bad_alloc when memory
+// runs out.
+std::vector<std::size_t> jsonOffsets(std::string_view text, std::vector<JsonTarget> const& targets);
 
 // "line L, column C" of the character at `offset` in `text`, both counted
-// from 1; columns count bytes. The end of the text counts as one more
-// character.
+// from 1; columns count bytes, those of a byte order mark at the start of
+// the text not among them, since editors do not show it. The end of the
+// text counts as one more character.
 std::string lineAndColumn(std::string_view text, std::size_t offset);
 
 #endif  // VORN_TOOLS_SCENARIO_JSON_LOCATION_H_

@@ -12,4 +12,13 @@ class OutputError : public std::runtime_error {
   explicit OutputError(std::string const& message) : std::runtime_error(message) {}
 };
 
+// An output of the scenario runner names a file that the run reads or
+// writes already, a usage error: what() is the whole message, the output's
+// name, its option and the other use, for instance
+// "mine.json: --dot: the same file as the scenario file".
+class OutputConflict : public std::runtime_error {
+ public:
+  explicit OutputConflict(std::string const& message) : std::runtime_error(message) {}
+};
+
 #endif  // VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_

@@ -32,12 +32,13 @@ The trace shows, for each step (one model change): the library's log lines
 the callbacks that became pending with the causes of their update, and the
 affected expression parameters of each callback whose list changed (of every
 callback with --all-affected). A cause is "announced for changed object
-OBJECT" (the agent announced the callback for a changed object it watches),
-"announced as new callback for OBJECT" (the callback is new in the pool and
-the agent announced it for an object it remembers), or "PARAMETER changed"
-(the callback hangs below that changed expression parameter in the graph).
-Across objects the order is the library's set iteration order, which is not
-fixed.
+OBJECT" (OBJECT holds a changed expression parameter and its type is one the
+callback concerns), "announced as new callback for OBJECT" (the callback is
+new in the pool and OBJECT, an object of a type it concerns, is one the agent
+remembers), or "PARAMETER changed" (the callback hung below that changed
+expression parameter in the graph as it stood before the step; see
+docs/callback-nodes.md). Across objects the order is the library's set
+iteration order, which is not fixed.
 
 A scenario element that is valid but watches or concerns nothing (a callback
 pattern that matches no object of the scenario, a pattern level without a
@@ -45,7 +46,10 @@ type after ':', a callback type that no object has) gives a warning on
 stderr, placed as bad input is; the run goes on, unless --strict is given.
 
 The scenario file - reads standard input (named <stdin> in messages);
---dot - prints the graph alone on standard output, without the trace.
+--dot - and --html - print the graph or the page alone on standard output,
+without the trace (so do /dev/stdout, /dev/fd/1 and /proc/self/fd/1; other
+/dev/fd/N names write the open descriptor N). An output that is the
+scenario file, another output's file or standard output's is refused.
 --html FILE writes one self-contained page: every step's trace and its graph
 (laid out by Graphviz) with the step's changed parameters, announced nodes
 and pending callbacks marked; #step-N in its address chooses a step. The
@@ -61,22 +65,20 @@ trace other than the blank ones (--json and --dot - count the same lines).
 Exit status:
   0  success
   1  a failure inside the host or the library
-  2  bad input or usage: the command line or the scenario file, with a message
-     on stderr naming the file and the place (line and column, then the JSON
-     pointer of an element that is not valid); with --strict, also warnings
+  2  bad input or usage: the command line (an output naming a file in use
+     too) or the scenario file, with a message on stderr naming the file and
+     the place (line and column, then the JSON pointer of an element that is
+     not valid); with --strict, also warnings
   3  an output could not be written (standard output, the --dot or the --html
      file), with a message on stderr naming it and the reason
 The trace is printed step by step as the run goes, so a run that fails after
 its first step leaves the steps before on standard output (with --json, a
 document cut short). The --dot and --html files are written only when the
-whole run succeeds. When the reader of standard output goes (a closed pipe),
-the run ends quietly: by SIGPIPE, or with status 141 where SIGPIPE is
-ignored.
+whole run and every other output succeed; otherwise none of them changes.
+When the reader of standard output goes (a closed pipe), the run ends
+quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
-
-// The --dot name that stands for standard output.
-char const* const kStandardOutput = "-";
 
 // 128 + SIGPIPE: the status a shell reports for a run that SIGPIPE ended.
 constexpr int kBrokenPipeStatus = 141;
@@ -174,6 +176,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       "Runs a scenario on the reference host of Vorn.Callback.Agents and prints what the "
       "\"CallbackDependency\" agent and the dependency graph did.",
       "vorn_scenario_runner");
+  // Wide enough that every option's name stands apart from its description
+  // by two spaces, as help2man needs to make the man page from this text.
+  app.get_formatter()->column_width(44);
   std::string scenarioFile;
   std::string dotFile;
   std::string htmlFile;
@@ -197,7 +202,8 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check(notEmpty);
   app.add_option("--html", htmlFile,
                  "Write a report to FILE as one self-contained HTML page: the description, "
-                 "every step's trace and its dependency graph")
+                 "every step's trace and its dependency graph (- prints it alone on standard "
+                 "output)")
       ->type_name("FILE")
       ->check(notEmpty);
   app.add_option("--explain", explain,
@@ -219,6 +225,10 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   addLimit(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
   addLimit(app, "objects", limits.objects,
            "Accept at most N objects in the model (the declared ones and those above them)");
+  addLimit(app, "callbacks", limits.callbacks,
+           "Accept at most N callbacks (those before the first step and those steps add)");
+  addLimit(app, "list-elements", limits.listElements,
+           "Accept at most N elements of list and triplet values in the whole scenario");
   addLimit(app, "steps", limits.steps, "Accept at most N steps");
   addLimit(app, "trace-lines", limits.traceLines,
            "Stop before the trace passes N lines, counted as the run goes");
@@ -248,23 +258,20 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       return 2;
     if (!explain.empty() && !namesCallback(scenario, explain)) {
       err << escapeForTerminal(scenarioFileName(scenarioFile))
-          << ": --explain: the scenario has no callback named \"" << escapeForTerminal(explain)
+          << ": --explain: the scenario has no callback named \""
+          << escapeForTerminal(excerpt(explain))
           << "\"\n";
       return 2;
     }
-    bool const dotAlone = dotFile == kStandardOutput;
-    TraceWriter::Format const format = dotAlone ? TraceWriter::Format::kNone
-                                       : json   ? TraceWriter::Format::kJson
-                                                : TraceWriter::Format::kText;
-    // The --dot and --html files are opened before the run, so that a file
-    // that cannot be written stops the run before any of the trace is
-    // printed.
-    std::optional<OutputFile> dot;
-    if (!dotFile.empty() && !dotAlone)
-      dot.emplace(dotFile);
-    std::optional<OutputFile> html;
-    if (!htmlFile.empty())
-      html.emplace(htmlFile);
+    // Every output is found, and checked against the others, before the
+    // run; all are written at its end.
+    OutputFiles outputs(scenarioFile);
+    bool const dotAlone = !dotFile.empty() && outputs.add("--dot", dotFile);
+    bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
+    bool const html = !htmlFile.empty();
+    TraceWriter::Format const format = dotAlone || htmlAlone ? TraceWriter::Format::kNone
+                                       : json                ? TraceWriter::Format::kJson
+                                                             : TraceWriter::Format::kText;
     std::optional<TraceExplain> explained;
     if (!explain.empty())
       explained.emplace(explain);
@@ -295,18 +302,19 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       graph = explained->graph(graph);
     if (dotAlone)
       out << graphDot(graph);
-    if (dot) {
-      dot->write(graphDot(graph));
-      dot->commit();
-    }
-    if (html) {
-      html->write(report->page());
-      html->commit();
-    }
+    else if (!dotFile.empty())
+      outputs.setContent("--dot", graphDot(graph));
+    if (htmlAlone)
+      out << report->page();
+    else if (html)
+      outputs.setContent("--html", report->page());
     writer.finish();
-    return finish(0, out, err);
+    return outputs.commit([&] { return finish(0, out, err); });
   } catch (StandardOutputFailed const&) {
     return finish(0, out, err);
+  } catch (OutputConflict const& error) {
+    err << escapeForTerminal(error.what()) << "\n";
+    return 2;
   } catch (OutputError const& error) {
     err << escapeForTerminal(error.what()) << "\n";
     return partly(3, out);

@@ -7,27 +7,20 @@
 // `argv` ("-" reads standard input, named "<stdin>" in messages), runs it on
 // the reference host and prints the trace to `out`, as text or with --json
 // as one JSON document; --dot FILE writes the dependency graph after the
-// last step to FILE through an OutputFile (so a link is written through and
-// a device or FIFO is written directly), --dot - prints the graph alone to
-// `out` instead of the trace; --html FILE writes the HTML report
-// (HtmlReport) to FILE as --dot FILE writes; --explain NAME limits the
-// trace, the graphs and the report to the callback NAME (TraceExplain);
+// last step to FILE (GraphDot), --html FILE the HTML report (HtmlReport),
+// both through OutputFiles; a FILE that names standard output ("-",
+// /dev/stdout, /dev/fd/1, /proc/self/fd/1) prints the graph or the page
+// alone to `out` instead of the trace; --explain NAME limits the trace, the
+// graphs and the report to the callback NAME (TraceExplain);
 // --all-affected prints every callback's affected parameters at every step;
 // --version prints the project's version; --help explains the options.
 //
-// Returns the exit status:
-//   0  the run succeeded;
-//   1  the host or the library failed;
-//   2  bad input or usage: a bad command line (an empty --dot or --html
-//      name too, an --explain name that is no callback of the scenario), a
-//      scenario file that cannot be read or is not a valid scenario, a
-//      scenario, a trace, the dependency graph or the report that passes a
-//      limit;
-//   3  an output could not be written: the --dot or the --html file, or
-//      `out`;
-// with a message on `err` naming the file and the place or the reason, in
-// which all text from outside (the command line, the scenario, the library's
-// exception texts) goes through escapeForTerminal().
+// Returns the exit status, as the --help text lists the statuses (its
+// "Exit status:" block in ScenarioCommand.cpp is where they are written;
+// the docs and the man page follow it), with a message on `err` naming the
+// file and the place or the reason, in which all text from outside (the
+// command line, the scenario, the library's exception texts) goes through
+// escapeForTerminal().
 // The --max-* options set the ScenarioLimits.
 //
 // The trace goes to `out` step by step as the run produces it, so that it is
@@ -35,10 +28,12 @@
 // a run that fails (with 1, 2 or 3) after its first step leaves the steps
 // before it on `out` (with --json, a document that is cut short and not
 // valid JSON). A run that fails while loading, or at its first step, writes
-// nothing to `out`. The --dot and --html files are opened (their temporary
-// files made) before the run, so that one that cannot be written fails the
-// run before any of the trace; they are written only when the whole run
-// succeeded; with --json the document is complete and valid only then.
+// nothing to `out`. The --dot and --html outputs are found and checked
+// before the run (OutputFiles::add()), so that one that cannot be written
+// or names a file in use fails the run before any of the trace; their
+// content is held in memory and written only when the whole run succeeded,
+// after `out` was flushed: a failure of `out` or of any output changes no
+// file (OutputFiles::commit()).
 //
 // Everything written to `out` is checked: `out` is flushed with pubsync()
 // at the end, and when that or the stream fails, errno at that moment is

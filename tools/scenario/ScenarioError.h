@@ -1,8 +1,10 @@
 #ifndef VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_
 #define VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // A scenario that cannot be used: a file that cannot be read, malformed
 // JSON, or a document that is not a valid scenario. message() is
@@ -32,5 +34,16 @@ class ScenarioError : public std::exception {
   std::string place_;
   std::string message_;
 };
+
+// The most bytes of one outside text (a name, a number, a token) that a
+// message quotes.
+inline constexpr std::size_t kExcerptBytes = 40;
+
+// `text` as a message quotes it: whole when it has at most kExcerptBytes
+// bytes, otherwise the whole characters of its first kExcerptBytes bytes
+// followed by "... (N bytes)", so that a long token cannot make a long
+// message. Not escaped: it goes through escapeForTerminal() with the rest of
+// the outside text.
+std::string excerpt(std::string_view text);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_ERROR_H_

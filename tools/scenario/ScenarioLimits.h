@@ -23,6 +23,13 @@ struct ScenarioLimits {
   // Objects of the model before the first step: the declared ones and those
   // above them (--max-objects).
   std::size_t objects = 250000;
+  // Callbacks: those in the pool before the first step and those the steps
+  // add (--max-callbacks).
+  std::size_t callbacks = 100000;
+  // Elements of list parameters, and of triplets, over the whole scenario,
+  // counted as the text is read, before they are built: those of every
+  // array given as a member "value" (--max-list-elements).
+  std::size_t listElements = 10000000;
   // Steps (--max-steps).
   std::size_t steps = 1000000;
   // Lines of the text trace, counted step by step as the run goes: per step

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,64 +30,6 @@
 namespace {
 
 using json = nlohmann::json;
-using Pointer = json::json_pointer;
-
-// Runs the parser over the text without building anything, to learn where
-// the text stops being JSON: the parser's exceptions carry no position for
-// some errors (a number too large for a double), its SAX interface reports
-// one for every error.
-//
-// It also stops at the first array or object nested deeper than `maxDepth`,
-// before the document is built.
-class SyntaxCheck : public nlohmann::json_sax<json> {
- public:
-  explicit SyntaxCheck(std::size_t maxDepth) : maxDepth_(maxDepth) {}
-
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, string_t const&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return leave(); }
-
-  bool parse_error(std::size_t position, std::string const& lastToken,
-                   json::exception const& error) override {
-    position_ = position;
-    problem_ = error.what();
-    lastToken_ = lastToken;
-    return false;
-  }
-
-  // Whether the parse stopped because the nesting passed `maxDepth`.
-  bool tooDeep() const { return tooDeep_; }
-  std::size_t position() const { return position_; }
-  std::string const& problem() const { return problem_; }
-  // The text the parser read last, which its message may quote.
-  std::string const& lastToken() const { return lastToken_; }
-
- private:
-  bool enter() {
-    tooDeep_ = ++depth_ > maxDepth_;
-    return !tooDeep_;
-  }
-  bool leave() {
-    --depth_;
-    return true;
-  }
-
-  std::size_t maxDepth_;
-  std::size_t depth_ = 0;
-  bool tooDeep_ = false;
-  std::size_t position_ = 0;
-  std::string problem_;
-  std::string lastToken_;
-};
 
 // The parser's message without its "[json.exception...] " tag and without
 // the position it may state itself, with the input it quotes ('`lastToken`')
@@ -105,7 +48,7 @@ std::string parserProblem(std::string message, std::string const& lastToken) {
   std::size_t const at = message.rfind(quoted);
   if (at == std::string::npos)
     return escapeForTerminal(message);
-  return message.substr(0, at) + "'" + escapeForTerminal(lastToken) + "'" +
+  return message.substr(0, at) + "'" + escapeForTerminal(excerpt(lastToken)) + "'" +
          message.substr(at + quoted.size());
 }
 
@@ -114,73 +57,160 @@ constexpr std::size_t kMaxWarnings = 20;
 
 // A text from the scenario, in double quotes, fit to print.
 std::string quote(std::string const& text) {
-  return "\"" + escapeForTerminal(text) + "\"";
+  return "\"" + escapeForTerminal(excerpt(text)) + "\"";
 }
 
-// Reads a parsed document into a Scenario, checking every element before it
-// is used, and keeps what the steps may refer to.
-class Reader {
+// Where an element of the document is: the member names and element
+// indices from the document down to it, as a chain of places on the
+// reader's stack, so that reading builds no JSON pointer; the tokens are
+// made only for a message. A Place refers to its parent and to the name it
+// was given, which must outlive it.
+class Place {
+ public:
+  Place() = default;  // the document
+
+  Place operator/(std::string_view name) const { return Place(this, name, 0); }
+  Place operator/(std::size_t index) const { return Place(this, {}, index + 1); }
+
+  bool isDocument() const { return parent_ == nullptr; }
+
+  // The reference tokens, outermost first.
+  std::vector<std::string> tokens() const {
+    std::vector<std::string> tokens;
+    for (Place const* at = this; !at->isDocument(); at = at->parent_)
+      tokens.push_back(at->index_ == 0 ? std::string(at->name_) : std::to_string(at->index_ - 1));
+    return {tokens.rbegin(), tokens.rend()};
+  }
+
+ private:
+  Place(Place const* parent, std::string_view name, std::size_t index)
+      : parent_(parent), name_(name), index_(index) {}
+
+  Place const* parent_ = nullptr;
+  std::string_view name_;
+  std::size_t index_ = 0;  // one more than an element's index; 0 for a member
+};
+
+// The JSON pointer of `tokens`, each token excerpted.
+std::string pointerText(std::vector<std::string> const& tokens) {
+  json::json_pointer pointer;
+  for (std::string const& token : tokens)
+    pointer /= excerpt(token);
+  return pointer.to_string();
+}
+
+// The place of the element of `text` whose tokens are `tokens`, at
+// `offset`: its line and column, then its JSON pointer.
+std::string place(std::string_view text, std::size_t offset,
+                  std::vector<std::string> const& tokens) {
+  std::string const line = lineAndColumn(text, offset);
+  return tokens.empty() ? line : line + ": " + pointerText(tokens);
+}
+
+// Reads a scenario into a Scenario, checking every element before it is
+// used, and keeps what the steps may refer to. The elements of "objects",
+// "callbacks" and "steps" come one by one as the text is read, each once
+// those it may refer to are read (see takes()), so that the document never
+// holds them all; the rest of the document comes to finish(). The first
+// problem found in the elements waits for the end of the text, so that a
+// problem of the JSON text anywhere, then one of the document's own
+// members, comes first, as it would in a document read whole.
+class Reader : public JsonElementSink {
  public:
   Reader(std::string const& text, std::string const& fileName, ScenarioLimits const& limits)
       : text_(text), fileName_(fileName), limits_(limits) {}
 
-  // Reads `document`, and drops each object, callback and step from it once
-  // read, so that the document shrinks as the scenario grows.
-  Scenario read(json& document) {
-    Pointer const root;
+  // Callbacks wait for the objects, steps for both. The elements of any
+  // other array are dropped: past a problem, they are only read for the
+  // JSON checks, and in a member other than the three, an array is a
+  // problem of the document, whatever it holds.
+  bool takes(std::string const& name) override {
+    bool const waits = (name == "callbacks" && taken_.count("objects") == 0) ||
+                       (name == "steps" && (taken_.count("objects") == 0 ||
+                                            taken_.count("callbacks") == 0));
+    if (!failure_ && waits)
+      return false;
+    taken_.insert(name);
+    return true;
+  }
+
+  void element(std::string const& name, std::size_t index, json& value) override {
+    if (failure_ || (name != "objects" && name != "callbacks" && name != "steps"))
+      return;
+    Place const root;
+    Place const section = root / name;
+    try {
+      readElement(name, value, section / index);
+    } catch (ScenarioError const& error) {
+      failure_ = error;
+    }
+  }
+
+  // Reads what the document holds besides the elements taken, and drops
+  // each object, callback and step from it once read, so that the document
+  // shrinks as the scenario grows. Throws the first problem found.
+  Scenario finish(json& document) {
+    Place const root;
     checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
-    Scenario scenario;
     if (json const* description = member(document, "description"))
-      scenario.description = text(*description, root / "description");
-    forEachReleased(document, root, "objects", [&](json const& item, Pointer const& at) {
-      scenario.objects.push_back(object(item, at));
-    });
-    forEachReleased(document, root, "callbacks", [&](json const& item, Pointer const& at) {
-      scenario.callbacks.push_back(newCallback(item, at));
-    });
-    forEachReleased(document, root, "steps", [&](json const& item, Pointer const& at) {
-      if (scenario.steps.size() == limits_.steps)
-        fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
-                     " steps (--max-steps)");
-      scenario.steps.push_back(step(item, at));
-    });
-    scenario.warnings = std::move(warnings_);
-    return scenario;
+      scenario_.description = text(*description, root / "description");
+    if (failure_)
+      throw *failure_;
+    for (char const* name : {"objects", "callbacks", "steps"}) {
+      forEachReleased(document, root, name,
+                      [&](json const& item, Place const& at) { readElement(name, item, at); });
+    }
+    scenario_.warnings = placedWarnings();
+    return std::move(scenario_);
   }
 
  private:
-  // The place of the element at `at`: its line and column, then its JSON
-  // pointer.
-  std::string place(Pointer const& at) const {
-    std::vector<std::string> tokens;
-    for (Pointer rest = at; !rest.empty(); rest.pop_back())
-      tokens.push_back(rest.back());
-    std::string const line =
-        lineAndColumn(text_, jsonValueOffset(text_, {tokens.rbegin(), tokens.rend()}));
-    return at.empty() ? line : line + ": " + at.to_string();
-  }
-
-  [[noreturn]] void fail(Pointer const& at, std::string const& problem) const {
-    throw ScenarioError(fileName_, place(at), problem);
-  }
-
-  // Placing an element scans the text, so only the first kMaxWarnings
-  // warnings are given whole; the rest are counted in one last warning, and
-  // a scenario with a warning per callback still loads in time linear in its
-  // size.
-  void warn(Pointer const& at, std::string const& problem) {
-    std::string const file = escapeForTerminal(fileName_);
-    if (warnings_.size() < kMaxWarnings) {
-      warnings_.push_back(file + ": " + escapeForTerminal(place(at)) + ": warning: " + problem);
-      return;
+  // Reads the element at `at` of the document's member `name`.
+  void readElement(std::string_view name, json const& item, Place const& at) {
+    if (name == "objects") {
+      scenario_.objects.push_back(object(item, at));
+    } else if (name == "callbacks") {
+      scenario_.callbacks.push_back(newCallback(item, at));
+    } else {
+      if (scenario_.steps.size() == limits_.steps)
+        fail(at, "the scenario has more than the limit of " + std::to_string(limits_.steps) +
+                     " steps (--max-steps)");
+      scenario_.steps.push_back(step(item, at));
     }
-    ++unshownWarnings_;
-    std::string const more =
-        file + ": warning: " + std::to_string(unshownWarnings_) + " more warnings not shown";
-    if (warnings_.size() == kMaxWarnings)
-      warnings_.push_back(more);
+  }
+
+  [[noreturn]] void fail(Place const& at, std::string const& problem) const {
+    std::vector<std::string> tokens = at.tokens();
+    std::size_t const offset = jsonOffsets(text_, {{tokens}}).front();
+    throw ScenarioError(fileName_, place(text_, offset, tokens), problem);
+  }
+
+  // Only the first kMaxWarnings warnings are given whole, placed together
+  // by one pass over the text once the scenario is read; the rest are
+  // counted in one last warning.
+  void warn(Place const& at, std::string const& problem) {
+    if (warnings_.size() < kMaxWarnings)
+      warnings_.push_back({{at.tokens()}, problem});
     else
-      warnings_.back() = more;
+      ++unshownWarnings_;
+  }
+
+  std::vector<std::string> placedWarnings() const {
+    std::vector<JsonTarget> targets;
+    for (Warning const& warning : warnings_)
+      targets.push_back(warning.target);
+    std::vector<std::size_t> const offsets = jsonOffsets(text_, targets);
+    std::string const file = escapeForTerminal(fileName_);
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < warnings_.size(); ++i) {
+      result.push_back(file + ": " +
+                       escapeForTerminal(place(text_, offsets[i], warnings_[i].target.tokens)) +
+                       ": warning: " + warnings_[i].problem);
+    }
+    if (unshownWarnings_ > 0)
+      result.push_back(file + ": warning: " + std::to_string(unshownWarnings_) +
+                       " more warnings not shown");
+    return result;
   }
 
   // `hash` continued over one more level whose type text is `type`; the
@@ -208,7 +238,7 @@ class Reader {
   // those above it that no path before added. The objects are kept as
   // hashes of their paths, built level by level, so the count grows with the
   // number of levels; a collision could only let a few objects more in.
-  void countObjects(ObjectPath const& path, Pointer const& at) {
+  void countObjects(ObjectPath const& path, Place const& at) {
     std::uint64_t hash = fnv1a::kOffsetBasis;
     for (ObjectPath::Level const& level : path.getLevels()) {
       hash = typeLevelHash(typeLevelHash(hash, level.first), level.second);
@@ -220,7 +250,7 @@ class Reader {
 
   // The path `text` of the element at `at`, checked against the limit of
   // levels.
-  ObjectPath limitedPath(std::string const& text, Pointer const& at) {
+  ObjectPath limitedPath(std::string const& text, Place const& at) {
     ObjectPath path(text);
     if (path.getLevels().size() > limits_.pathLevels)
       fail(at, "the path has " + std::to_string(path.getLevels().size()) +
@@ -229,10 +259,27 @@ class Reader {
     return path;
   }
 
+  // What a warning about `pattern` adds when the pattern reads like a path
+  // of declared objects (`/Plant:p1/Pump:main`, whose types are the texts
+  // before the ':'): the pattern that matches those types
+  // (`/*:Plant/*:Pump`). Empty otherwise.
+  std::string pathSuggestion(ObjectPath const& pattern) const {
+    std::uint64_t hash = fnv1a::kOffsetBasis;
+    std::string suggested;
+    for (ObjectPath::Level const& level : pattern.getLevels()) {
+      hash = typeLevelHash(hash, level.first);
+      suggested += "/*:" + level.first;
+    }
+    if (typePaths_.count(hash) == 0)
+      return std::string();
+    return "; it reads as a path of declared objects, whose types the pattern " +
+           quote(suggested) + " matches";
+  }
+
   // Warns about `pattern`, written `text` at `at`, when it cannot match an
   // object of the scenario. A pattern matches, level by level from the root,
   // the objects whose type at that level is the text after the level's ':'.
-  void checkPattern(ObjectPath const& pattern, std::string const& text, Pointer const& at) {
+  void checkPattern(ObjectPath const& pattern, std::string const& text, Place const& at) {
     if (pattern.getLevels().empty()) {
       warn(at, "the pattern " + quote(text) + " has no levels and watches nothing");
       return;
@@ -244,16 +291,18 @@ class Reader {
       if (level.second.empty()) {
         warn(at, "the pattern " + quote(text) + " watches nothing: its level " +
                      std::to_string(depth) +
-                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")");
+                     " names no type (a pattern level is NAME:TYPE, such as \"*:Pump\")" +
+                     pathSuggestion(pattern));
         return;
       }
       hash = typeLevelHash(hash, level.second);
     }
     if (typePaths_.count(hash) == 0)
-      warn(at, "the pattern " + quote(text) + " matches no object of the scenario");
+      warn(at, "the pattern " + quote(text) + " matches no object of the scenario" +
+                   pathSuggestion(pattern));
   }
 
-  [[noreturn]] void wrongType(json const& value, Pointer const& at, std::string const& expected) {
+  [[noreturn]] void wrongType(json const& value, Place const& at, std::string const& expected) {
     std::string const found = value.type_name();
     bool const article = !value.is_null();
     bool const vowel = found[0] == 'a' || found[0] == 'o';
@@ -261,7 +310,7 @@ class Reader {
   }
 
   // Checks that `value` is an object whose members are all in `allowed`.
-  void checkMembers(json const& value, Pointer const& at,
+  void checkMembers(json const& value, Place const& at,
                     std::initializer_list<char const*> allowed) {
     if (!value.is_object())
       wrongType(value, at, "an object");
@@ -279,20 +328,20 @@ class Reader {
     return found == object.end() ? nullptr : &*found;
   }
 
-  json const& required(json const& object, Pointer const& at, char const* name) {
+  json const& required(json const& object, Place const& at, char const* name) {
     json const* found = member(object, name);
     if (!found)
       fail(at, std::string("missing member \"") + name + "\"");
     return *found;
   }
 
-  std::string text(json const& value, Pointer const& at) {
+  std::string text(json const& value, Place const& at) {
     if (!value.is_string())
       wrongType(value, at, "a string");
     return value.get<std::string>();
   }
 
-  json const& array(json const& value, Pointer const& at) {
+  json const& array(json const& value, Place const& at) {
     if (!value.is_array())
       wrongType(value, at, "an array");
     return value;
@@ -301,11 +350,11 @@ class Reader {
   // Calls read(element, pointer) for each element of the optional array
   // member `name` of `object`.
   template <class Read>
-  void forEach(json const& object, Pointer const& at, char const* name, Read read) {
+  void forEach(json const& object, Place const& at, char const* name, Read read) {
     json const* found = member(object, name);
     if (!found)
       return;
-    Pointer const arrayAt = at / name;
+    Place const arrayAt = at / name;
     json const& items = array(*found, arrayAt);
     for (std::size_t i = 0; i < items.size(); ++i)
       read(items[i], arrayAt / i);
@@ -313,11 +362,11 @@ class Reader {
 
   // Like forEach(), but sets each element to null once read.
   template <class Read>
-  void forEachReleased(json& object, Pointer const& at, char const* name, Read read) {
+  void forEachReleased(json& object, Place const& at, char const* name, Read read) {
     auto const found = object.find(name);
     if (found == object.end())
       return;
-    Pointer const arrayAt = at / name;
+    Place const arrayAt = at / name;
     json& items = *found;
     array(items, arrayAt);
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -326,7 +375,7 @@ class Reader {
     }
   }
 
-  std::vector<std::string> texts(json const& value, Pointer const& at) {
+  std::vector<std::string> texts(json const& value, Place const& at) {
     json const& items = array(value, at);
     std::vector<std::string> result;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -334,9 +383,9 @@ class Reader {
     return result;
   }
 
-  Scenario::Object object(json const& value, Pointer const& at) {
+  Scenario::Object object(json const& value, Place const& at) {
     checkMembers(value, at, {"path", "parameters"});
-    Pointer const pathAt = at / "path";
+    Place const pathAt = at / "path";
     Scenario::Object result{limitedPath(text(required(value, at, "path"), pathAt), pathAt), {}};
     auto const declared = objects_.emplace(result.path, std::unordered_set<std::string>());
     if (!declared.second)
@@ -344,11 +393,11 @@ class Reader {
     countObjects(result.path, pathAt);
     recordTypes(result.path);
     if (json const* parameters = member(value, "parameters")) {
-      Pointer const parametersAt = at / "parameters";
+      Place const parametersAt = at / "parameters";
       if (!parameters->is_object())
         wrongType(*parameters, parametersAt, "an object");
       for (auto const& item : parameters->items()) {
-        Pointer const itemAt = parametersAt / item.key();
+        Place const itemAt = parametersAt / item.key();
         checkMembers(item.value(), itemAt, {"kind", "value"});
         result.parameters.push_back({item.key(), parameterValue(item.value(), itemAt)});
         declared.first->second.insert(item.key());
@@ -357,7 +406,10 @@ class Reader {
     return result;
   }
 
-  Scenario::Callback newCallback(json const& value, Pointer const& at) {
+  Scenario::Callback newCallback(json const& value, Place const& at) {
+    if (++callbackCount_ > limits_.callbacks)
+      fail(at, "the scenario has more than the limit of " + std::to_string(limits_.callbacks) +
+                   " callbacks (--max-callbacks)");
     checkMembers(value, at, {"name", "patterns", "types"});
     Scenario::Callback callback;
     callback.name = text(required(value, at, "name"), at / "name");
@@ -368,7 +420,8 @@ class Reader {
     std::vector<std::string> const patterns =
         texts(required(value, at, "patterns"), at / "patterns");
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-      Pointer const patternAt = at / "patterns" / i;
+      Place const patternsAt = at / "patterns";
+      Place const patternAt = patternsAt / i;
       callback.patterns.push_back(limitedPath(patterns[i], patternAt));
       checkPattern(callback.patterns.back(), patterns[i], patternAt);
     }
@@ -381,27 +434,27 @@ class Reader {
     return callback;
   }
 
-  Scenario::Step step(json const& value, Pointer const& at) {
+  Scenario::Step step(json const& value, Place const& at) {
     checkMembers(value, at, {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
     Scenario::Step step;
     if (json const* title = member(value, "title"))
       step.title = text(*title, at / "title");
-    forEach(value, at, "removeCallbacks", [&](json const& item, Pointer const& itemAt) {
+    forEach(value, at, "removeCallbacks", [&](json const& item, Place const& itemAt) {
       std::string name = text(item, itemAt);
       if (activeCallbacks_.erase(name) == 0)
         fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step");
       step.removeCallbacks.push_back(std::move(name));
     });
-    forEach(value, at, "addCallbacks", [&](json const& item, Pointer const& itemAt) {
+    forEach(value, at, "addCallbacks", [&](json const& item, Place const& itemAt) {
       step.addCallbacks.push_back(newCallback(item, itemAt));
     });
-    forEach(value, at, "set", [&](json const& item, Pointer const& itemAt) {
+    forEach(value, at, "set", [&](json const& item, Place const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
       ParameterPath path = parameterPath(item, itemAt);
       objects_[path.getObjectPath()].insert(path.getName());
       step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
-    forEach(value, at, "remove", [&](json const& item, Pointer const& itemAt) {
+    forEach(value, at, "remove", [&](json const& item, Place const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter"});
       ParameterPath path = parameterPath(item, itemAt);
       if (objects_[path.getObjectPath()].erase(path.getName()) == 0) {
@@ -416,7 +469,7 @@ class Reader {
 
   // The parameter that the "object" and "parameter" members of `value` name;
   // the object must be declared.
-  ParameterPath parameterPath(json const& value, Pointer const& at) {
+  ParameterPath parameterPath(json const& value, Place const& at) {
     ObjectPath object =
         limitedPath(text(required(value, at, "object"), at / "object"), at / "object");
     if (objects_.count(object) == 0)
@@ -425,11 +478,11 @@ class Reader {
   }
 
   // The value that the "kind" and "value" members of `entry` describe.
-  ParameterValue parameterValue(json const& entry, Pointer const& at) {
-    Pointer const kindAt = at / "kind";
+  ParameterValue parameterValue(json const& entry, Place const& at) {
+    Place const kindAt = at / "kind";
     std::string const kind = text(required(entry, at, "kind"), kindAt);
     json const& value = required(entry, at, "value");
-    Pointer const valueAt = at / "value";
+    Place const valueAt = at / "value";
     if (kind == "Real")
       return real(value, valueAt);
     if (kind == "Integer")
@@ -455,7 +508,7 @@ class Reader {
 
   // The text of a one-member object {"expression": TEXT}, or of
   // {"plainText": TEXT} when `plainTextAllowed`; `isExpression` tells which.
-  std::string alternative(json const& value, Pointer const& at, bool plainTextAllowed,
+  std::string alternative(json const& value, Place const& at, bool plainTextAllowed,
                           bool& isExpression, std::string const& expected) {
     if (value.size() != 1)
       fail(at, "expected " + expected + ", found an object with " + std::to_string(value.size()) +
@@ -467,7 +520,7 @@ class Reader {
     return text(item.value(), at / item.key());
   }
 
-  RealParameter real(json const& value, Pointer const& at) {
+  RealParameter real(json const& value, Place const& at) {
     static std::string const expected =
         "a number, null, {\"expression\": TEXT} or {\"plainText\": TEXT}";
     if (value.is_null())
@@ -483,7 +536,7 @@ class Reader {
     return RealParameter(PlainText{std::move(text)});
   }
 
-  IntegerParameter integer(json const& value, Pointer const& at) {
+  IntegerParameter integer(json const& value, Place const& at) {
     static std::string const expected = "an integer, null or {\"expression\": TEXT}";
     if (value.is_null())
       return IntegerParameter(Unset{});
@@ -505,7 +558,7 @@ class Reader {
     return IntegerParameter(Expression{alternative(value, at, false, isExpression, expected)});
   }
 
-  LogicalParameter logical(json const& value, Pointer const& at) {
+  LogicalParameter logical(json const& value, Place const& at) {
     static std::string const expected = "true, false, null or {\"expression\": TEXT}";
     if (value.is_null())
       return LogicalParameter(Unset{});
@@ -517,7 +570,7 @@ class Reader {
     return LogicalParameter(Expression{alternative(value, at, false, isExpression, expected)});
   }
 
-  StringParameter string(json const& value, Pointer const& at) {
+  StringParameter string(json const& value, Place const& at) {
     if (value.is_null())
       return StringParameter(Unset{});
     if (!value.is_string())
@@ -525,7 +578,7 @@ class Reader {
     return StringParameter(value.get<std::string>());
   }
 
-  RealTripletParameter triplet(json const& value, Pointer const& at) {
+  RealTripletParameter triplet(json const& value, Place const& at) {
     RealTripletParameter triplet = listOf<RealTripletParameter>(value, at, &Reader::real);
     if (triplet.values.size() != 3)
       fail(at, "a real triplet holds 3 values, found " + std::to_string(triplet.values.size()));
@@ -533,8 +586,8 @@ class Reader {
   }
 
   template <class List, class Element>
-  List listOf(json const& value, Pointer const& at,
-              Element (Reader::*element)(json const&, Pointer const&)) {
+  List listOf(json const& value, Place const& at,
+              Element (Reader::*element)(json const&, Place const&)) {
     json const& items = array(value, at);
     List list;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -545,6 +598,9 @@ class Reader {
   std::string const& text_;
   std::string fileName_;
   ScenarioLimits const& limits_;
+  Scenario scenario_;
+  std::set<std::string> taken_;             // the members whose elements came one by one
+  std::optional<ScenarioError> failure_;    // the first problem of an element
   // The declared objects, each with the names of its parameters that exist
   // so far.
   std::unordered_map<ObjectPath, std::unordered_set<std::string>> objects_;
@@ -553,7 +609,12 @@ class Reader {
   std::unordered_set<std::string> objectTypes_;
   std::unordered_set<std::uint64_t> typePaths_;     // see recordTypes()
   std::unordered_set<std::uint64_t> modelObjects_;  // see countObjects()
-  std::vector<std::string> warnings_;
+  std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
+  struct Warning {
+    JsonTarget target;
+    std::string problem;
+  };
+  std::vector<Warning> warnings_;
   std::size_t unshownWarnings_ = 0;
 };
 
@@ -561,30 +622,38 @@ class Reader {
 
 Scenario loadScenario(std::string const& text, std::string const& fileName,
                       ScenarioLimits const& limits) {
-  SyntaxCheck check(limits.depth);
-  if (!json::sax_parse(text, &check)) {
-    if (check.tooDeep())
-      throw ScenarioError(fileName, lineAndColumn(text, nestingOffset(text, limits.depth)),
+  // A list's or triplet's elements are those of the array that is the
+  // value of a member "value", the only member an array of values is given
+  // to; they are counted as they are read, before they are built.
+  Reader reader(text, fileName, limits);
+  JsonReading reading = readJson(text, {limits.depth, "value", limits.listElements}, &reader);
+  switch (reading.stop) {
+    case JsonReading::Stop::kNone:
+      break;
+    case JsonReading::Stop::kSyntax:
+      throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
+                          parserProblem(reading.problem, reading.lastToken));
+    case JsonReading::Stop::kTooDeep:
+      throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           "the JSON nesting is deeper than the limit of " +
                               std::to_string(limits.depth) + " (--max-depth)");
-    // The parser's position is one past the last character it read.
-    throw ScenarioError(fileName,
-                        lineAndColumn(text, check.position() == 0 ? 0 : check.position() - 1),
-                        parserProblem(check.problem(), check.lastToken()));
+    case JsonReading::Stop::kDuplicate:
+      // The parser would keep the last of two members of one name; a
+      // scenario means one of them only, and which one cannot be told.
+      throw ScenarioError(fileName, place(text, reading.offset, reading.tokens),
+                          "the member " + quote(reading.tokens.back()) +
+                              " is given twice (first at " +
+                              lineAndColumn(text, reading.firstOffset) + ")");
+    case JsonReading::Stop::kTooManyElements:
+      throw ScenarioError(fileName, place(text, reading.offset, reading.tokens),
+                          "the scenario has more than the limit of " +
+                              std::to_string(limits.listElements) +
+                              " list elements (--max-list-elements)");
+    case JsonReading::Stop::kNul:
+      throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
+                          "unexpected NUL byte (in a string, write it as \\u0000)");
   }
-  // The parser keeps the last of two members of one name; a scenario means
-  // one of them only, and which one cannot be told.
-  if (std::optional<DuplicateMember> const duplicate = firstDuplicateMember(text)) {
-    Pointer at;
-    for (std::string const& token : duplicate->tokens)
-      at /= token;
-    throw ScenarioError(fileName, lineAndColumn(text, duplicate->second) + ": " + at.to_string(),
-                        "the member " + quote(duplicate->tokens.back()) +
-                            " is given twice (first at " + lineAndColumn(text, duplicate->first) +
-                            ")");
-  }
-  json document = json::parse(text);
-  return Reader(text, fileName, limits).read(document);
+  return reader.finish(reading.document);
 }
 
 std::string scenarioFileName(std::string const& path) {

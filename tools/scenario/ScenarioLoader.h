@@ -13,13 +13,19 @@
 // or removes parameters only of declared objects, removes only parameters
 // that exist at that step and only callbacks that are in the pool at that
 // step, and adds only callbacks whose name was never taken. No object of the
-// JSON text may give one member twice.
+// JSON text may give one member twice. The text is read once, by readJson()
+// (tools/scenario/JsonLocation.h): a byte order mark at its start is
+// ignored, a NUL byte outside a string is an error. The objects, callbacks
+// and steps are read one by one as the text goes, each once what it may
+// refer to is read, so that no whole JSON document is held beside the
+// scenario when the text gives them in that order; the problem reported is
+// the one a whole document would give.
 //
 // Throws ScenarioError, naming `fileName` and the place, for any text that is
 // not a valid scenario, and for one that passes a limit of `limits` other
-// than inputBytes and traceLines (the JSON nesting is checked before the
-// document is built); any bytes are accepted as input. Throws
-// std::bad_alloc when memory runs out.
+// than inputBytes and traceLines (the JSON nesting and repeated members are
+// checked as the text is read, before the document is built past them); any
+// bytes are accepted as input. Throws std::bad_alloc when memory runs out.
 Scenario loadScenario(std::string const& text, std::string const& fileName,
                       ScenarioLimits const& limits = ScenarioLimits());
 

@@ -48,8 +48,11 @@ struct Trace {
     std::string title;
     std::vector<Event> events;
     std::vector<std::string> changed;  // the parameters the step changed, sorted
-    std::vector<NodeInfo> updated;     // by the propagation pass, in order
-    std::vector<Causes> causes;        // one per node of `updated`
+    // `changed` holds only those of one callback's parents (--explain), and
+    // the text trace names its line so.
+    bool changedParentsOnly = false;
+    std::vector<NodeInfo> updated;  // by the propagation pass, in order
+    std::vector<Causes> causes;     // one per node of `updated`
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order

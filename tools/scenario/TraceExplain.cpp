@@ -23,6 +23,7 @@ TraceExplain::TraceExplain(std::string const& callback) : node_(kCallbackNodeTyp
 Trace::Step TraceExplain::step(Trace::Step const& step, DependencyGraph const& graph) {
   Trace::Step result;
   result.title = step.title;
+  result.changedParentsOnly = true;
   for (Trace::Event const& event : step.events) {
     auto const* announcement = std::get_if<DependencyManager::Announcement>(&event);
     if (announcement && announcement->info == node_)

@@ -18,7 +18,7 @@ class TraceExplain {
   // The next step of the run, `graph` being the graph after it, limited to
   // the callback: the nodeChanged calls of its "CBCK" node (no log lines),
   // the changed parameters that were its parents in the graph before or
-  // after the step, its update with its causes, its failure, whether it
+  // after the step (marked changedParentsOnly), its update with its causes, its failure, whether it
   // became pending and its affected parameters. The title stays. Call once
   // per step, in order. Throws std::bad_alloc.
   Trace::Step step(Trace::Step const& step, DependencyGraph const& graph);

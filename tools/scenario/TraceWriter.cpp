@@ -189,7 +189,8 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
   std::ostringstream out;
   out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
       << "\n";
-  out << "  changed      " << joined(step.changed) << "\n";
+  out << (step.changedParentsOnly ? "  changedParents  " : "  changed      ")
+      << joined(step.changed) << "\n";
   for (Trace::Event const& event : step.events) {
     if (auto const* line = std::get_if<Trace::LogLine>(&event)) {
       out << "  log          " << escapeForTerminal(line->text) << "\n";

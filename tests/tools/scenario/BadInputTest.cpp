@@ -133,10 +133,55 @@ BadInput const kBadInputs[] = {
      {},
      "s.json: line 1, column 54: /steps/1/title: the member \"title\" is given twice (first at "
      "line 1, column 17)\n"},
-    {"text past a NUL byte, where the parser stops, is not scanned for members",
+    {"text past a NUL byte, where the parser stops, is refused at the NUL",
      std::string("{\"a\": 1}\0{\"a\": 2, \"a\": 3}}]", 27),
      {},
-     "s.json: line 1, column 7: /a: unknown member \"a\""},
+     "s.json: line 1, column 9: unexpected NUL byte (in a string, write it as \\u0000)\n"},
+    {"a NUL byte that ends the file, after a number",
+     std::string("\n 12\0", 6),
+     {},
+     "s.json: line 2, column 4: unexpected NUL byte"},
+    {"a byte order mark alone, placed as if it were not there",
+     "\xEF\xBB\xBF",
+     {},
+     "s.json: line 1, column 1: syntax error while parsing value - unexpected end of input"},
+    {"a byte order mark that is not whole",
+     "\xEF\xBB{}",
+     {},
+     "s.json: line 1, column 3: syntax error while parsing value - invalid BOM"},
+    {"a byte order mark before an array, the place counted without the mark",
+     "\xEF\xBB\xBF\n  []",
+     {},
+     "s.json: line 2, column 3: expected an object, found an array"},
+    {"member given twice after a byte order mark, both places counted without the mark",
+     "\xEF\xBB\xBF{\"steps\": [], \"steps\": []}",
+     {},
+     "s.json: line 1, column 15: /steps: the member \"steps\" is given twice (first at line 1, "
+     "column 2)\n"},
+    {"number of a million digits, quoted by an excerpt",
+     "{\"objects\": [" + std::string(1000000, '9') + "]}",
+     {},
+     "s.json: line 1, column 1000013: number overflow parsing '" + std::string(40, '9') +
+         "... (1000000 bytes)'\n"},
+    {"unknown member of a long name, quoted and pointed to by an excerpt",
+     "{\"" + std::string(100, 'a') + "\": 1}",
+     {},
+     "s.json: line 1, column 106: /" + std::string(40, 'a') + "... (100 bytes): unknown member \"" +
+         std::string(40, 'a') + "... (100 bytes)\"\n"},
+    {"long name of two-byte characters, cut between characters",
+     "{\"" + std::string(21, 'a') + [] {
+       std::string pairs;
+       for (int i = 0; i < 30; ++i)
+         pairs += "\xC3\xA9";
+       return pairs;
+     }() + "\": 1}",
+     {},
+     "unknown member \"" + std::string(21, 'a') + [] {
+       std::string pairs;
+       for (int i = 0; i < 9; ++i)
+         pairs += "\xC3\xA9";
+       return pairs;
+     }() + "... (81 bytes)\"\n"},
     {"same name in two objects is no duplicate, but an unknown member",
      R"({"objects": [{"path": "/A"}, {"path": "/B", "a/b": 1}]})",
      {},
@@ -151,6 +196,27 @@ BadInput const kBadInputs[] = {
      R"({"x": {"kind": "Real", "value": [1, {"a": []}]}}}]})",
      {},
      "s.json: line 1, column 82: /objects/0/parameters/x/value: expected a number"},
+    {"an element's problem, read first, gives way to malformed JSON later in the text",
+     R"({"objects": [{"path": 3}], "steps": [})",
+     {},
+     "s.json: line 1, column 38: syntax error while parsing value - unexpected '}'"},
+    {"an element's problem gives way to a member given twice later in the text",
+     R"({"objects": [{"path": 3}], "steps": [], "steps": []})",
+     {},
+     "s.json: line 1, column 41: /steps: the member \"steps\" is given twice (first at line 1, "
+     "column 28)"},
+    {"an element's problem gives way to an unknown member of the document",
+     R"({"objects": [{"path": 3}], "bogus": [1, 2]})",
+     {},
+     "s.json: line 1, column 37: /bogus: unknown member \"bogus\""},
+    {"an element's problem gives way to a description that is not text",
+     R"({"objects": [{"path": 3}], "description": ["x"]})",
+     {},
+     "s.json: line 1, column 43: /description: expected a string, found an array"},
+    {"the first element's problem of several, in the order objects, callbacks, steps",
+     R"({"steps": [{"x": 1}], "callbacks": [{"y": 1}], "objects": [{"path": "/A"}, {"z": 1}]})",
+     {},
+     "s.json: line 1, column 82: /objects/1/z: unknown member \"z\""},
     {"unknown parameter kind",
      withValue("Reel", "1"),
      {},
@@ -258,6 +324,17 @@ BadInput const kBadInputs[] = {
      {"--max-objects", "2"},
      "s.json: line 1, column 45: /objects/1/path: the model would hold more than the limit of 2 "
      "objects (--max-objects)"},
+    {"more callbacks than --max-callbacks, those added by steps counted",
+     withSteps(R"([{"addCallbacks": [{"name": "c2", "patterns": [], "types": []}]}])"),
+     {"--max-callbacks", "1"},
+     "s.json: line 3, column 30: /steps/0/addCallbacks/0: the scenario has more than the limit of "
+     "1 callbacks (--max-callbacks)"},
+    {"more list elements than --max-list-elements, placed at the first one past it",
+     R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "RealTriplet", "value": )"
+     R"([1, 2, 3]}, "y": {"kind": "IntegerList", "value": [1, 2]}}}]})",
+     {"--max-list-elements", "4"},
+     "s.json: line 1, column 138: /objects/0/parameters/y/value/1: the scenario has more than the "
+     "limit of 4 list elements (--max-list-elements)"},
     {"more steps than --max-steps",
      withSteps("[{}, {}]"),
      {"--max-steps", "1"},
@@ -281,6 +358,11 @@ BadInput const kBadInputs[] = {
      {"--max-html-bytes", "1000", "--html", "report.html"},
      "s.json: step 1: the HTML report would have more than the limit of 1000 bytes "
      "(--max-html-bytes)"},
+    {"--explain naming no callback, its long name quoted by an excerpt",
+     withSteps("[{}]"),
+     {"--explain", std::string(100, 'n')},
+     "s.json: --explain: the scenario has no callback named \"" + std::string(40, 'n') +
+         "... (100 bytes)\"\n"},
     {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps: " + kLimitRange},
     {"a limit one past the largest count",
      "{}",

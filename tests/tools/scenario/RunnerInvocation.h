@@ -1,6 +1,8 @@
 #ifndef VORN_TESTS_SCENARIO_RUNNER_INVOCATION_H_
 #define VORN_TESTS_SCENARIO_RUNNER_INVOCATION_H_
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ enum class StandardOutput {
   kCaptured,    // into RunnerResult::out
   kFull,        // /dev/full: every write fails with ENOSPC
   kClosedPipe,  // a pipe whose reading end is closed before the run starts
+  kAppended,    // appended to the file BinaryRun::appendTo, as `>>` does
 };
 
 // How to start the runner binary.
@@ -44,12 +47,16 @@ struct BinaryRun {
   std::string input = "";                   // the whole of standard input
   StandardOutput output = StandardOutput::kCaptured;
   bool ignoreBrokenPipe = false;  // start it with SIGPIPE ignored
+  std::string appendTo = "";      // with StandardOutput::kAppended
+  bool unprivileged = false;      // as the user nobody, when the test runs as root
+  int workingDirectory = -1;      // a directory's descriptor to start in, or -1
+  int ignoredSignal = 0;          // a signal to start it with ignored, or 0
+  long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes (writes past it fail), or -1
 };
 
-// Runs the vorn_scenario_runner binary as a process and waits for it. Its
-// status is the exit status, or 128 + the signal's number when a signal
-// ended it, as a shell shows it.
-RunnerResult runRunnerBinary(BinaryRun const& run);
+// The user and group that an unprivileged run has.
+uid_t unprivilegedUser();
+gid_t unprivilegedGroup();
 
 // A fresh directory below the system's temporary directory, removed with
 // everything in it when the object goes.
@@ -69,5 +76,31 @@ class TemporaryDirectory {
  private:
   std::string path_;
 };
+
+// The vorn_scenario_runner binary started as a process, with SIGINT,
+// SIGTERM and SIGHUP at their default actions.
+class RunnerProcess {
+ public:
+  explicit RunnerProcess(BinaryRun const& run);
+  // Kills the process (SIGKILL) and waits for it, unless wait() did.
+  ~RunnerProcess();
+
+  RunnerProcess(RunnerProcess const&) = delete;
+  RunnerProcess& operator=(RunnerProcess const&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // Waits for the process to end. Its status is the exit status, or 128 +
+  // the signal's number when a signal ended it, as a shell shows it.
+  // REQUIRES: called once.
+  RunnerResult wait();
+
+ private:
+  TemporaryDirectory directory_;  // standard input, output and error
+  pid_t pid_;
+};
+
+// Runs the vorn_scenario_runner binary and waits for it.
+RunnerResult runRunnerBinary(BinaryRun const& run);
 
 #endif  // VORN_TESTS_SCENARIO_RUNNER_INVOCATION_H_

@@ -1,13 +1,20 @@
-// The runner binary's outputs: the --dot file is written safely whatever
-// stands at its path, standard output is checked, a closed pipe ends the run
-// quietly, and "-" stands for standard input (scenario) or output (--dot).
+// The runner binary's outputs behave as the shell's `>` and `sort -o`: the
+// --dot and --html files are written safely whatever stands at their paths,
+// refused before the run when they cannot be written or name a file the run
+// uses already, and changed only when the whole run succeeded; standard
+// output is checked, a closed pipe ends the run quietly, and "-" stands for
+// standard input (scenario) or output (--dot, --html).
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -35,6 +42,23 @@ std::string plantGraph() {
   return run.out;
 }
 
+// `arguments` with every "DIR" replaced by `directory`.
+std::vector<std::string> expanded(std::vector<std::string> arguments,
+                                  std::string const& directory) {
+  for (std::string& argument : arguments) {
+    for (std::size_t at = argument.find("DIR"); at != std::string::npos;
+         at = argument.find("DIR", at + directory.size()))
+      argument.replace(at, 3, directory);
+  }
+  return arguments;
+}
+
+struct stat statusOf(std::string const& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
 struct OutputFailure {
   char const* name;
   std::vector<std::string> arguments;  // "DIR" stands for a fresh directory
@@ -53,6 +77,18 @@ TEST(RunnerOutputTest, AnOutputThatCannotBeWrittenExitsWithThreeAndNamesIt) {
        {"--dot", "DIR", kPlant},
        StandardOutput::kCaptured,
        ": cannot write the file: Is a directory"},
+      {"--html naming a directory with a slash",
+       {"--html", "DIR/", kPlant},
+       StandardOutput::kCaptured,
+       "/: cannot write the file: Is a directory"},
+      {"--dot naming a descriptor open for reading",
+       {"--dot", "/dev/stdin", kPlant},
+       StandardOutput::kCaptured,
+       "/dev/stdin: cannot write the file: Bad file descriptor"},
+      {"--html naming a descriptor that is not open",
+       {"--html", "/dev/fd/9", kPlant},
+       StandardOutput::kCaptured,
+       "/dev/fd/9: cannot write the file: Bad file descriptor"},
       {"text trace to a full device", {kPlant}, StandardOutput::kFull, full},
       {"JSON trace to a full device", {"--json", kPlant}, StandardOutput::kFull, full},
       {"graph to a full device", {"--dot", "-", kPlant}, StandardOutput::kFull, full},
@@ -62,14 +98,9 @@ TEST(RunnerOutputTest, AnOutputThatCannotBeWrittenExitsWithThreeAndNamesIt) {
   for (OutputFailure const& failure : failures) {
     SCOPED_TRACE(failure.name);
     TemporaryDirectory const directory;
-    std::vector<std::string> arguments;
-    for (std::string argument : failure.arguments) {
-      if (argument.rfind("DIR", 0) == 0)
-        argument.replace(0, 3, directory.path());
-      arguments.push_back(argument);
-    }
 
-    RunnerResult const run = runRunnerBinary({arguments, "", failure.output});
+    RunnerResult const run =
+        runRunnerBinary({expanded(failure.arguments, directory.path()), "", failure.output});
 
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find(failure.message), std::string::npos) << run.err;
@@ -175,16 +206,418 @@ TEST(RunnerOutputTest, ConcurrentRunsOnOneDotFileAllSucceedAndLeaveItWhole) {
   EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot"}));
 }
 
-TEST(RunnerOutputTest, DotDashPrintsTheGraphAloneOnStandardOutput) {
+TEST(RunnerOutputTest, DashPrintsTheGraphOrThePageAloneOnStandardOutput) {
+  for (char const* option : {"--dot", "--html"}) {
+    SCOPED_TRACE(option);
+    TemporaryDirectory const directory;
+    std::string const file = directory.path() + "/output";
+    RunnerResult const toFile = runRunnerBinary({{option, file, kPlant}});
+    RunnerResult const toOutput = runRunnerBinary({{option, "-", kPlant}});
+    EXPECT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ(toOutput.out, contentOf(file));
+    EXPECT_EQ(
+        toOutput.out.rfind(option == std::string("--dot") ? "digraph " : "<!DOCTYPE html>", 0), 0u)
+        << toOutput.out;
+    EXPECT_EQ(toOutput.err, "");
+    EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"output"}));
+  }
+}
+
+// The names of standard output mean the descriptor the runner was given, so
+// `>>` appends and nothing is truncated; as "-" they carry the graph or the
+// page alone. Another descriptor is written as it is open, after the trace.
+TEST(RunnerOutputTest, DescriptorNamesWriteTheOpenDescriptorWithoutReopeningIt) {
+  std::string const trace = runRunnerBinary({{kPlant}}).out;
+  for (char const* option : {"--dot", "--html"}) {
+    std::string const alone = runRunnerBinary({{option, "-", kPlant}}).out;
+    for (char const* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+      SCOPED_TRACE(std::string(option) + " " + name);
+      TemporaryDirectory const directory;
+      std::string const log = directory.write("log.txt", "log\n");
+
+      RunnerResult const run =
+          runRunnerBinary({{option, name, kPlant}, "", StandardOutput::kAppended, false, log});
+
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(contentOf(log), "log\n" + alone);
+    }
+    SCOPED_TRACE(std::string(option) + " /dev/stderr");
+    RunnerResult const run = runRunnerBinary({{option, "/dev/stderr", kPlant}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, trace);
+    EXPECT_EQ(run.err, alone);
+  }
+}
+
+struct SameFile {
+  char const* name;
+  std::vector<std::string> arguments;  // "DIR" stands for the directory of mine.json
+  std::string appendTo;                // where standard output goes: "" captures it
+  std::string message;                 // the whole of stderr
+};
+
+// An output that names a file the run reads or writes already is a usage
+// error, found before anything runs or is written, whatever name it takes.
+TEST(RunnerOutputTest, AnOutputThatIsAFileTheRunUsesIsRefusedBeforeTheRun) {
+  SameFile const cases[] = {
+      {"--dot the scenario",
+       {"--dot", "DIR/mine.json", "DIR/mine.json"},
+       "",
+       "DIR/mine.json: --dot: the same file as the scenario file\n"},
+      {"--html a link to the scenario",
+       {"--html", "DIR/link.json", "DIR/mine.json"},
+       "",
+       "DIR/link.json: --html: the same file as the scenario file\n"},
+      {"--dot a hard link of the scenario",
+       {"--dot", "DIR/hard.json", "DIR/mine.json"},
+       "",
+       "DIR/hard.json: --dot: the same file as the scenario file\n"},
+      {"--dot and --html one file",
+       {"--dot", "DIR/old.dot", "--html", "DIR/old.dot", "DIR/mine.json"},
+       "",
+       "DIR/old.dot: --html: the same file as the --dot output\n"},
+      {"--dot and --html one new file by two names",
+       {"--dot", "DIR/new.dot", "--html", "DIR/sub/../new.dot", "DIR/mine.json"},
+       "",
+       "DIR/sub/../new.dot: --html: the same file as the --dot output\n"},
+      {"--dot a dangling link, --html the new file it leads to",
+       {"--dot", "DIR/new-link.dot", "--html", "DIR/new.dot", "DIR/mine.json"},
+       "",
+       "DIR/new.dot: --html: the same file as the --dot output\n"},
+      {"--dot - and --html /dev/stdout",
+       {"--dot", "-", "--html", "/dev/stdout", "DIR/mine.json"},
+       "",
+       "/dev/stdout: --html: the same file as the --dot output\n"},
+      {"--dot /proc/self/fd/1 and --html -",
+       {"--dot", "/proc/self/fd/1", "--html", "-", "DIR/mine.json"},
+       "",
+       "-: --html: the same file as the --dot output\n"},
+      {"--dot the file standard output appends to",
+       {"--dot", "DIR/old.dot", "DIR/mine.json"},
+       "DIR/old.dot",
+       "DIR/old.dot: --dot: the same file as standard output\n"},
+      {"standard output appending to the scenario",
+       {"DIR/mine.json"},
+       "DIR/mine.json",
+       "standard output: the same file as the scenario file\n"},
+  };
+  for (SameFile const& same : cases) {
+    SCOPED_TRACE(same.name);
+    TemporaryDirectory const directory;
+    std::string const scenario = directory.write("mine.json", contentOf(kPlant));
+    directory.write("old.dot", "OLD");
+    fs::create_symlink("mine.json", directory.path() + "/link.json");
+    fs::create_hard_link(scenario, directory.path() + "/hard.json");
+    fs::create_symlink("new.dot", directory.path() + "/new-link.dot");
+    fs::create_directory(directory.path() + "/sub");
+    std::set<std::string> const before = entriesOf(directory.path());
+    std::string const appendTo = expanded({same.appendTo}, directory.path())[0];
+
+    RunnerResult const run =
+        runRunnerBinary({expanded(same.arguments, directory.path()), "",
+                         appendTo.empty() ? StandardOutput::kCaptured : StandardOutput::kAppended,
+                         false, appendTo});
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, expanded({same.message}, directory.path())[0]);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(entriesOf(directory.path()), before);
+    EXPECT_EQ(contentOf(scenario), contentOf(kPlant));
+    EXPECT_EQ(contentOf(directory.path() + "/old.dot"), "OLD");
+  }
+}
+
+struct Unwritable {
+  char const* name;
+  char const* option;
+  mode_t directoryMode;
+  bool fileThere;  // the target exists already, the unprivileged user's, mode 0444
+};
+
+// The shell's `>` opens the target for writing, and so does the runner's
+// test: a file of mode 0444 is refused to its owner, unless that is root.
+TEST(RunnerOutputTest, ATargetItsUserMayNotWriteIsRefusedAndLeftAlone) {
+  Unwritable const cases[] = {
+      {"--dot a file of mode 0444", "--dot", 0777, true},
+      {"--html a file of mode 0444", "--html", 0777, true},
+      {"--dot a new file in a directory of mode 0555", "--dot", 0555, false},
+  };
+  for (Unwritable const& unwritable : cases) {
+    SCOPED_TRACE(unwritable.name);
+    TemporaryDirectory const directory;
+    std::string const folder = directory.path() + "/out";
+    fs::create_directory(folder);
+    std::string const target = folder + "/target";
+    if (unwritable.fileThere) {
+      std::ofstream(target) << "OLD";
+      ASSERT_EQ(::chown(target.c_str(), unprivilegedUser(), unprivilegedGroup()), 0);
+      ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), unwritable.directoryMode), 0);
+    std::set<std::string> const before = entriesOf(folder);
+
+    RunnerResult const run = runRunnerBinary(
+        {{unwritable.option, target, kPlant}, "", StandardOutput::kCaptured, false, "", true});
+
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, target + ": cannot write the file: Permission denied\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(entriesOf(folder), before);
+    if (unwritable.fileThere) {
+      EXPECT_EQ(contentOf(target), "OLD");
+      EXPECT_EQ(statusOf(target).st_mode & 07777, 0444u);
+    }
+  }
+  if (::geteuid() != 0)
+    return;
+  SCOPED_TRACE("root writes a file of mode 0444, as its shell does");
+  TemporaryDirectory const directory;
+  std::string const target = directory.write("graph.dot", "OLD");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  RunnerResult const run = runRunnerBinary({{"--dot", target, kPlant}});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(contentOf(target), plantGraph());
+  EXPECT_EQ(statusOf(target).st_mode & 07777, 0444u);
+}
+
+struct Kept {
+  char const* name;
+  bool hardLink;         // the target has a second name, DIR/other
+  bool rootsFile;        // the target is root's, mode 0666 (when the test runs as root)
+  mode_t directoryMode;  // of the target's directory
+  bool unprivileged;     // the run is the unprivileged user's
+  bool inPlace;          // the target keeps its inode
+};
+
+// A replaced file keeps its owner, group and mode; a file that replacing
+// would change otherwise (a second link would keep the old content, an
+// owner the runner may not give, a directory it may not add a file to) is
+// written in place, and no temporary file stays behind.
+TEST(RunnerOutputTest, AReplacedFileKeepsItsOwnerGroupAndModeOrIsWrittenInPlace) {
+  bool const root = ::geteuid() == 0;
+  Kept const cases[] = {
+      {"a file of another owner and group, mode 0640, replaced by root", false, false, 0755, false,
+       false},
+      {"a file with a second hard link", true, false, 0777, true, true},
+      {"root's file of mode 0666, written by another user", false, true, 0777, true, true},
+      {"a file in a directory its writer may not add to", false, false, 0555, true, true},
+  };
+  std::string const graph = plantGraph();
+  for (Kept const& kept : cases) {
+    SCOPED_TRACE(kept.name);
+    if (kept.rootsFile && !root)
+      continue;  // only root can give a file to another user
+    TemporaryDirectory const directory;
+    std::string const folder = directory.path() + "/out";
+    fs::create_directory(folder);
+    std::string const target = folder + "/graph.dot";
+    std::ofstream(target) << "OLD";
+    uid_t const owner = kept.rootsFile ? 0 : unprivilegedUser();
+    gid_t const group = kept.rootsFile ? 0 : unprivilegedGroup();
+    mode_t const mode = kept.rootsFile ? 0666 : 0640;
+    ASSERT_EQ(::chown(target.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+    if (kept.hardLink)
+      fs::create_hard_link(target, folder + "/other");
+    ASSERT_EQ(::chmod(folder.c_str(), kept.directoryMode), 0);
+    std::set<std::string> const before = entriesOf(folder);
+    ino_t const inode = statusOf(target).st_ino;
+
+    RunnerResult const run = runRunnerBinary(
+        {{"--dot", target, kPlant}, "", StandardOutput::kCaptured, false, "", kept.unprivileged});
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(contentOf(target), graph);
+    struct stat const status = statusOf(target);
+    EXPECT_EQ(status.st_uid, owner);
+    EXPECT_EQ(status.st_gid, group);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    EXPECT_EQ(status.st_ino == inode, kept.inPlace);
+    if (kept.hardLink) {
+      EXPECT_EQ(contentOf(folder + "/other"), graph);
+    }
+    EXPECT_EQ(entriesOf(folder), before);
+  }
+}
+
+struct FailedRun {
+  char const* name;
+  std::vector<std::string> arguments;  // "DIR" holds good.dot and good.html
+  StandardOutput output;
+  int status;
+  std::string message;      // must appear on stderr
+  long fileSizeLimit = -1;  // as BinaryRun's
+};
+
+// Outputs are committed only after the run and every other output, standard
+// output included, succeeded: otherwise none of them changes.
+TEST(RunnerOutputTest, NoOutputChangesUnlessTheRunAndEveryOtherOutputSucceeded) {
+  std::string const full = "No space left on device";
+  FailedRun const cases[] = {
+      {"the trace to a full device",
+       {"--dot", "DIR/good.dot", kPlant},
+       StandardOutput::kFull,
+       3,
+       "standard output: cannot write: " + full},
+      {"the graph alone to a full device",
+       {"--dot", "-", "--html", "DIR/good.html", kPlant},
+       StandardOutput::kFull,
+       3,
+       "standard output: cannot write: " + full},
+      {"--html to a full device",
+       {"--dot", "DIR/good.dot", "--html", "/dev/full", kPlant},
+       StandardOutput::kCaptured,
+       3,
+       "/dev/full: cannot write the file: " + full},
+      {"--dot to a full device",
+       {"--dot", "/dev/full", "--html", "DIR/good.html", kPlant},
+       StandardOutput::kCaptured,
+       3,
+       "/dev/full: cannot write the file: " + full},
+      {"--html's temporary file larger than the file system takes",
+       {"--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
+       StandardOutput::kCaptured,
+       3,
+       "good.html: cannot write the file: File too large",
+       10000},
+      {"a limit passed after the first step",
+       {"--max-trace-lines", "20", "--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
+       StandardOutput::kCaptured,
+       2,
+       "(--max-trace-lines)"},
+  };
+  for (FailedRun const& failed : cases) {
+    SCOPED_TRACE(failed.name);
+    TemporaryDirectory const directory;
+    directory.write("good.dot", "OLD");
+    directory.write("good.html", "OLD");
+
+    BinaryRun run{expanded(failed.arguments, directory.path()), "", failed.output};
+    run.fileSizeLimit = failed.fileSizeLimit;
+    RunnerResult const result = runRunnerBinary(run);
+
+    EXPECT_EQ(result.status, failed.status);
+    EXPECT_NE(result.err.find(failed.message), std::string::npos) << result.err;
+    EXPECT_EQ(contentOf(directory.path() + "/good.dot"), "OLD");
+    EXPECT_EQ(contentOf(directory.path() + "/good.html"), "OLD");
+    EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"good.dot", "good.html"}));
+  }
+}
+
+// Waits for the runner's temporary file in `directory`; false when none
+// appears within 30 s, a bound on the wait should it never come, not a
+// timing.
+bool aTemporaryFileAppears(std::string const& directory) {
+  auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < giveUp) {
+    for (std::string const& name : entriesOf(directory)) {
+      if (name.rfind(".vorn-", 0) == 0)
+        return true;
+    }
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+// The temporary files exist only in the final write; a FIFO whose reader
+// never comes holds the runner there, with --dot's temporary file made.
+TEST(RunnerOutputTest, ASignalInTheFinalWriteRemovesTheTemporaryFiles) {
+  for (int const signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TemporaryDirectory const directory;
+    std::string const dot = directory.write("graph.dot", "OLD");
+    std::string const fifo = directory.path() + "/report.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    RunnerProcess runner({{"--dot", dot, "--html", fifo, kPlant}});
+    ASSERT_TRUE(aTemporaryFileAppears(directory.path()));
+
+    ASSERT_EQ(::kill(runner.pid(), signal), 0);
+    RunnerResult const run = runner.wait();
+
+    EXPECT_EQ(run.status, 128 + signal) << run.err;
+    EXPECT_EQ(contentOf(dot), "OLD");
+    EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot", "report.fifo"}));
+  }
+}
+
+// A run started with SIGHUP ignored (as nohup starts it) keeps ignoring it,
+// also while its temporary files exist.
+TEST(RunnerOutputTest, ASignalIgnoredAtTheStartStaysIgnoredInTheFinalWrite) {
   TemporaryDirectory const directory;
   std::string const dot = directory.path() + "/graph.dot";
-  RunnerResult const toFile = runRunnerBinary({{"--dot", dot, kPlant}});
-  RunnerResult const toOutput = runRunnerBinary({{"--dot", "-", kPlant}});
-  EXPECT_EQ(toFile.status, 0) << toFile.err;
-  EXPECT_EQ(toOutput.status, 0) << toOutput.err;
-  EXPECT_EQ(toOutput.out, contentOf(dot));
-  EXPECT_EQ(toOutput.out.rfind("digraph ", 0), 0u) << toOutput.out;
-  EXPECT_EQ(toOutput.err, "");
+  std::string const fifo = directory.path() + "/report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  BinaryRun run{{"--dot", dot, "--html", fifo, kPlant}};
+  run.ignoredSignal = SIGHUP;
+  RunnerProcess runner(run);
+  ASSERT_TRUE(aTemporaryFileAppears(directory.path()));
+
+  ASSERT_EQ(::kill(runner.pid(), SIGHUP), 0);
+  std::string page;
+  std::thread reader([&] { page = contentOf(fifo); });
+  RunnerResult const result = runner.wait();
+  // Lets the reader's open() return, should the signal have ended the
+  // runner before it opened the FIFO.
+  int const unblock = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0)
+    ::close(unblock);
+  reader.join();
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(page == runRunnerBinary({{"--html", "-", kPlant}}).out)
+      << "the FIFO got " << page.size() << " bytes, not the page";
+  EXPECT_EQ(contentOf(dot), plantGraph());
+  EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot", "report.fifo"}));
+}
+
+// Whatever name the file system takes works: the temporary file's name is
+// short, and nothing makes a path longer than the one given.
+TEST(RunnerOutputTest, AnyNameTheFileSystemTakesWorks) {
+  std::string const graph = plantGraph();
+  {
+    SCOPED_TRACE("a name of 255 bytes");
+    TemporaryDirectory const directory;
+    std::string const name(255, 'n');
+    RunnerResult const run = runRunnerBinary({{"--dot", directory.path() + "/" + name, kPlant}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(contentOf(directory.path() + "/" + name), graph);
+    EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{name}));
+  }
+  SCOPED_TRACE("a relative name below a directory deeper than PATH_MAX");
+  TemporaryDirectory const directory;
+  std::string const level(200, 'd');
+  std::vector<int> levels{::open(directory.path().c_str(), O_PATH | O_DIRECTORY)};
+  while (levels.size() * (level.size() + 1) <= PATH_MAX) {
+    ASSERT_EQ(::mkdirat(levels.back(), level.c_str(), 0700), 0);
+    levels.push_back(::openat(levels.back(), level.c_str(), O_PATH | O_DIRECTORY));
+    ASSERT_GE(levels.back(), 0);
+  }
+  ASSERT_EQ(::mkdirat(levels.back(), "out", 0700), 0);
+
+  RunnerResult const run = runRunnerBinary({{"--dot", "out/graph.dot", kPlant},
+                                            "",
+                                            StandardOutput::kCaptured,
+                                            false,
+                                            "",
+                                            false,
+                                            levels.back()});
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  int const out = ::openat(levels.back(), "out/graph.dot", O_RDONLY);
+  ASSERT_GE(out, 0);
+  std::string content(graph.size() + 1, '\0');
+  content.resize(static_cast<std::size_t>(::read(out, content.data(), content.size())));
+  ::close(out);
+  EXPECT_EQ(content, graph);
+  // The tree is too deep for the directory's own removal.
+  ::unlinkat(levels.back(), "out/graph.dot", 0);
+  ::unlinkat(levels.back(), "out", AT_REMOVEDIR);
+  for (std::size_t at = levels.size() - 1; at > 0; --at) {
+    ::close(levels[at]);
+    ::unlinkat(levels[at - 1], level.c_str(), AT_REMOVEDIR);
+  }
+  ::close(levels[0]);
 }
 
 TEST(RunnerOutputTest, DashReadsTheScenarioFromStandardInput) {

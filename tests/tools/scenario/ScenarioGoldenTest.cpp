@@ -86,7 +86,7 @@ TEST_P(ScenarioGoldenTest, JsonTraceMatchesTheGoldenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ScenarioGoldenTest,
-                         ::testing::Values("plant", "every-kind", "name-collision"));
+                         ::testing::Values("plant", "every-kind", "name-collision", "node-life"));
 
 TEST(ScenarioGoldenDotTest, GraphAfterTheLastStepMatchesTheGoldenFile) {
   TemporaryDirectory const directory;

@@ -32,7 +32,20 @@ WarningCase const kCases[] = {
      withCallback(R"(["/Plant/Pump"])", R"(["Pump"])"),
      {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern \"/Plant/Pump\" "
       "watches nothing: its level 1 names no type (a pattern level is NAME:TYPE, such as "
-      "\"*:Pump\")"}},
+      "\"*:Pump\"); it reads as a path of declared objects, whose types the pattern "
+      "\"/*:Plant/*:Pump\" matches"}},
+    {"pattern written like the path of a declared object, and of its parent",
+     withCallback(R"(["/Plant:p1/Pump:main", "/Plant:p1"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern "
+      "\"/Plant:p1/Pump:main\" matches no object of the scenario; it reads as a path of "
+      "declared objects, whose types the pattern \"/*:Plant/*:Pump\" matches",
+      "s.json: line 2, column 67: /callbacks/0/patterns/1: warning: the pattern \"/Plant:p1\" "
+      "matches no object of the scenario; it reads as a path of declared objects, whose types "
+      "the pattern \"/*:Plant\" matches"}},
+    {"pattern written like a path of objects the scenario does not declare",
+     withCallback(R"(["/Plant:p1/Valve:v1"])", R"(["Pump"])"),
+     {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern "
+      "\"/Plant:p1/Valve:v1\" matches no object of the scenario"}},
     {"pattern whose last level has no type",
      withCallback(R"(["/*:Plant/main"])", R"(["Pump"])"),
      {"s.json: line 2, column 44: /callbacks/0/patterns/0: warning: the pattern \"/*:Plant/main\" "

@@ -177,14 +177,15 @@ TEST(TraceCausesTest, ExplainLimitsTheTraceToOneCallback) {
   }
   EXPECT_EQ(stepLines(run.out, 2),
             (std::vector<std::string>{
-                "  changed      /Plant:p1/Pump:main#flow, /Plant:p1/Pump:main#speed",
+                "  changedParents  /Plant:p1/Pump:main#flow, /Plant:p1/Pump:main#speed",
                 "  updated      CBCK tankBalance",
                 "  pending      tankBalance  because /Plant:p1/Pump:main#speed changed",
                 "  affected     tankBalance: /Plant:p1/Tank:t1#inflow, /Plant:p1/Pump:main#flow, "
                 "/Plant:p1/Pump:main#speed"}));
-  // Step 3 changes only a parameter that is no parent of tankBalance.
+  // Step 3 changes only a parameter that is no parent of tankBalance: the
+  // line names the parents, so it cannot be read as "the step changed none".
   EXPECT_EQ(stepLines(run.out, 3),
-            (std::vector<std::string>{"  changed      (none)", "  pending      (none)"}));
+            (std::vector<std::string>{"  changedParents  (none)", "  pending      (none)"}));
 }
 
 TEST(TraceCausesTest, ExplainOfACallbackTheScenarioDoesNotHaveIsBadInput) {

@@ -1,5 +1,5 @@
-#ifndef VORN_TESTS_FAULTS_HOST_OP_H_
-#define VORN_TESTS_FAULTS_HOST_OP_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_HOST_OP_H_
+#define VORN_TESTS_SUPPORT_FAULTS_HOST_OP_H_
 
 // The operations through which the library calls into the host, each one a
 // point where a fault can be injected.
@@ -23,4 +23,4 @@ enum class HostOp {
 // The operation's name, as the host declares it.
 char const* hostOpName(HostOp op);
 
-#endif  // VORN_TESTS_FAULTS_HOST_OP_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_HOST_OP_H_

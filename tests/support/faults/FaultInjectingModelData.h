@@ -1,13 +1,13 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_MODEL_DATA_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_MODEL_DATA_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_MODEL_DATA_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_MODEL_DATA_H_
 
 #include <memory>
 
-#include "faults/FaultPlan.h"
 #include "host/IModelData.h"
 #include "host/IModelObject.h"
 #include "inmemory/InMemoryModel.h"
 #include "model/ObjectPath.h"
+#include "support/faults/FaultPlan.h"
 
 // Model data that reports every getObject() to a FaultPlan before it asks
 // the in-memory model, and hands out objects that report their calls too.
@@ -24,4 +24,4 @@ class FaultInjectingModelData : public IModelData {
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_MODEL_DATA_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_MODEL_DATA_H_

@@ -1,4 +1,4 @@
-#include "faults/FaultInjectingObject.h"
+#include "support/faults/FaultInjectingObject.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "faults/HostOp.h"
+#include "support/faults/HostOp.h"
 
 char const* hostOpName(HostOp op) {
   switch (op) {

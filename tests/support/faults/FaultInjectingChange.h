@@ -1,12 +1,12 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_CHANGE_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_CHANGE_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CHANGE_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CHANGE_H_
 
 #include <unordered_set>
 #include <utility>
 
-#include "faults/FaultPlan.h"
 #include "host/IModelChange.h"
 #include "host/ParameterPath.h"
+#include "support/faults/FaultPlan.h"
 
 // A model change that reports changedParameters() to a FaultPlan before it
 // answers. The plan outlives the change.
@@ -25,4 +25,4 @@ class FaultInjectingChange : public IModelChange {
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_CHANGE_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CHANGE_H_

@@ -1,4 +1,4 @@
-#include "faults/FaultInjectingPool.h"
+#include "support/faults/FaultInjectingPool.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "faults/FaultInjectingModelData.h"
+#include "support/faults/FaultInjectingModelData.h"
 
-#include "faults/FaultInjectingObject.h"
 #include "host/ObjectPathOutput.h"
+#include "support/faults/FaultInjectingObject.h"
 
 std::shared_ptr<IModelObject> FaultInjectingModelData::getObject(ObjectPath const& path) const {
   std::string const text = objectText(path);

@@ -1,9 +1,10 @@
-# cmake -DSOURCE_DIR=<source tree> -DWORK_DIR=<dir> -P RunReadmeSteps.cmake
+# cmake -DSOURCE_DIR=<source tree> -DWORK_DIR=<dir> -P RunGuideSteps.cmake
 #
-# Follows the README's "Using the library from your host" as a new user
-# does, on a copy of the source tree: runs its shell blocks as written, with
-# the prefix /opt/vorn replaced by one under WORK_DIR. The first block
-# builds and installs the release preset; the second builds the README's
+# Follows "Using the library from your host" of the integrator's guide
+# (docs/integrating.md) as a new user does, on a copy of the source tree:
+# runs its shell blocks as written, with the prefix /opt/vorn replaced by
+# one under WORK_DIR. The first block
+# builds and installs the release preset; the second builds the guide's
 # host program (its cpp block) with its CMake block and runs it; the third
 # builds and runs it with the pkg-config recipe. The programs run with no
 # LD_LIBRARY_PATH, so they start only if their run paths find the installed
@@ -16,12 +17,13 @@ foreach(var SOURCE_DIR WORK_DIR)
   endif()
 endforeach()
 
-file(READ ${SOURCE_DIR}/README.md readme)
-string(FIND "${readme}" "\n## Using the library from your host\n" start)
+set(guide docs/integrating.md)
+file(READ ${SOURCE_DIR}/${guide} text)
+string(FIND "${text}" "\n## Using the library from your host\n" start)
 if(start EQUAL -1)
-  message(FATAL_ERROR "README.md has no section \"Using the library from your host\"")
+  message(FATAL_ERROR "${guide} has no section \"Using the library from your host\"")
 endif()
-string(SUBSTRING "${readme}" ${start} -1 section)
+string(SUBSTRING "${text}" ${start} -1 section)
 string(SUBSTRING "${section}" 1 -1 rest)
 string(FIND "${rest}" "\n## " end)
 string(SUBSTRING "${rest}" 0 ${end} section)
@@ -80,4 +82,4 @@ endforeach()
 file(WRITE ${WORK_DIR}/cmake/CMakeLists.txt "${project}")
 runBlock(1 ${WORK_DIR}/cmake)
 runBlock(2 ${WORK_DIR}/pkg-config)
-message("the README's steps work as written")
+message("the steps of ${guide} work as written")

@@ -1,13 +1,13 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_POOL_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_POOL_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_POOL_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_POOL_H_
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "faults/FaultPlan.h"
 #include "host/CallbackPool.h"
 #include "host/ModelAspect.h"
+#include "support/faults/FaultPlan.h"
 
 // The in-memory callback pool, reporting each of the operations the library
 // calls to a FaultPlan before it carries it out. The plan outlives the pool.
@@ -24,4 +24,4 @@ class FaultInjectingPool : public CallbackPool {
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_POOL_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_POOL_H_

@@ -1,29 +1,36 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_PLAN_H_
-#define VORN_TESTS_FAULTS_FAULT_PLAN_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "faults/FaultKind.h"
-#include "faults/HostCall.h"
-#include "faults/HostOp.h"
+#include "support/faults/FaultKind.h"
+#include "support/faults/HostCall.h"
+#include "support/faults/HostOp.h"
 
 // Counts the calls into the host that the fault-injecting host objects
 // report, and throws at one chosen call. The plan is one-shot: once the
 // armed call has thrown, every later call passes.
 class FaultPlan {
  public:
-  // The message of the std::runtime_error and InjectedHostFault it throws.
-  static char const* const kMessage;
-
-  // Records the call. Throws the armed kind when this is the armed call;
-  // the host object then does nothing else.
+  // Records the call. Throws the armed kind (throwFault) when this is the
+  // armed call; the host object then does nothing else.
   void enter(HostOp op, std::string const& detail);
 
   // Makes the `callNumber`-th call from now on (1 = the next) throw `kind`.
   void arm(std::size_t callNumber, FaultKind kind);
+
+  // Makes the `callNumber`-th call of `op` from now on throw `kind`.
+  void arm(HostOp op, std::size_t callNumber, FaultKind kind);
+
+  // Throws at no call, whether or not the armed call has come.
+  void disarm() { remaining_ = 0; }
+
+  // How many of the recorded calls were calls of `op` about `detail`.
+  std::size_t count(HostOp op, std::string const& detail) const;
 
   // Whether the armed call has thrown, and its index in calls().
   bool fired() const { return fired_; }
@@ -40,11 +47,12 @@ class FaultPlan {
 
  private:
   std::vector<HostCall> calls_;
-  std::size_t armedAt_ = 0;  // index into calls_ plus 1; 0 when unarmed
+  std::size_t remaining_ = 0;      // calls up to the armed one; 0 when unarmed
+  std::optional<HostOp> counted_;  // the operation counted, or every one
   FaultKind kind_ = FaultKind::kRuntimeError;
   bool fired_ = false;
   std::size_t firedAt_ = 0;
   std::vector<std::size_t> thrown_;  // every index that threw, in order
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_PLAN_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_PLAN_H_

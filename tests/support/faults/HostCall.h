@@ -1,9 +1,9 @@
-#ifndef VORN_TESTS_FAULTS_HOST_CALL_H_
-#define VORN_TESTS_FAULTS_HOST_CALL_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_HOST_CALL_H_
+#define VORN_TESTS_SUPPORT_FAULTS_HOST_CALL_H_
 
 #include <string>
 
-#include "faults/HostOp.h"
+#include "support/faults/HostOp.h"
 
 // One call into the host: the operation and what it was called for (a path,
 // a callback name, a node name).
@@ -12,4 +12,4 @@ struct HostCall {
   std::string detail;
 };
 
-#endif  // VORN_TESTS_FAULTS_HOST_CALL_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_HOST_CALL_H_

@@ -1,9 +1,11 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_KIND_H_
-#define VORN_TESTS_FAULTS_FAULT_KIND_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_KIND_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_KIND_H_
 
+#include <exception>
 #include <ostream>
 
-// What an injected fault throws.
+// What an injected fault throws: the one set of exceptions that the tests and
+// the fuzzers inject, each with the message kInjectedFaultMessage.
 enum class FaultKind {
   kRuntimeError,         // std::runtime_error
   kDerivedRuntimeError,  // InjectedHostFault, derived from std::runtime_error
@@ -15,6 +17,16 @@ enum class FaultKind {
 inline constexpr FaultKind kEveryFaultKind[] = {
     FaultKind::kRuntimeError, FaultKind::kDerivedRuntimeError, FaultKind::kBadAlloc};
 
+// The message of every injected std::runtime_error and InjectedHostFault.
+inline constexpr char kInjectedFaultMessage[] = "injected host fault";
+
+// Throws the exception of `kind`.
+[[noreturn]] void throwFault(FaultKind kind);
+
+// Whether `error` is the exception that throwFault(kind) throws: the same
+// class, and for the two runtime errors the same message.
+bool isInjected(std::exception const& error, FaultKind kind);
+
 // The kind's name, fit for a test name: "RuntimeError", "DerivedRuntimeError",
 // "BadAlloc".
 char const* faultKindName(FaultKind kind);
@@ -22,4 +34,4 @@ char const* faultKindName(FaultKind kind);
 // Writes faultKindName(kind), so that test output names the kind.
 std::ostream& operator<<(std::ostream& out, FaultKind kind);
 
-#endif  // VORN_TESTS_FAULTS_FAULT_KIND_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_KIND_H_

@@ -1,15 +1,15 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_CALLBACK_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_CALLBACK_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CALLBACK_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CALLBACK_H_
 
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "faults/FaultPlan.h"
 #include "host/CallbackAgent.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
+#include "support/faults/FaultPlan.h"
 
 // The in-memory callback, reporting each of the operations the library calls
 // to a FaultPlan before it carries it out. The plan outlives the callback.
@@ -43,4 +43,4 @@ class FaultInjectingCallback : public CallbackAgent {
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_CALLBACK_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_CALLBACK_H_

@@ -1,12 +1,12 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
 
 #include <string>
 
-#include "faults/FaultPlan.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "inmemory/PropagatingDependencyManager.h"
+#include "support/faults/FaultPlan.h"
 
 // The in-memory host's propagating dependency manager, reporting
 // registrations and node announcements to a FaultPlan before it records
@@ -31,4 +31,4 @@ class FaultInjectingDependencyManager : public PropagatingDependencyManager {
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_DEPENDENCY_MANAGER_H_

@@ -1,5 +1,5 @@
-#ifndef VORN_TESTS_FAULTS_INJECTED_HOST_FAULT_H_
-#define VORN_TESTS_FAULTS_INJECTED_HOST_FAULT_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_INJECTED_HOST_FAULT_H_
+#define VORN_TESTS_SUPPORT_FAULTS_INJECTED_HOST_FAULT_H_
 
 #include <stdexcept>
 
@@ -10,4 +10,4 @@ class InjectedHostFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-#endif  // VORN_TESTS_FAULTS_INJECTED_HOST_FAULT_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_INJECTED_HOST_FAULT_H_

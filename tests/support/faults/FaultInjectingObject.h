@@ -1,16 +1,16 @@
-#ifndef VORN_TESTS_FAULTS_FAULT_INJECTING_OBJECT_H_
-#define VORN_TESTS_FAULTS_FAULT_INJECTING_OBJECT_H_
+#ifndef VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_OBJECT_H_
+#define VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_OBJECT_H_
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "faults/FaultPlan.h"
 #include "host/IModelEntries.h"
 #include "host/IModelObject.h"
 #include "model/Applyable.h"
 #include "model/ModelEntryT.h"
 #include "model/ParameterValue.h"
+#include "support/faults/FaultPlan.h"
 
 // A model object, and its entries, that report getEntries() and apply() to a
 // FaultPlan before they pass the call on to the wrapped object; apply() goes
@@ -34,4 +34,4 @@ class FaultInjectingObject : public IModelObject,
   FaultPlan& plan_;
 };
 
-#endif  // VORN_TESTS_FAULTS_FAULT_INJECTING_OBJECT_H_
+#endif  // VORN_TESTS_SUPPORT_FAULTS_FAULT_INJECTING_OBJECT_H_

@@ -1,0 +1,26 @@
+# The prologue of the Build*.cmake scripts, included by each.
+#
+# vorn_require_variables(NAME...): stops the script when one of the
+# variables is not set.
+function(vorn_require_variables)
+  foreach(var IN LISTS ARGN)
+    if(NOT DEFINED ${var})
+      message(FATAL_ERROR "${var} is not set")
+    endif()
+  endforeach()
+endfunction()
+
+# vorn_configure_afresh(SOURCE BUILD ARG...): removes BINARY_DIR, then
+# configures the project in SOURCE into BUILD (BINARY_DIR or a folder below
+# it) with the generator, make program and compiler of the library's own
+# build (GENERATOR, MAKE_PROGRAM, CXX_COMPILER) and the further ARGs. A
+# failure stops the script.
+function(vorn_configure_afresh source build)
+  file(REMOVE_RECURSE ${BINARY_DIR})
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
+            -DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}
+            -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+            ${ARGN}
+    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
