@@ -36,6 +36,7 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   vertices_.merge(missing);
   Vertex& vertex = vertices_.find(node)->second;
   vertex.parents.swap(newParents);
+  edges_ = edges_ - newParents.size() + vertex.parents.size();
   for (NodeInfo const& former : newParents)
     vertices_.find(former)->second.children.erase(node);
   auto entry = childEntries.begin();
@@ -51,6 +52,7 @@ void DependencyGraph::remove(NodeInfo const& node) noexcept {
     return;
   Vertex const vertex = std::move(found->second);
   vertices_.erase(found);
+  edges_ -= vertex.parents.size() + vertex.children.size() - vertex.children.count(node);
   for (NodeInfo const& parent : vertex.parents) {
     if (parent != node)
       vertices_.find(parent)->second.children.erase(node);

@@ -1,6 +1,7 @@
 #ifndef VORN_INMEMORY_DEPENDENCY_GRAPH_H_
 #define VORN_INMEMORY_DEPENDENCY_GRAPH_H_
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <vector>
@@ -28,6 +29,10 @@ class DependencyGraph {
 
   bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
 
+  /// The numbers of vertices and of edges.
+  std::size_t nodeCount() const { return vertices_.size(); }
+  std::size_t edgeCount() const { return edges_; }
+
   std::vector<NodeInfo> nodes() const;
 
   /// The parents and the children of `node`; empty when there is no vertex.
@@ -52,6 +57,7 @@ class DependencyGraph {
   };
 
   std::map<NodeInfo, Vertex> vertices_;
+  std::size_t edges_ = 0;  // the parents of every vertex, counted
 };
 
 #endif  // VORN_INMEMORY_DEPENDENCY_GRAPH_H_

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
-PropagatingDependencyManager::PropagatingDependencyManager() = default;
+#include "host/VectorRoom.h"
+
+PropagatingDependencyManager::EdgeLimitReached::EdgeLimitReached(std::size_t limit)
+    : std::length_error("the dependency graph would have more than " + std::to_string(limit) +
+                        " edges"),
+      limit_(limit) {}
+
+PropagatingDependencyManager::PropagatingDependencyManager(std::size_t maxEdges)
+    : maxEdges_(maxEdges) {}
 
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
@@ -12,7 +21,7 @@ PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 // either recorded and kept for the pass or neither.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
-  unhandled_.reserve(unhandled_.size() + 1);
+  reserveOneMore(unhandled_);
   DependencyManager::nodeChanged(existing, info);
   unhandled_.push_back(std::move(kept));
   ++announcedSincePass_;
@@ -54,11 +63,20 @@ void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   IUpdateable* node = findNode(info);
   if (node) {
-    graph_.link(info, node->findParents());
+    std::vector<NodeInfo> const parents = node->findParents();
+    checkEdgeLimit(info, parents);
+    graph_.link(info, parents);
   } else {
     graph_.remove(info);
   }
   return node;
+}
+
+void PropagatingDependencyManager::checkEdgeLimit(NodeInfo const& info,
+                                                  std::vector<NodeInfo> const& parents) const {
+  std::size_t const kept = graph_.edgeCount() - graph_.parents(info).size();
+  if (parents.size() > maxEdges_ - kept)
+    throw EdgeLimitReached(maxEdges_);
 }
 
 std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(

@@ -2,7 +2,9 @@
 #define VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
 
 #include <cstddef>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,7 +53,20 @@ class PropagatingDependencyManager : public DependencyManager {
     std::vector<Failure> failures;  // in the order update() was called
   };
 
-  PropagatingDependencyManager();
+  /// Thrown by runPass() when re-linking a node would give the graph more
+  /// edges than the manager's limit.
+  class EdgeLimitReached : public std::length_error {
+   public:
+    explicit EdgeLimitReached(std::size_t limit);
+    std::size_t limit() const { return limit_; }
+
+   private:
+    std::size_t limit_;
+  };
+
+  /// A manager whose graph may hold at most `maxEdges` edges.
+  explicit PropagatingDependencyManager(
+      std::size_t maxEdges = std::numeric_limits<std::size_t>::max());
   ~PropagatingDependencyManager() override;
 
   /// Records the announcement, as the host's manager does, and keeps it for
@@ -81,7 +96,8 @@ class PropagatingDependencyManager : public DependencyManager {
   ///     come first, in the order of their first announcement.
   ///
   /// A node that gains a parent without being announced or reached keeps its
-  /// old edges until it is. Statuses other than success are collected into
+  /// old edges until it is. A re-link that would take the graph past the
+  /// limit of edges throws EdgeLimitReached before it links. Statuses other than success are collected into
   /// the result's failures. The pass takes the announcements it handles when
   /// it starts: if a node throws, or an allocation fails (std::bad_alloc),
   /// the exception passes, what was linked or updated before stands, and the
@@ -118,8 +134,14 @@ class PropagatingDependencyManager : public DependencyManager {
   /// that serves it, or null.
   IUpdateable* relink(NodeInfo const& info);
 
+  /// Throws EdgeLimitReached when making `parents` the parents of `info`
+  /// would give the graph more than maxEdges_ edges, each parent named
+  /// counting once.
+  void checkEdgeLimit(NodeInfo const& info, std::vector<NodeInfo> const& parents) const;
+
   std::vector<Unhandled> unhandled_;    // announced since the last pass, in order
   std::size_t announcedSincePass_ = 0;  // nodeChanged() calls since the last pass began
+  std::size_t maxEdges_;
   DependencyGraph graph_;
 };
 

@@ -35,7 +35,8 @@ std::string recordExample(std::string const& name) {
   std::ostringstream out;
   TapeWriter writer(out, 1 << 24);
   runScenario(
-      scenario, 0, [](Trace::Step const&, DependencyGraph const&) {}, true, &writer);
+      scenario, 0, [](Trace::Step const&, DependencyGraph const&) {}, true, ScenarioLimits{},
+      name, &writer);
   writer.finish();
   EXPECT_TRUE(writer.ok());
   return out.str();
@@ -259,9 +260,10 @@ TEST(TapeTraceTest, ATapeOfTheExampleTellsTheAnnouncementsPendingMarksAndCausesO
   Scenario const scenario =
       loadScenarioFile(VORN_SOURCE_DIR "/examples/plant.json", ScenarioLimits{});
   std::vector<Trace::Step> runner;
-  runScenario(scenario, 5, [&runner](Trace::Step const& step, DependencyGraph const&) {
-    runner.push_back(step);
-  });
+  runScenario(
+      scenario, 5,
+      [&runner](Trace::Step const& step, DependencyGraph const&) { runner.push_back(step); },
+      false, ScenarioLimits{}, "plant.json");
   std::vector<Trace::Step> const fromTape = traceOfTape(read(recordWithLog(scenario)), "tape");
   ASSERT_EQ(fromTape.size(), runner.size());
   std::size_t causes = 0;
