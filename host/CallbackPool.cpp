@@ -1,10 +1,25 @@
 #include "host/CallbackPool.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
+#include "host/VectorRoom.h"
+
 namespace {
+
+// Room in the buckets of `map` for `extra` more entries, so that inserting
+// them cannot rehash (and so cannot allocate); grown by doubling, as
+// reserveOneMore() does. A map does not rehash while its entries stay within
+// max_load_factor() buckets' worth; the map is kept within half of that,
+// which a map never reserved (of one bucket) also passes.
+template <typename Map>
+void reserveMore(Map& map, std::size_t extra) {
+  float const room = map.max_load_factor() * static_cast<float>(map.bucket_count()) / 2;
+  if (static_cast<float>(map.size() + extra) > room)
+    map.reserve(2 * (map.size() + extra));
+}
 
 void erase(std::vector<std::string>& names, std::string const& name) {
   names.erase(std::remove(names.begin(), names.end(), name), names.end());
@@ -32,7 +47,8 @@ CallbackPool::~CallbackPool() = default;
 // Adding allocates everything first (the entry's node, a copy of the name
 // for every list it joins, room in those lists, the lists for types not yet
 // listed and room in the maps' buckets) while the pool is untouched; the
-// rest only moves what was made, which cannot fail.
+// rest only moves what was made, which cannot fail. Room is grown by
+// doubling, so that adding stays amortised constant time.
 void CallbackPool::addCallback(std::shared_ptr<CallbackAgent> callback) {
   if (!callback)
     throw std::invalid_argument("CallbackPool: cannot add an empty callback");
@@ -46,11 +62,11 @@ void CallbackPool::addCallback(std::shared_ptr<CallbackAgent> callback) {
 
   std::unordered_map<std::string, Entry> entry;
   entry.emplace(name, Entry{std::move(callback)});
-  entries_.reserve(entries_.size() + 1);
+  reserveMore(entries_, 1);
   std::string listedName = name;
   std::string newName = name;
-  names_.reserve(names_.size() + 1);
-  newNames_.reserve(newNames_.size() + 1);
+  reserveOneMore(names_);
+  reserveOneMore(newNames_);
   PreparedLists listed = prepareLists(namesByType_, types, name);
   PreparedLists listedNew = prepareLists(newNamesByType_, types, name);
 
@@ -70,11 +86,11 @@ CallbackPool::PreparedLists CallbackPool::prepareLists(NamesByType& byType,
     if (found == byType.end()) {
       prepared.missing.emplace(type, std::vector<std::string>{name});
     } else {
-      found->second.reserve(found->second.size() + 1);
+      reserveOneMore(found->second);
       prepared.names.emplace_back(&found->second, name);
     }
   }
-  byType.reserve(byType.size() + prepared.missing.size());
+  reserveMore(byType, prepared.missing.size());
   return prepared;
 }
 

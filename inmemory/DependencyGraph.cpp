@@ -30,7 +30,7 @@ bool DependencyGraph::ByInfo::operator()(NodeInfo const& a, Entry const* b) cons
 }
 
 // The vertices first, then each edge between the copies of its ends.
-DependencyGraph::DependencyGraph(DependencyGraph const& other) {
+DependencyGraph::DependencyGraph(DependencyGraph const& other) : edges_(other.edges_) {
   for (auto const& vertex : other.vertices_)
     vertices_.emplace_hint(vertices_.end(), vertex.first, Vertex());
   for (auto const& vertex : other.vertices_) {
@@ -46,6 +46,7 @@ DependencyGraph::DependencyGraph(DependencyGraph const& other) {
 DependencyGraph& DependencyGraph::operator=(DependencyGraph const& other) {
   DependencyGraph copy(other);
   vertices_.swap(copy.vertices_);
+  edges_ = copy.edges_;
   return *this;
 }
 
@@ -100,6 +101,7 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   vertices_.merge(missing);
   Vertex& vertex = child->second;
   vertex.parents.swap(newParents);
+  edges_ = edges_ - newParents.size() + vertex.parents.size();
   for (Entry* former : newParents)
     erase(former->second.children, node);
   auto entry = childEntries.begin();
@@ -141,6 +143,8 @@ void DependencyGraph::remove(NodeInfo const& node) noexcept {
     if (child->first != node)
       erase(child->second.parents, node);
   }
+  edges_ -= found->second.parents.size() + found->second.children.size() -
+            found->second.children.count(node);
   vertices_.erase(found);
 }
 
@@ -149,6 +153,11 @@ std::vector<NodeInfo> DependencyGraph::nodes() const {
   for (auto const& vertex : vertices_)
     result.push_back(vertex.first);
   return result;
+}
+
+std::size_t DependencyGraph::parentCount(NodeInfo const& node) const {
+  auto const found = vertices_.find(node);
+  return found == vertices_.end() ? 0 : found->second.parents.size();
 }
 
 std::vector<NodeInfo> DependencyGraph::parents(NodeInfo const& node) const {

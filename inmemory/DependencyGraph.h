@@ -1,6 +1,7 @@
 #ifndef VORN_INMEMORY_DEPENDENCY_GRAPH_H_
 #define VORN_INMEMORY_DEPENDENCY_GRAPH_H_
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
@@ -39,6 +40,13 @@ class DependencyGraph {
   void remove(NodeInfo const& node) noexcept;
 
   bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
+
+  /// The numbers of vertices and of edges.
+  std::size_t nodeCount() const { return vertices_.size(); }
+  std::size_t edgeCount() const { return edges_; }
+
+  /// The number of parents of `node`; 0 when there is no vertex.
+  std::size_t parentCount(NodeInfo const& node) const;
 
   std::vector<NodeInfo> nodes() const;
 
@@ -86,6 +94,7 @@ class DependencyGraph {
   static bool hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents);
 
   std::map<NodeInfo, Vertex> vertices_;
+  std::size_t edges_ = 0;  // the parents of every vertex, counted
 };
 
 #endif  // VORN_INMEMORY_DEPENDENCY_GRAPH_H_

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
-PropagatingDependencyManager::PropagatingDependencyManager() = default;
+#include "host/VectorRoom.h"
+
+PropagatingDependencyManager::EdgeLimitReached::EdgeLimitReached(std::size_t limit)
+    : std::length_error("the dependency graph would have more than " + std::to_string(limit) +
+                        " edges"),
+      limit_(limit) {}
+
+PropagatingDependencyManager::PropagatingDependencyManager(std::size_t maxEdges)
+    : maxEdges_(maxEdges) {}
 
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
@@ -13,8 +22,7 @@ PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 // geometrically, as push_back's would, so that announcing stays linear.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
-  if (unhandled_.size() == unhandled_.capacity())
-    unhandled_.reserve(2 * unhandled_.size() + 1);
+  reserveOneMore(unhandled_);
   DependencyManager::nodeChanged(existing, info);
   unhandled_.push_back(std::move(kept));
   ++announcedSincePass_;
@@ -65,7 +73,9 @@ IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   }
   auto const taken = parentsTakenAt_.try_emplace(info, structureGeneration_ - 1).first;
   if (taken->second != structureGeneration_ || !graph_.contains(info)) {
-    graph_.link(info, node->findParents());
+    std::vector<NodeInfo> const parents = node->findParents();
+    checkEdgeLimit(info, parents);
+    graph_.link(info, parents);
     taken->second = structureGeneration_;
   }
   return node;
@@ -74,6 +84,13 @@ IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
 void PropagatingDependencyManager::drop(NodeInfo const& info) noexcept {
   graph_.remove(info);
   parentsTakenAt_.erase(info);
+}
+
+void PropagatingDependencyManager::checkEdgeLimit(NodeInfo const& info,
+                                                  std::vector<NodeInfo> const& parents) const {
+  std::size_t const kept = graph_.edgeCount() - graph_.parentCount(info);
+  if (parents.size() > maxEdges_ - kept)
+    throw EdgeLimitReached(maxEdges_);
 }
 
 std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(

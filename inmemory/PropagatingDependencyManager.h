@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +60,20 @@ class PropagatingDependencyManager : public DependencyManager {
   /// re-link as long as that holds.
   enum class Structure { kMayHaveChanged, kUnchanged };
 
-  PropagatingDependencyManager();
+  /// Thrown by runPass() when re-linking a node would give the graph more
+  /// edges than the manager's limit.
+  class EdgeLimitReached : public std::length_error {
+   public:
+    explicit EdgeLimitReached(std::size_t limit);
+    std::size_t limit() const { return limit_; }
+
+   private:
+    std::size_t limit_;
+  };
+
+  /// A manager whose graph may hold at most `maxEdges` edges.
+  explicit PropagatingDependencyManager(
+      std::size_t maxEdges = std::numeric_limits<std::size_t>::max());
   ~PropagatingDependencyManager() override;
 
   /// Records the announcement, as the host's manager does, and keeps it for
@@ -91,7 +106,8 @@ class PropagatingDependencyManager : public DependencyManager {
   ///     come first, in the order of their first announcement.
   ///
   /// A node that gains a parent without being announced or reached keeps its
-  /// old edges until it is. Statuses other than success are collected into
+  /// old edges until it is. A re-link that would take the graph past the
+  /// limit of edges throws EdgeLimitReached before it links. Statuses other than success are collected into
   /// the result's failures. The pass takes the announcements it handles when
   /// it starts: if a node throws, or an allocation fails (std::bad_alloc),
   /// the exception passes, what was linked or updated before stands, and the
@@ -132,8 +148,14 @@ class PropagatingDependencyManager : public DependencyManager {
   /// Drops `info`'s vertex and its record of parents taken. Cannot fail.
   void drop(NodeInfo const& info) noexcept;
 
+  /// Throws EdgeLimitReached when making `parents` the parents of `info`
+  /// would give the graph more than maxEdges_ edges, each parent named
+  /// counting once.
+  void checkEdgeLimit(NodeInfo const& info, std::vector<NodeInfo> const& parents) const;
+
   std::vector<Unhandled> unhandled_;    // announced since the last pass, in order
   std::size_t announcedSincePass_ = 0;  // nodeChanged() calls since the last pass began
+  std::size_t maxEdges_;
   DependencyGraph graph_;
   /// Counts the passes that were told the structure may have changed; each
   /// node's parents were taken from it at the count recorded here.

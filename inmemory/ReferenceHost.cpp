@@ -11,7 +11,8 @@
 ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 
 ReferenceHost::ReferenceHost(Options options)
-    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(), nullptr, options) {}
+    : ReferenceHost(std::make_unique<PropagatingDependencyManager>(options.maxEdges), nullptr,
+                    options) {}
 
 ReferenceHost::ReferenceHost(DependencyManager& manager) : ReferenceHost(manager, Options{}) {}
 

@@ -1,6 +1,8 @@
 #ifndef VORN_INMEMORY_REFERENCE_HOST_H_
 #define VORN_INMEMORY_REFERENCE_HOST_H_
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -55,6 +57,9 @@ class ReferenceHost {
     /// Hand the plug-in the host through the decorators even with the
     /// checks and the recording off, as a host does that can turn them on.
     bool decorate = false;
+    // The most edges the own manager's graph may hold (see
+    // PropagatingDependencyManager::EdgeLimitReached).
+    std::size_t maxEdges = std::numeric_limits<std::size_t>::max();
   };
 
   /// What one applyChange() did.

@@ -9,21 +9,25 @@ bool gArmed = false;
 bool gFailed = false;
 std::size_t gFailAt = 0;
 std::size_t gCount = 0;
+std::size_t gBytes = 0;
 
-// Whether this allocation is the one to fail; counts it while armed.
-bool failsNow() {
+// Whether this allocation of `size` bytes is the one to fail; counts it
+// while armed.
+bool failsNow(std::size_t size) {
   if (!gArmed)
     return false;
   ++gCount;
-  if (gCount != gFailAt)
+  if (gCount != gFailAt) {
+    gBytes += size;
     return false;
+  }
   gArmed = false;
   gFailed = true;
   return true;
 }
 
 void* allocate(std::size_t size) {
-  if (failsNow())
+  if (failsNow(size))
     throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size))
     return memory;
@@ -31,7 +35,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocateOrNull(std::size_t size) noexcept {
-  if (failsNow())
+  if (failsNow(size))
     return nullptr;
   return std::malloc(size == 0 ? 1 : size);
 }
@@ -43,6 +47,7 @@ namespace failingAllocator {
 void arm(std::size_t failAt) {
   gFailAt = failAt;
   gCount = 0;
+  gBytes = 0;
   gFailed = false;
   gArmed = true;
 }
@@ -54,6 +59,10 @@ std::size_t disarm() {
 
 bool failed() {
   return gFailed;
+}
+
+std::size_t allocatedBytes() {
+  return gBytes;
 }
 
 }  // namespace failingAllocator

@@ -21,6 +21,10 @@ std::size_t disarm();
 // Whether an allocation failed since the last arm().
 bool failed();
 
+// The bytes asked for while armed since the last arm(), the failed
+// allocation excluded.
+std::size_t allocatedBytes();
+
 }  // namespace failingAllocator
 
 #endif  // VORN_TESTS_FAULTS_FAILING_ALLOCATOR_H_

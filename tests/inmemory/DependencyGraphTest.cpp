@@ -1,6 +1,8 @@
 #include "inmemory/DependencyGraph.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +94,35 @@ TEST(DependencyGraphTest, CopiesKeepTheirEdgesWhenTheOriginalChangesOrGoes) {
     EXPECT_EQ(graph->parents(n("child")), ns({"p1", "p2"}));
     EXPECT_EQ(graph->children(n("p1")), ns({"child", "p1"}));
     EXPECT_EQ(graph->below(n("p2")), ns({"child"}));
+    EXPECT_EQ(graph->edgeCount(), 3u);
+  }
+}
+
+TEST(DependencyGraphTest, CountsFollowEveryLinkAndRemoval) {
+  DependencyGraph graph;
+  struct Edit {
+    char const* what;
+    std::function<void()> edit;
+    std::size_t edges;
+  };
+  Edit const edits[] = {
+      {"link b under a and a repeat of a", [&] { graph.link(n("b"), ns({"a", "a"})); }, 1},
+      {"link c under a and b", [&] { graph.link(n("c"), ns({"a", "b"})); }, 3},
+      {"link c under itself", [&] { graph.link(n("c"), ns({"c"})); }, 2},
+      {"link d under c", [&] { graph.link(n("d"), ns({"c"})); }, 3},
+      {"add a vertex", [&] { graph.add(n("e")); }, 3},
+      {"remove c, with its loop", [&] { graph.remove(n("c")); }, 1},
+      {"remove a", [&] { graph.remove(n("a")); }, 0},
+  };
+  for (Edit const& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    edit.edit();
+    std::size_t parents = 0;
+    for (NodeInfo const& node : graph.nodes())
+      parents += graph.parents(node).size();
+    EXPECT_EQ(graph.edgeCount(), edit.edges);
+    EXPECT_EQ(parents, edit.edges);
+    EXPECT_EQ(graph.nodeCount(), graph.nodes().size());
   }
 }
 

@@ -43,6 +43,41 @@ class PropagatingDependencyManagerTest : public ::testing::Test {
   PropagatingDependencyManager manager;
 };
 
+// The limit counts the edges the graph would have after a re-link: the
+// node's former parents go, its new ones come.
+TEST(PropagatingDependencyManagerEdgeLimitTest, ARelinkPastTheLimitThrowsBeforeItLinks) {
+  FakeNodeSource callbacks;
+  FakeNodeSource expressions;
+  PropagatingDependencyManager manager(3);
+  manager.registerObjectSource("CBCK", callbacks);
+  manager.registerObjectSource("EXRF", expressions);
+  for (char const* name : {"e1", "e2", "e3"})
+    expressions.node(expression(name));
+  FakeNode& a = callbacks.node(callback("a"));
+  FakeNode& b = callbacks.node(callback("b"));
+  a.parents = {expression("e1"), expression("e2")};
+  b.parents = {expression("e1"), expression("e2")};
+  manager.nodeChanged(false, callback("a"));
+  manager.runPass({});
+  ASSERT_EQ(manager.graph().edgeCount(), 2u);
+
+  manager.nodeChanged(false, callback("b"));
+  try {
+    manager.runPass({});
+    ADD_FAILURE() << "b's two edges passed the limit of 3";
+  } catch (PropagatingDependencyManager::EdgeLimitReached const& reached) {
+    EXPECT_EQ(reached.limit(), 3u);
+  }
+  EXPECT_FALSE(manager.graph().contains(callback("b")));
+  EXPECT_EQ(manager.graph().edgeCount(), 2u);
+  EXPECT_EQ(b.updates, 0);
+
+  a.parents = {expression("e1"), expression("e2"), expression("e3")};
+  manager.nodeChanged(true, callback("a"));
+  manager.runPass({});
+  EXPECT_EQ(manager.graph().edgeCount(), 3u);
+}
+
 TEST_F(PropagatingDependencyManagerTest, NodeChangedOnlyRecords) {
   callbackNode("a", {"e"});
   manager.nodeChanged(false, callback("a"));

@@ -44,20 +44,22 @@ int showTape(Tape const& tape, std::string const& path, TraceWriter::Format form
     explained.emplace(explain);
   TraceWriter writer(std::cout, htmlAlone ? TraceWriter::Format::kNone : format,
                      kTapeTraceDescription, ScenarioLimits{}.traceLines, path, false);
+  std::optional<HtmlReport> report;
+  if (!htmlFile.empty())
+    report.emplace(kTapeTraceDescription, ScenarioLimits{}.htmlBytes, path);
   // A tape holds no graph of the host's: every step shows an empty one.
   DependencyGraph const noGraph;
-  std::vector<Trace::Snapshot> snapshots;
   for (Trace::Step const& step : traceOfTape(tape, path)) {
     Trace::Step const shown = explained ? explained->step(step, noGraph) : step;
+    if (report)
+      report->add(shown, noGraph);
     writer.write(shown);
-    if (!htmlFile.empty())
-      snapshots.push_back(Trace::Snapshot{shown, noGraph});
   }
   writer.finish();
   if (htmlAlone)
-    std::cout << htmlReport(kTapeTraceDescription, snapshots);
-  else if (!htmlFile.empty())
-    outputs.setContent("--html", htmlReport(kTapeTraceDescription, snapshots));
+    std::cout << report->page();
+  else if (report)
+    outputs.setContent("--html", report->page());
   return outputs.commit([] {
     std::cout.flush();
     if (std::cout)

@@ -1,13 +1,15 @@
 #include "tools/scenario/HtmlReport.h"
 
 #include <set>
-#include <sstream>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "host/NodeTypes.h"
 #include "tools/scenario/GraphLayout.h"
 #include "tools/scenario/NodeStyle.h"
+#include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceWriter.h"
 
@@ -98,29 +100,6 @@ DependencyGraph touchedPart(DependencyGraph const& graph, Trace::Step const& ste
   return part;
 }
 
-void writeStep(Trace::Snapshot const& snapshot, std::size_t number, GraphLayout& layout,
-               std::ostream& out) {
-  Trace::Step const& step = snapshot.step;
-  std::string const id = "step-" + std::to_string(number);
-  out << "<section class=\"step\" id=\"" << id << "\">\n<h2>Step " << number
-      << (step.title.empty() ? "" : ": " + pageText(step.title)) << "</h2>\n";
-  GraphLayout::Marks const marks = marksOf(step);
-  std::size_t const nodes = snapshot.graph.nodes().size();
-  if (nodes > kWholeGraphNodeLimit) {
-    DependencyGraph const part = touchedPart(snapshot.graph, step, marks);
-    out << "<p class=\"cut\">The graph has " << nodes << " nodes, more than "
-        << kWholeGraphNodeLimit << ": the picture shows only the " << part.nodes().size()
-        << " nodes this step touched and their parents.</p>\n";
-    out << "<div class=\"graph\">" << layout.svg(part, marks, "s" + std::to_string(number) + "-")
-        << "</div>\n";
-  } else {
-    out << "<div class=\"graph\">"
-        << layout.svg(snapshot.graph, marks, "s" + std::to_string(number) + "-") << "</div>\n";
-  }
-  out << "<pre class=\"trace\">" << escapeForHtml(TraceWriter::stepText(step, number, false))
-      << "</pre>\n</section>\n";
-}
-
 }  // namespace
 
 std::string escapeForHtml(std::string const& text) {
@@ -149,30 +128,82 @@ std::string escapeForHtml(std::string const& text) {
   return result;
 }
 
-std::string htmlReport(std::string const& description, std::vector<Trace::Snapshot> const& steps) {
-  GraphLayout layout;
-  std::ostringstream out;
-  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      << "<title>Scenario report</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n"
-      << "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" << pageText(description)
-      << "</p>\n"
-      << "<p class=\"legend\"><span style=\"background:" << nodeStyle(kCallbackNodeType).fill
-      << "\">callback</span><span style=\"background:" << nodeStyle(kExpressionNodeType).fill
-      << "\">expression parameter</span><span style=\"background:" << kChangedFill
-      << "\">changed in the step</span><span style=\"border:" << kAnnouncedBorderWidth
-      << "px dashed " << kAnnouncedBorder
-      << "\">announced in the step</span><span style=\"background:" << kPendingFill
-      << "\">became pending</span></p>\n</header>\n"
-      << "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n";
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    std::string const number = std::to_string(i + 1);
-    out << "<a href=\"#step-" << number << "\" data-step=\"" << number << "\" title=\""
-        << pageText(steps[i].step.title) << "\">Step " << number << "</a>\n";
+HtmlReport::HtmlReport(std::string description, std::size_t maxBytes, std::string fileName)
+    : description_(pageText(description)),
+      maxBytes_(maxBytes),
+      fileName_(std::move(fileName)),
+      frameBytes_(page().size()) {}
+
+void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
+  std::size_t const number = steps_ + 1;
+  std::string const id = "step-" + std::to_string(number);
+  std::string section = "<section class=\"step\" id=\"" + id + "\">\n<h2>Step " +
+                        std::to_string(number) +
+                        (step.title.empty() ? "" : ": " + pageText(step.title)) + "</h2>\n";
+  section += graphPart(step, graph, number, section.size());
+  section += "<pre class=\"trace\">" + escapeForHtml(TraceWriter::stepText(step, number, false)) +
+             "</pre>\n</section>\n";
+  std::string const link = "<a href=\"#" + id + "\" data-step=\"" + std::to_string(number) +
+                           "\" title=\"" + pageText(step.title) + "\">Step " +
+                           std::to_string(number) + "</a>\n";
+  checkSize(section.size() + link.size());
+  sections_ += section;
+  links_ += link;
+  ++steps_;
+}
+
+std::string HtmlReport::graphPart(Trace::Step const& step, DependencyGraph const& graph,
+                                  std::size_t number, std::size_t before) {
+  GraphLayout::Marks const marks = marksOf(step);
+  // Counted, not listed: a step that touches little of a large graph costs
+  // little.
+  std::size_t const nodes = graph.nodeCount();
+  bool const cut = nodes > kWholeGraphNodeLimit;
+  DependencyGraph const part = cut ? touchedPart(graph, step, marks) : DependencyGraph();
+  DependencyGraph const& shown = cut ? part : graph;
+  std::size_t const shownNodes = shown.nodeCount();
+  std::string text;
+  if (cut) {
+    text += "<p class=\"cut\">The graph has " + std::to_string(nodes) + " nodes, more than " +
+            std::to_string(kWholeGraphNodeLimit) + ": the picture shows only the " +
+            std::to_string(shownNodes) + " nodes this step touched and their parents.</p>\n";
   }
-  out << "<button id=\"next\" type=\"button\">next &rarr;</button>\n"
-      << "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n<main>\n";
-  for (std::size_t i = 0; i < steps.size(); ++i)
-    writeStep(steps[i], i + 1, layout, out);
-  out << "</main>\n<script>" << kScript << "</script>\n</body>\n</html>\n";
-  return out.str();
+  std::size_t const elements = shownNodes + shown.edgeCount();
+  if (elements > kPictureElementLimit) {
+    return text + "<p class=\"cut\">The picture would have " + std::to_string(shownNodes) +
+           " nodes and " + std::to_string(shown.edgeCount()) + " edges, more than " +
+           std::to_string(kPictureElementLimit) + " in all: it is left out.</p>\n";
+  }
+  checkSize(before + text.size() + elements * kMinSvgBytesPerElement);
+  return text + "<div class=\"graph\">" +
+         layout_.svg(shown, marks, "s" + std::to_string(number) + "-") + "</div>\n";
+}
+
+void HtmlReport::checkSize(std::size_t more) const {
+  std::size_t const page = frameBytes_ + links_.size() + sections_.size();
+  if (more > maxBytes_ || page > maxBytes_ - more) {
+    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
+                        "the HTML report would have more than the limit of " +
+                            std::to_string(maxBytes_) + " bytes (--max-html-bytes)");
+  }
+}
+
+std::string HtmlReport::page() const {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<title>Scenario report</title>\n<style>" +
+         std::string(kStyle) + "</style>\n</head>\n<body>\n" +
+         "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" +
+         description_ + "</p>\n" +
+         "<p class=\"legend\"><span style=\"background:" + nodeStyle(kCallbackNodeType).fill +
+         "\">callback</span><span style=\"background:" + nodeStyle(kExpressionNodeType).fill +
+         "\">expression parameter</span><span style=\"background:" + kChangedFill +
+         "\">changed in the step</span><span style=\"border:" +
+         kAnnouncedBorderWidth + "px dashed " + kAnnouncedBorder +
+         "\">announced in the step</span><span style=\"background:" + kPendingFill +
+         "\">became pending</span></p>\n</header>\n"
+         "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n" +
+         links_ +
+         "<button id=\"next\" type=\"button\">next &rarr;</button>\n"
+         "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n<main>\n" +
+         sections_ + "</main>\n<script>" + kScript + "</script>\n</body>\n</html>\n";
 }

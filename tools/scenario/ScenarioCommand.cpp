@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -52,13 +53,14 @@ scenario file, another output's file or standard output's is refused.
 --html FILE writes one self-contained page: every step's trace and its graph
 (laid out by Graphviz) with the step's changed parameters, announced nodes
 and pending callbacks marked; #step-N in its address chooses a step. The
-report keeps every step and its graph until the run ends.
+page is made as the run goes and held until the run ends; a graph too large
+to lay out quickly is left out of its step's section, which says so.
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
-The defaults keep a run within about 7 GiB of memory. A trace line is a
-line of the text trace other than the blank ones (--json and --dot - count
-the same lines).
+The defaults keep a run within 8 GiB and five minutes on the machine they
+were measured on (docs/performance.md). A trace line is a line of the text
+trace other than the blank ones (--json and --dot - count the same lines).
 
 Exit status:
   0  success
@@ -107,13 +109,44 @@ int partly(int status, std::ostream& out) {
 // ends; finish() names the failure.
 struct StandardOutputFailed {};
 
-// Adds the option --max-NAME, which sets `limit`, to `app`.
+// The value of a --max-* option: `text` as a count from 1 to the largest
+// std::size_t, written in decimal digits alone, or none when it is not one.
+std::optional<std::size_t> limitValue(std::string const& text) {
+  if (text.empty() || text.size() > std::numeric_limits<std::size_t>::digits10 + 1)
+    return std::nullopt;
+  std::size_t value = 0;
+  for (char const digit : text) {
+    if (digit < '0' || digit > '9')
+      return std::nullopt;
+    std::size_t const next = static_cast<std::size_t>(digit - '0');
+    if (value > (std::numeric_limits<std::size_t>::max() - next) / 10)
+      return std::nullopt;
+    value = value * 10 + next;
+  }
+  if (value == 0)
+    return std::nullopt;
+  return value;
+}
+
+// Adds the option --max-NAME, which sets `limit` through limitValue(), to
+// `app`.
 void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
               std::string const& description) {
-  app.add_option("--max-" + name, limit, description)
+  std::string const option = "--max-" + name;
+  app.add_option_function<std::string>(
+         option,
+         [&limit, option](std::string const& text) {
+           std::optional<std::size_t> const value = limitValue(text);
+           if (!value) {
+             throw CLI::ValidationError(option, "expected a whole number from 1 to " +
+                                                    std::to_string(
+                                                        std::numeric_limits<std::size_t>::max()));
+           }
+           limit = *value;
+         },
+         description)
       ->type_name("N")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+      ->default_str(std::to_string(limit));
 }
 
 // Whether the scenario has a callback named `name`, at the start or added by
@@ -199,6 +232,13 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   addLimit(app, "steps", limits.steps, "Accept at most N steps");
   addLimit(app, "trace-lines", limits.traceLines,
            "Stop before the trace passes N lines, counted as the run goes");
+  addLimit(app, "html-bytes", limits.htmlBytes,
+           "Stop before the --html report passes N bytes, counted as the run goes");
+  addLimit(app, "edges", limits.edges,
+           "Stop before the dependency graph passes N edges, counted as the run goes");
+  addLimit(app, "step-entries", limits.stepEntries,
+           "Stop before the steps go through N entries (callbacks, their affected parameters and "
+           "the parents of updated nodes), summed over the run");
   app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
@@ -237,22 +277,24 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       explained.emplace(explain);
     TraceWriter writer(out, format, scenario.description, limits.traceLines,
                        scenarioFileName(scenarioFile), allAffected);
-    // The report needs every step with its graph; only it holds them.
-    std::vector<Trace::Snapshot> snapshots;
+    std::optional<HtmlReport> report;
+    if (html)
+      report.emplace(scenario.description, limits.htmlBytes, scenarioFileName(scenarioFile));
     // The graph after the last step is drawn only for --dot.
     std::string drawn;
     runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
+          // The report first, so that a step past its limit is not printed.
           if (explained) {
             Trace::Step const part = explained->step(step, graph);
+            if (report)
+              report->add(part, explained->graph(graph));
             writer.write(part);
-            if (html)
-              snapshots.push_back(Trace::Snapshot{part, explained->graph(graph)});
           } else {
+            if (report)
+              report->add(step, graph);
             writer.write(step);
-            if (html)
-              snapshots.push_back(Trace::Snapshot{step, graph});
           }
           if (!out)
             throw StandardOutputFailed();
@@ -261,15 +303,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           if (!dotFile.empty())
             drawn = graphDot(explained ? explained->graph(graph) : graph);
         },
-        checkHost);
+        checkHost, limits, scenarioFileName(scenarioFile));
     if (dotAlone)
       out << drawn;
     else if (!dotFile.empty())
       outputs.setContent("--dot", drawn);
     if (htmlAlone)
-      out << htmlReport(scenario.description, snapshots);
+      out << report->page();
     else if (html)
-      outputs.setContent("--html", htmlReport(scenario.description, snapshots));
+      outputs.setContent("--html", report->page());
     writer.finish();
     return outputs.commit([&] { return finish(0, out, err); });
   } catch (StandardOutputFailed const&) {

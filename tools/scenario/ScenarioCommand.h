@@ -7,7 +7,7 @@
 // `argv` ("-" reads standard input, named "<stdin>" in messages), runs it on
 // the reference host and prints the trace to `out`, as text or with --json
 // as one JSON document; --dot FILE writes the dependency graph after the
-// last step to FILE (GraphDot), --html FILE the HTML report (htmlReport()),
+// last step to FILE (GraphDot), --html FILE the HTML report (HtmlReport),
 // both through OutputFiles; a FILE that names standard output ("-",
 // /dev/stdout, /dev/fd/1, /proc/self/fd/1) prints the graph or the page
 // alone to `out` instead of the trace; --explain NAME limits the trace, the
@@ -24,7 +24,7 @@
 // The --max-* options set the ScenarioLimits.
 //
 // The trace goes to `out` step by step as the run produces it, so that it is
-// never held whole (--html holds every step with its graph for the report):
+// never held whole (--html holds the report's page, made step by step):
 // a run that fails (with 1, 2 or 3) after its first step leaves the steps
 // before it on `out` (with --json, a document that is cut short and not
 // valid JSON). A run that fails while loading, or at its first step, writes

@@ -12,6 +12,7 @@
 #include "host/Logger.h"
 #include "inmemory/ReferenceHost.h"
 #include "tools/scenario/LogCapture.h"
+#include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TraceCauses.h"
 
 namespace {
@@ -68,6 +69,39 @@ std::vector<Trace::Event> merge(std::vector<LogCapture::Line> const& lines,
 // The library writes all its log lines at this level.
 constexpr int kLibraryLogLevel = 5;
 
+// Counts the entries the steps go through against the limit of
+// --max-step-entries, and names the step that passes it.
+class StepEntries {
+ public:
+  StepEntries(ScenarioLimits const& limits, std::string fileName)
+      : limit_(limits.stepEntries), fileName_(std::move(fileName)) {}
+
+  // Counts `entries` more for the step `step` (from 1). Throws ScenarioError
+  // when they pass the limit.
+  void count(std::size_t entries, std::size_t step) {
+    if (entries > limit_ - counted_) {
+      throw ScenarioError(fileName_, "step " + std::to_string(step),
+                          "the steps would go through more than the limit of " +
+                              std::to_string(limit_) + " entries (--max-step-entries)");
+    }
+    counted_ += entries;
+  }
+
+ private:
+  std::size_t limit_;
+  std::string fileName_;
+  std::size_t counted_ = 0;
+};
+
+// The parents of the nodes the step updated, which its pass found.
+std::size_t parentsFound(PropagatingDependencyManager::PassResult const& pass,
+                         DependencyGraph const& graph) {
+  std::size_t parents = 0;
+  for (NodeInfo const& node : pass.updated)
+    parents += graph.parentCount(node);
+  return parents;
+}
+
 // What a run remembers of a callback's affected parameters after a step:
 // their names, and how often the callback's list had been replaced then.
 struct KnownAffected {
@@ -77,18 +111,23 @@ struct KnownAffected {
 
 // Each callback's affected parameters, marked changed where they differ from
 // those `known` holds, which then holds them. The names of a list that was
-// not replaced since are moved out of `known`; giveBack() returns them.
+// not replaced since are moved out of `known`; giveBack() returns them. Each
+// callback and each of its affected parameters is counted in `entries`
+// before it is read.
 std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool,
-                                                std::map<std::string, KnownAffected>& known) {
+                                                std::map<std::string, KnownAffected>& known,
+                                                StepEntries& entries, std::size_t step) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
     CallbackAgent const& callback = *pool.getCallback(name);
     Trace::Affected entry{name, {}, false};
+    std::vector<ParameterPath> const& parameters = callback.affectedExprParams();
+    entries.count(1 + parameters.size(), step);
     auto const [before, added] = known.try_emplace(name);
     if (!added && before->second.replacements == callback.affectedReplacements()) {
       entry.parameters = std::move(before->second.names);
     } else {
-      for (ParameterPath const& parameter : callback.affectedExprParams())
+      for (ParameterPath const& parameter : parameters)
         entry.parameters.push_back(parameter.str());
       entry.changed = entry.parameters != before->second.names;
       before->second.replacements = callback.affectedReplacements();
@@ -123,13 +162,27 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
     host.removeParameter(parameter);
 }
 
+// The edge limit that the host's manager reached, as a ScenarioError
+// naming the step.
+ScenarioError edgeLimitError(PropagatingDependencyManager::EdgeLimitReached const& reached,
+                             std::string const& fileName, std::size_t step) {
+  return ScenarioError(fileName, "step " + std::to_string(step),
+                       "the dependency graph would have more than the limit of " +
+                           std::to_string(reached.limit()) + " edges (--max-edges)");
+}
+
 }  // namespace
 
 void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
+                 ScenarioLimits const& limits, std::string const& fileName,
                  HostCallRecorder* recorder) {
-  ReferenceHost host(ReferenceHost::Options{checkHost, recorder});
+  ReferenceHost::Options options;
+  options.checkHost = checkHost;
+  options.recorder = recorder;
+  options.maxEdges = limits.edges;
+  ReferenceHost host(options);
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   // The log is always captured in full: the causes are placed by it.
@@ -145,10 +198,20 @@ void runScenario(Scenario const& scenario, int verbosity,
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
 
+  StepEntries entries(limits, fileName);
+  std::size_t number = 0;
   for (Scenario::Step const& step : scenario.steps) {
+    ++number;
     applyEdits(step, host);
     capture.clear();
-    ReferenceHost::ChangeResult const result = host.applyChange();
+    ReferenceHost::ChangeResult result;
+    try {
+      result = host.applyChange();
+    } catch (PropagatingDependencyManager::EdgeLimitReached const& reached) {
+      throw edgeLimitError(reached, fileName, number);
+    }
+    DependencyGraph const& graph = host.propagatingManager()->graph();
+    entries.count(parentsFound(result.pass, graph), number);
     Trace::Step traced;
     traced.title = step.title;
     traced.events =
@@ -159,8 +222,8 @@ void runScenario(Scenario const& scenario, int verbosity,
     traced.failures = result.pass.failures;
     traced.pending = host.pendingCallbacks();
     host.resetPending();
-    traced.affected = affectedParameters(host.pool(), affected);
-    onStep(traced, host.propagatingManager()->graph());
+    traced.affected = affectedParameters(host.pool(), affected, entries, number);
+    onStep(traced, graph);
     giveBack(traced.affected, affected);
   }
   onEnd(host.propagatingManager()->graph());

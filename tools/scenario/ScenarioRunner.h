@@ -2,10 +2,12 @@
 #define VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
 
 #include <functional>
+#include <string>
 
 #include "conformance/HostCallRecorder.h"
 #include "inmemory/DependencyGraph.h"
 #include "tools/scenario/Scenario.h"
+#include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/Trace.h"
 
 // Runs `scenario` on a fresh ReferenceHost: loads the objects and the
@@ -23,13 +25,20 @@
 // not the tape's). Last it hands `onEnd` the dependency graph after the
 // last step (the graph is valid during the call only).
 //
+// The run keeps to `limits.edges` and `limits.stepEntries`: when a step's
+// pass would give the graph more edges, or the steps would go through more
+// entries, it throws a ScenarioError naming `fileName`, the step and the
+// limit (see ScenarioLimits).
+//
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
-// throws, and what `onStep` or `onEnd` throws, which ends the run; a scenario that
-// loadScenario() accepted gives none of its own.
+// throws, and what `onStep` or `onEnd` throws, which ends the run; a
+// scenario that loadScenario() accepted gives none of its own but the
+// limits'.
 void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
-                 std::function<void(DependencyGraph const&)> const& onEnd,
-                 bool checkHost = false, HostCallRecorder* recorder = nullptr);
+                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
+                 ScenarioLimits const& limits, std::string const& fileName,
+                 HostCallRecorder* recorder = nullptr);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_

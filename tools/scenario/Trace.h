@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/NodeInfo.h"
-#include "inmemory/DependencyGraph.h"
 #include "inmemory/PropagatingDependencyManager.h"
 
 // The parts of what a scenario run did. A run hands out one Step at a time
@@ -57,13 +56,6 @@ struct Trace {
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
-  };
-
-  // A step with the dependency graph after it: what the HTML report keeps
-  // of every step, the only part of a run that is held whole.
-  struct Snapshot {
-    Step step;
-    DependencyGraph graph;
   };
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -96,14 +97,16 @@ json stepJson(Trace::Step const& step) {
               {"affected", affected}};
 }
 
-// The causes of the update of the callback `name` in `step`, or null when
-// the pass did not update it.
-Trace::Causes const* causesOfCallback(Trace::Step const& step, std::string const& name) {
+// The causes of the update of each callback that the pass of `step`
+// updated, by name; the first update counts. Made once per step, since a
+// search per pending callback would take callbacks times updates.
+std::unordered_map<std::string, Trace::Causes const*> causesOfCallbacks(Trace::Step const& step) {
+  std::unordered_map<std::string, Trace::Causes const*> causes;
   for (std::size_t i = 0; i < step.updated.size() && i < step.causes.size(); ++i) {
-    if (step.updated[i].type() == kCallbackNodeType && step.updated[i].name() == name)
-      return &step.causes[i];
+    if (step.updated[i].type() == kCallbackNodeType)
+      causes.emplace(step.updated[i].name(), &step.causes[i]);
   }
-  return nullptr;
+  return causes;
 }
 
 // `causes` in words, escaped for the terminal, the causes separated by "; ":
@@ -205,10 +208,12 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
   }
   if (step.pending.empty())
     out << "  pending      (none)\n";
+  std::unordered_map<std::string, Trace::Causes const*> const causes = causesOfCallbacks(step);
   for (std::string const& name : step.pending) {
     out << "  pending      " << escapeForTerminal(name);
-    if (Trace::Causes const* causes = causesOfCallback(step, name))
-      out << "  because " << causesText(*causes);
+    auto const found = causes.find(name);
+    if (found != causes.end())
+      out << "  because " << causesText(*found->second);
     out << "\n";
   }
   for (Trace::Affected const& entry : step.affected) {

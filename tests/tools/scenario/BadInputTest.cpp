@@ -29,6 +29,13 @@ std::string withSteps(std::string const& steps) {
          steps + "}";
 }
 
+// A scenario whose callback "cb" watches the object "/A:a" with the
+// expression parameters "x" and "y": the first step links it to both.
+std::string const kWatchedTwice =
+    R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": {"expression": "1"}},
+ "y": {"kind": "Real", "value": {"expression": "2"}}}}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": "3"}}]}]})";
+
 struct BadInput {
   char const* name;
   std::optional<std::string> content;  // written to "s.json"; none: `file` is not written
@@ -42,6 +49,9 @@ struct BadInput {
 std::string valueAt(int column) {
   return "s.json: line 1, column " + std::to_string(column) + ": /objects/0/parameters/x/value";
 }
+
+// What a --max-* option's message says of a value out of its range.
+std::string const kLimitRange = "expected a whole number from 1 to 18446744073709551615\n";
 
 BadInput const kBadInputs[] = {
     {"missing file", std::nullopt, {}, "missing.json: cannot open the file", "missing.json"},
@@ -333,12 +343,37 @@ BadInput const kBadInputs[] = {
      withSteps("[{}]"),
      {"--max-trace-lines", "2"},
      "s.json: step 1: the trace would have more than the limit of 2 lines (--max-trace-lines)"},
+    {"graph with more edges than --max-edges",
+     kWatchedTwice,
+     {"--max-edges", "1"},
+     "s.json: step 1: the dependency graph would have more than the limit of 1 edges "
+     "(--max-edges)"},
+    {"steps going through more entries than --max-step-entries",
+     kWatchedTwice,
+     {"--max-step-entries", "4"},
+     "s.json: step 1: the steps would go through more than the limit of 4 entries "
+     "(--max-step-entries)"},
+    {"report larger than --max-html-bytes",
+     kWatchedTwice,
+     {"--max-html-bytes", "1000", "--html", "report.html"},
+     "s.json: step 1: the HTML report would have more than the limit of 1000 bytes "
+     "(--max-html-bytes)"},
     {"--explain naming no callback, its long name quoted by an excerpt",
      withSteps("[{}]"),
      {"--explain", std::string(100, 'n')},
      "s.json: --explain: the scenario has no callback named \"" + std::string(40, 'n') +
          "... (100 bytes)\"\n"},
-    {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps"},
+    {"a limit of zero", "{}", {"--max-steps", "0"}, "--max-steps: " + kLimitRange},
+    {"a limit one past the largest count",
+     "{}",
+     {"--max-steps", "18446744073709551616"},
+     "--max-steps: " + kLimitRange},
+    {"a limit that wraps around to a small count",
+     "{}",
+     {"--max-objects", "18446744073709551617"},
+     "--max-objects: " + kLimitRange},
+    {"a limit with a sign", "{}", {"--max-trace-lines", "+5"}, "--max-trace-lines: " + kLimitRange},
+    {"a limit in floating-point notation", "{}", {"--max-depth", "1e3"}, "--max-depth: " + kLimitRange},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
     {"empty --dot file name", "{}", {"--dot", ""}, "--dot: the file name is empty"},

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RunnerInvocation.h"
+#include "tools/scenario/HtmlReport.h"
 
 namespace {
 
@@ -127,6 +128,54 @@ TEST(HtmlReportTest, RunStoppedPartWayWritesNoReport) {
   EXPECT_NE(run.out.find("Step 1"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("(--max-trace-lines)"), std::string::npos) << run.err;
   EXPECT_FALSE(std::ifstream(report).good());
+}
+
+// One callback watching 100 expression parameters: 101 nodes and 100 edges,
+// drawn whole; at 101 callbacks, 201 nodes and 10100 edges, more than a
+// picture shows.
+std::string watched(TemporaryDirectory const& directory, int callbacks) {
+  std::string parameters;
+  for (int i = 0; i < 100; ++i) {
+    parameters += (i == 0 ? "" : ", ") + std::string("\"p") + std::to_string(i) +
+                  R"(": {"kind": "Real", "value": {"expression": "x"}})";
+  }
+  std::string list;
+  for (int i = 0; i < callbacks; ++i) {
+    list += (i == 0 ? "" : ", ") + std::string(R"({"name": "c)") + std::to_string(i) +
+            R"(", "patterns": ["/*:A"], "types": ["A"]})";
+  }
+  return directory.write("s" + std::to_string(callbacks) + ".json",
+                         R"({"objects": [{"path": "/A:a", "parameters": {)" + parameters +
+                             R"(}}], "callbacks": [)" + list +
+                             R"(], "steps": [{"set": [{"object": "/A:a", "parameter": "p0", "kind": "Real", "value": {"expression": "y"}}]}]})");
+}
+
+// The page's limit is checked before a picture is laid out, assuming
+// kMinSvgBytesPerElement per node and edge: each picture takes at least
+// that.
+TEST(HtmlReportTest, EachNodeAndEdgeOfAPictureTakesAtLeastTheBytesTheLimitAssumes) {
+  TemporaryDirectory const directory;
+  for (std::string const& scenario : {kPlant, watched(directory, 1)}) {
+    SCOPED_TRACE(scenario);
+    std::string const html = reportOf(scenario);
+    for (std::size_t start = html.find("<svg"); start != std::string::npos;
+         start = html.find("<svg", start + 1)) {
+      std::string const svg = html.substr(start, html.find("</svg>", start) - start);
+      std::size_t const elements = count(svg, "class=\"node\"") + count(svg, "class=\"edge\"");
+      EXPECT_GT(elements, 0u);
+      EXPECT_GE(svg.size(), elements * kMinSvgBytesPerElement);
+    }
+  }
+}
+
+TEST(HtmlReportTest, APictureOfMoreNodesAndEdgesThanTheLimitIsLeftOut) {
+  TemporaryDirectory const directory;
+  std::string const html = reportOf(watched(directory, 101));
+  EXPECT_EQ(count(html, "<svg"), 0u);
+  EXPECT_NE(html.find("The picture would have 201 nodes and 10100 edges, more than " +
+                      std::to_string(kPictureElementLimit) + " in all: it is left out."),
+            std::string::npos);
+  EXPECT_NE(html.find("<pre class=\"trace\">"), std::string::npos);
 }
 
 }  // namespace

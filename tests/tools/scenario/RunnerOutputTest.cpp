@@ -699,6 +699,55 @@ TEST(RunnerOutputTest, TheLimitOfTraceLinesStopsTheRunAfterTheStepsWithinIt) {
   EXPECT_FALSE(fs::exists(dot));
 }
 
+// Two steps: the first links the callback "cb" to the expression parameters
+// "x" and "y" of "/A:a" (2 edges), the second adds "cb2", watching them too
+// (4 edges).
+std::string const kTwoWatchingSteps =
+    R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": {"expression": "1"}},
+ "y": {"kind": "Real", "value": {"expression": "2"}}}}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}],
+ "steps": [{"title": "first", "set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": "3"}}]},
+           {"title": "second", "addCallbacks": [{"name": "cb2", "patterns": ["/*:A"], "types": ["A"]}]}]})";
+
+// The limits counted as the run goes stop it at the step that passes them,
+// after printing the steps before, and write no --html report.
+TEST(RunnerOutputTest, EachLimitCountedAsTheRunGoesStopsTheRunAtTheStepThatPassesIt) {
+  TemporaryDirectory const directory;
+  std::string const scenario = directory.write("s.json", kTwoWatchingSteps);
+  std::string const report = directory.path() + "/report.html";
+  RunnerResult const whole = runRunnerBinary({{"--html", report, scenario}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  std::size_t const pageBytes = contentOf(report).size();
+  fs::remove(report);
+  std::string const firstStep = whole.out.substr(0, whole.out.find("Step 2"));
+  struct Limit {
+    std::string option;
+    std::string value;
+    std::string message;
+  };
+  Limit const limits[] = {
+      {"--max-edges", "3", "the dependency graph would have more than the limit of 3 edges"},
+      {"--max-step-entries", "5", "the steps would go through more than the limit of 5 entries"},
+      {"--max-html-bytes", std::to_string(pageBytes - 1),
+       "the HTML report would have more than the limit of " + std::to_string(pageBytes - 1) +
+           " bytes"},
+  };
+  for (Limit const& limit : limits) {
+    SCOPED_TRACE(limit.option);
+    RunnerResult const cut =
+        runRunnerBinary({{limit.option, limit.value, "--html", report, scenario}});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, firstStep);
+    EXPECT_EQ(cut.err, scenario + ": step 2: " + limit.message + " (" + limit.option + ")\n");
+    EXPECT_FALSE(fs::exists(report));
+  }
+  RunnerResult const exact =
+      runRunnerBinary({{"--max-edges", "4", "--max-html-bytes", std::to_string(pageBytes),
+                        "--max-steps", "18446744073709551615", "--html", report, scenario}});
+  EXPECT_EQ(exact.status, 0) << exact.err;
+  EXPECT_EQ(exact.out, whole.out);
+}
+
 // The lines of the steps of the text trace, blank lines aside.
 std::size_t stepLines(std::string const& trace) {
   std::size_t lines = 0;
