@@ -6,7 +6,7 @@
 #include "host/NodeInfo.h"
 #include "inmemory/ModelChange.h"
 #include "model/ParameterValue.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 AgentWorld::AgentWorld() : agent(recorder, pool, UpdateableCallbackSource(pool, rules)) {

@@ -12,7 +12,7 @@
 #include "host/CallbackAgent.h"
 #include "host/IUpdateable.h"
 #include "host/NodeInfo.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "updateable/UpdateableCallbackSource.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CallbackDependencyAgentTestPeer.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "support/logTexts.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "support/CountingModelData.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "support/faults/InjectedHostFault.h"
 #include "support/logTexts.h"
 #include "updateable/UpdateableCallbackSource.h"

@@ -25,7 +25,7 @@
 #include "model/PlainText.h"
 #include "model/RealParameter.h"
 #include "model/StringParameter.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 
 namespace {
 

@@ -48,7 +48,7 @@
 #include "model/ParameterValue.h"
 #include "model/RealParameter.h"
 #include "support/FakeNodeSource.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "inmemory/PropagatingDependencyManager.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "support/faults/FaultKind.h"
 #include "support/faults/FaultPlan.h"
 #include "support/faults/HostCall.h"

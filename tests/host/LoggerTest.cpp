@@ -1,5 +1,5 @@
 #include "host/Logger.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 
 #include <gtest/gtest.h>
 

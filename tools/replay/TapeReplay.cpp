@@ -29,10 +29,10 @@
 #include "host/IModelObject.h"
 #include "host/IUpdateable.h"
 #include "host/IUpdateableInfoCollector.h"
-#include "host/Logger.h"
 #include "host/ModelAspect.h"
 #include "host/NodeTypes.h"
 #include "inmemory/BasicRules.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "tools/replay/tapeValues.h"
 
 namespace {
@@ -349,34 +349,6 @@ class ReplayHost {
   NoCollector collector_;
 };
 
-// Sets the logger's statics and sink for the replay and restores them when
-// it ends, also on an exception.
-class ReplayLogging {
- public:
-  ReplayLogging(bool logged, std::ostream& sink)
-      : initialized_(kernel::logging::Logger::s_initialized),
-        verbosity_(kernel::logging::Logger::s_verbosity),
-        sink_(kernel::logging::Logger::sink()) {
-    // The plug-in logs as it did when the tape was recorded: at level 5, or
-    // not at all.
-    kernel::logging::Logger::s_initialized = logged;
-    kernel::logging::Logger::s_verbosity = logged ? 5 : 0;
-    kernel::logging::Logger::setSink(sink);
-  }
-  ~ReplayLogging() {
-    kernel::logging::Logger::s_initialized = initialized_;
-    kernel::logging::Logger::s_verbosity = verbosity_;
-    kernel::logging::Logger::setSink(sink_);
-  }
-  ReplayLogging(ReplayLogging const&) = delete;
-  ReplayLogging& operator=(ReplayLogging const&) = delete;
-
- private:
-  bool initialized_;
-  int verbosity_;
-  std::ostream& sink_;
-};
-
 }  // namespace
 
 std::string replayTape(Tape const& tape, std::string const& name, MakeAgent const& makeAgent) {
@@ -384,7 +356,9 @@ std::string replayTape(Tape const& tape, std::string const& name, MakeAgent cons
   // The replay's tape is held in memory; it is as large as the tape played.
   TapeWriter writer(out, std::numeric_limits<std::size_t>::max());
   {
-    ReplayLogging const logging(tape.logged, writer.logSink());
+    // The plug-in logs as it did when the tape was recorded: at level 5, or
+    // not at all.
+    ScopedLoggerSettings const logging(tape.logged, tape.logged ? 5 : 0, writer.logSink());
     ReplayHost host(tape, name, writer, makeAgent);
     host.run();
   }

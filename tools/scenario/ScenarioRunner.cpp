@@ -9,42 +9,13 @@
 #include <vector>
 
 #include "host/CallbackAgent.h"
-#include "host/Logger.h"
 #include "inmemory/ReferenceHost.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "tools/scenario/LogCapture.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TraceCauses.h"
 
 namespace {
-
-using kernel::logging::Logger;
-
-// Sets the logger's statics and sink for one run and restores them.
-class LoggerSettings {
- public:
-  LoggerSettings(int verbosity, std::ostream& sink)
-      : initialized_(Logger::s_initialized),
-        verbosity_(Logger::s_verbosity),
-        sink_(Logger::sink()) {
-    Logger::s_initialized = true;
-    Logger::s_verbosity = verbosity;
-    Logger::setSink(sink);
-  }
-
-  ~LoggerSettings() {
-    Logger::s_initialized = initialized_;
-    Logger::s_verbosity = verbosity_;
-    Logger::setSink(sink_);
-  }
-
-  LoggerSettings(LoggerSettings const&) = delete;
-  LoggerSettings& operator=(LoggerSettings const&) = delete;
-
- private:
-  bool initialized_;
-  int verbosity_;
-  std::ostream& sink_;
-};
 
 std::shared_ptr<CallbackAgent> makeCallback(Scenario::Callback const& callback) {
   return std::make_shared<CallbackAgent>(callback.name, callback.patterns, callback.types);
@@ -186,7 +157,7 @@ void runScenario(Scenario const& scenario, int verbosity,
   LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
   std::ostream sink(&capture);
   // The log is always captured in full: the causes are placed by it.
-  LoggerSettings const settings(kLibraryLogLevel, sink);
+  ScopedLoggerSettings const settings(true, kLibraryLogLevel, sink);
   std::vector<LogCapture::Line> const noLines;
   std::map<std::string, KnownAffected> affected;
 

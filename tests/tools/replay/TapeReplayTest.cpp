@@ -16,7 +16,7 @@
 #include "host/CallbackAgent.h"
 #include "host/NodeTypes.h"
 #include "inmemory/ReferenceHost.h"
-#include "support/ScopedLoggerSettings.h"
+#include "inmemory/ScopedLoggerSettings.h"
 #include "tools/replay/Tape.h"
 #include "tools/replay/TapeCompare.h"
 #include "tools/replay/TapeReplay.h"

@@ -1,13 +1,13 @@
-#ifndef VORN_TESTS_SUPPORT_SCOPED_LOGGER_SETTINGS_H_
-#define VORN_TESTS_SUPPORT_SCOPED_LOGGER_SETTINGS_H_
+#ifndef VORN_INMEMORY_SCOPED_LOGGER_SETTINGS_H_
+#define VORN_INMEMORY_SCOPED_LOGGER_SETTINGS_H_
 
 #include <ostream>
 
 #include "host/Logger.h"
 
 // Sets the logger's shared switches (and, when given, its sink) for its
-// lifetime and restores what was there before when it goes, so that no
-// test leaves logging changed for the next one.
+// lifetime and restores what was there before when it goes, also on an
+// exception, so that a run or a test leaves logging as it found it.
 // REQUIRES: `sink` outlives this object.
 class ScopedLoggerSettings {
  public:
@@ -44,4 +44,4 @@ class ScopedLoggerSettings {
   std::ostream& sink_;
 };
 
-#endif  // VORN_TESTS_SUPPORT_SCOPED_LOGGER_SETTINGS_H_
+#endif  // VORN_INMEMORY_SCOPED_LOGGER_SETTINGS_H_
