@@ -4,7 +4,8 @@
 usage: endToEnd.py RUNNER WORK [--write DOC]
 
 Generates scenarios into the folder WORK and runs on each, one after the
-other in the same run: the release runner (its trace to /dev/null), jq's
+other in the same run: the release runner (its trace to /dev/null; with the
+limits of input size and objects raised, see RUNNER_LIMITS), jq's
 parse of the file (`jq empty`) and Python's json.load. Each is measured with
 /usr/bin/time (wall-clock time, peak resident size). The wide scenarios are
 also run without their steps, which gives the cost of loading alone (the
@@ -29,6 +30,10 @@ import sys
 import docSections
 
 AREAS = 100
+# The largest scenarios pass the runner's default limits of input size and
+# objects, which keep a run within a small machine's memory; the benchmark
+# raises those two and keeps the others.
+RUNNER_LIMITS = ["--max-input-bytes", str(1 << 30), "--max-objects", "10000000"]
 WIDE_SIZES = (10_000, 100_000, 300_000, 600_000)
 SECTION = "end-to-end"
 
@@ -119,9 +124,9 @@ def main():
         if parameters is wide_parameters and callback_count == 4:
             load_path = path.replace(".json", "-no-steps.json")
             write_scenario(load_path, objects, parameters, callback_count, False)
-            loading = measure([runner, load_path])
+            loading = measure([runner, *RUNNER_LIMITS, load_path])
             os.remove(load_path)
-        runner_figures = measure([runner, path])
+        runner_figures = measure([runner, *RUNNER_LIMITS, path])
         jq = measure(["jq", "empty", path])
         python = measure(["python3", "-c", "import json, sys; json.load(open(sys.argv[1]))", path])
         rows.append((name, os.path.getsize(path) / 1e6, runner_figures, loading, jq, python))
