@@ -148,6 +148,6 @@ std::size_t ParentWorkload::findParentsFairBaseline() {
   for (ParameterPath const& path : paths)
     parents.emplace_back("EXRF", path.str());
   callback_->replaceAffectedExprParams(paths);
-  std::vector<NodeInfo> const returned(parents);
-  return returned.size();
+  storedParents_ = parents;
+  return parents.size();
 }

@@ -3,10 +3,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "CountingDependencyManager.h"
 #include "host/CallbackAgent.h"
 #include "host/IUpdateable.h"
+#include "host/NodeInfo.h"
 #include "inmemory/ReferenceHost.h"
 
 // An in-memory model on three levels below the root, "/Area:aI",
@@ -39,8 +41,9 @@ class ParentWorkload {
   // node's contract must do around those calls: it copies each matched path
   // out of the visit (the host lends an entry only while apply() runs),
   // builds NodeInfo("EXRF", p.str()) for each parameter path p into a
-  // parents list, and makes the copy of that list that findParents()
-  // returns. Returns the number of parents.
+  // parents list, refreshes the stored parents list from it by assignment,
+  // element by element (reusing the stored texts), and returns the fresh
+  // list, as findParents() does. Returns the number of parents.
   std::size_t findParentsFairBaseline();
 
   // The visits that one discovery makes.
@@ -54,6 +57,7 @@ class ParentWorkload {
   ReferenceHost host_;
   std::shared_ptr<CallbackAgent> callback_;
   IUpdateable* node_ = nullptr;
+  std::vector<NodeInfo> storedParents_;  // the fair baseline's stored list
   std::size_t pumps_ = 0;
   std::size_t visits_ = 0;
 };

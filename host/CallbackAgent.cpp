@@ -23,6 +23,7 @@ void CallbackAgent::setPending() {
 void CallbackAgent::replaceAffectedExprParams(std::vector<ParameterPath> const& params) {
   std::vector<ParameterPath> copy(params);  // a failed copy leaves the list as it was
   affectedExprParams_.swap(copy);
+  ++affectedReplacements_;
 }
 
 void CallbackAgent::print(std::ostream& out) const {

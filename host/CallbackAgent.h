@@ -1,6 +1,7 @@
 #ifndef VORN_HOST_CALLBACK_AGENT_H_
 #define VORN_HOST_CALLBACK_AGENT_H_
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ class VORN_HOST_EXPORT CallbackAgent {
   void resetPending();
 
   std::vector<ParameterPath> const& affectedExprParams() const { return affectedExprParams_; }
+  /// How often replaceAffectedExprParams() replaced the list since
+  /// construction: while it stays the same, so does the list.
+  std::size_t affectedReplacements() const { return affectedReplacements_; }
 
  private:
   std::string name_;
@@ -65,6 +69,7 @@ class VORN_HOST_EXPORT CallbackAgent {
   std::vector<ParameterPath> affectedExprParams_;
   bool pending_ = false;
   int pendingMarks_ = 0;
+  std::size_t affectedReplacements_ = 0;
 };
 
 /// Writes the callback's description through CallbackAgent::print.

@@ -2,7 +2,6 @@
 #define VORN_HOST_LOGGER_H_
 
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "host/HostExport.h"
@@ -22,10 +21,19 @@ namespace logging {
 /// The destructor applies the same test again and, when logging is on, writes
 /// the whole text of the stream to the sink; otherwise nothing reaches the
 /// sink; a line that cannot be written for want of memory is dropped. Not
-/// thread-safe: the statics and the sink are shared by all loggers.
+/// thread-safe: the statics, the sink and the streams are shared by all
+/// loggers.
+///
+/// A logger borrows its stream from the ones that earlier loggers left, so
+/// that a statement does not build a stream of its own; the stream comes
+/// empty, in the good state, with the format of a new stream (flags,
+/// precision, width and fill). A logger made while others live gets a
+/// stream of its own. REQUIRES: loggers end in the reverse order of their
+/// making, as the objects of a statement or a block do.
 class VORN_HOST_EXPORT Logger {
  public:
-  explicit Logger(int level) : level_(level) {}
+  /// Throws std::bad_alloc when a stream has to be made and cannot be.
+  explicit Logger(int level);
   ~Logger();
 
   Logger(Logger const&) = delete;
@@ -40,8 +48,8 @@ class VORN_HOST_EXPORT Logger {
     return stream_;
   }
 
-  /// What the logger's stream holds so far.
-  std::string text() const { return stream_.str(); }
+  /// What the logger's stream holds so far. Throws std::bad_alloc.
+  std::string text() const;
 
   /// Whether logging is on for this logger's level.
   bool enabled() const { return s_initialized && s_verbosity >= 1 && s_verbosity >= level_; }
@@ -56,7 +64,7 @@ class VORN_HOST_EXPORT Logger {
 
  private:
   int level_;
-  std::ostringstream stream_;
+  std::ostream& stream_;
 };
 
 }  // namespace logging

@@ -1,66 +1,151 @@
 #include "inmemory/DependencyGraph.h"
 
+#include <algorithm>
 #include <deque>
 #include <utility>
 
 namespace {
 
-std::vector<NodeInfo> toVector(std::set<NodeInfo> const& nodes) {
-  return std::vector<NodeInfo>(nodes.begin(), nodes.end());
+template <class Ends>
+std::vector<NodeInfo> toVector(Ends const& ends) {
+  std::vector<NodeInfo> nodes;
+  nodes.reserve(ends.size());
+  for (auto const* end : ends)
+    nodes.push_back(end->first);
+  return nodes;
 }
 
 }  // namespace
 
+bool DependencyGraph::ByInfo::operator()(Entry const* a, Entry const* b) const {
+  return a->first < b->first;
+}
+
+bool DependencyGraph::ByInfo::operator()(Entry const* a, NodeInfo const& b) const {
+  return a->first < b;
+}
+
+bool DependencyGraph::ByInfo::operator()(NodeInfo const& a, Entry const* b) const {
+  return a < b->first;
+}
+
+// The vertices first, then each edge between the copies of its ends.
+DependencyGraph::DependencyGraph(DependencyGraph const& other) : edges_(other.edges_) {
+  for (auto const& vertex : other.vertices_)
+    vertices_.emplace_hint(vertices_.end(), vertex.first, Vertex());
+  for (auto const& vertex : other.vertices_) {
+    Entry* child = &*vertices_.find(vertex.first);
+    for (Entry const* parent : vertex.second.parents) {
+      Entry* copy = &*vertices_.find(parent->first);
+      child->second.parents.insert(child->second.parents.end(), copy);
+      copy->second.children.insert(child);
+    }
+  }
+}
+
+DependencyGraph& DependencyGraph::operator=(DependencyGraph const& other) {
+  DependencyGraph copy(other);
+  vertices_.swap(copy.vertices_);
+  edges_ = copy.edges_;
+  return *this;
+}
+
 void DependencyGraph::add(NodeInfo const& node) {
   vertices_[node];
+}
+
+void DependencyGraph::erase(Ends& ends, NodeInfo const& node) noexcept {
+  auto const found = ends.find(node);
+  if (found != ends.end())
+    ends.erase(found);
 }
 
 // Everything that allocates is made first, apart from the graph: the
 // vertices that are missing, the new set of parents, and for each parent a
 // set holding `node`, whose element then moves into the parent's children.
 // Moving nodes between maps and sets cannot fail, so a failure leaves the
-// graph as it was.
+// graph as it was. The parents are taken in order and without repeats, so
+// that the new set grows at its end.
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
+  auto const found = vertices_.find(node);
+  if (found != vertices_.end() && hasParents(found->second, parents))
+    return;
+  std::vector<NodeInfo const*> ordered;
+  ordered.reserve(parents.size());
+  for (NodeInfo const& parent : parents)
+    ordered.push_back(&parent);
+  std::sort(ordered.begin(), ordered.end(),
+            [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; });
+  ordered.erase(std::unique(ordered.begin(), ordered.end(),
+                            [](NodeInfo const* a, NodeInfo const* b) { return *a == *b; }),
+                ordered.end());
+
+  // A vertex made here keeps its place when it moves into the graph, so the
+  // new edges can name it before.
   std::map<NodeInfo, Vertex> missing;
-  if (!contains(node))
-    missing.try_emplace(node);
-  std::set<NodeInfo> newParents;
-  std::vector<std::set<NodeInfo>> childEntries;
-  for (NodeInfo const& parent : parents) {
-    if (!contains(parent))
-      missing.try_emplace(parent);
-    if (newParents.insert(parent).second)
-      childEntries.push_back(std::set<NodeInfo>{node});
+  auto const vertexOf = [&](NodeInfo const& info) -> Entry* {
+    auto const existing = vertices_.find(info);
+    if (existing != vertices_.end())
+      return &*existing;
+    return &*missing.try_emplace(info).first;
+  };
+  Entry* child = vertexOf(node);
+  Ends newParents;
+  std::vector<Ends> childEntries;
+  childEntries.reserve(ordered.size());
+  for (NodeInfo const* parent : ordered) {
+    newParents.insert(newParents.end(), vertexOf(*parent));
+    childEntries.push_back(Ends{child});
   }
 
   vertices_.merge(missing);
-  Vertex& vertex = vertices_.find(node)->second;
+  Vertex& vertex = child->second;
   vertex.parents.swap(newParents);
   edges_ = edges_ - newParents.size() + vertex.parents.size();
-  for (NodeInfo const& former : newParents)
-    vertices_.find(former)->second.children.erase(node);
+  for (Entry* former : newParents)
+    erase(former->second.children, node);
   auto entry = childEntries.begin();
-  for (NodeInfo const& parent : vertex.parents) {
-    vertices_.find(parent)->second.children.insert(entry->extract(entry->begin()));
+  for (Entry* parent : vertex.parents) {
+    parent->second.children.insert(entry->extract(entry->begin()));
     ++entry;
   }
 }
 
+// The same set when every one of `parents` is a parent and, without
+// repeats, they are as many as the parents.
+bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents) {
+  if (parents.size() < vertex.parents.size())
+    return false;
+  std::vector<Entry const*> named;
+  named.reserve(parents.size());
+  for (NodeInfo const& parent : parents) {
+    auto const found = vertex.parents.find(parent);
+    if (found == vertex.parents.end())
+      return false;
+    named.push_back(*found);
+  }
+  std::sort(named.begin(), named.end());
+  return static_cast<std::size_t>(std::unique(named.begin(), named.end()) - named.begin()) ==
+         vertex.parents.size();
+}
+
+// The edges that name the vertex go before the vertex, whose NodeInfo they
+// refer to.
 void DependencyGraph::remove(NodeInfo const& node) noexcept {
   auto const found = vertices_.find(node);
   if (found == vertices_.end())
     return;
-  Vertex const vertex = std::move(found->second);
+  for (Entry* parent : found->second.parents) {
+    if (parent->first != node)
+      erase(parent->second.children, node);
+  }
+  for (Entry* child : found->second.children) {
+    if (child->first != node)
+      erase(child->second.parents, node);
+  }
+  edges_ -= found->second.parents.size() + found->second.children.size() -
+            found->second.children.count(node);
   vertices_.erase(found);
-  edges_ -= vertex.parents.size() + vertex.children.size() - vertex.children.count(node);
-  for (NodeInfo const& parent : vertex.parents) {
-    if (parent != node)
-      vertices_.find(parent)->second.children.erase(node);
-  }
-  for (NodeInfo const& child : vertex.children) {
-    if (child != node)
-      vertices_.find(child)->second.parents.erase(node);
-  }
 }
 
 std::vector<NodeInfo> DependencyGraph::nodes() const {
@@ -68,6 +153,11 @@ std::vector<NodeInfo> DependencyGraph::nodes() const {
   for (auto const& vertex : vertices_)
     result.push_back(vertex.first);
   return result;
+}
+
+std::size_t DependencyGraph::parentCount(NodeInfo const& node) const {
+  auto const found = vertices_.find(node);
+  return found == vertices_.end() ? 0 : found->second.parents.size();
 }
 
 std::vector<NodeInfo> DependencyGraph::parents(NodeInfo const& node) const {
@@ -82,12 +172,15 @@ std::vector<NodeInfo> DependencyGraph::children(NodeInfo const& node) const {
 
 std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
   std::vector<NodeInfo> result;
-  std::set<NodeInfo> seen{node};
-  std::deque<NodeInfo> queue{node};
+  auto const start = vertices_.find(node);
+  if (start == vertices_.end())
+    return result;
+  std::set<Entry const*> seen{&*start};
+  std::deque<Entry const*> queue{&*start};
   while (!queue.empty()) {
-    for (NodeInfo const& child : children(queue.front())) {
+    for (Entry const* child : queue.front()->second.children) {
       if (seen.insert(child).second) {
-        result.push_back(child);
+        result.push_back(child->first);
         queue.push_back(child);
       }
     }
@@ -101,23 +194,40 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
   std::set<NodeInfo> entered;
   std::vector<NodeInfo> result;
   // Depth first over the parents, through vertices that are not wanted as
-  // well, so that a node follows everything it depends on.
+  // well, so that a node follows everything it depends on. A vertex without
+  // parents that is not wanted adds nothing, so the walk passes it by.
   struct Walk {
-    DependencyGraph const& graph;
+    std::map<NodeInfo, Vertex> const& vertices;
     std::set<NodeInfo> const& wanted;
     std::set<NodeInfo>& entered;
     std::vector<NodeInfo>& result;
 
     void visit(NodeInfo const& node) {
-      if (!entered.insert(node).second)
+      auto const vertex = vertices.find(node);
+      if (vertex == vertices.end()) {
+        if (wanted.count(node) != 0 && entered.insert(node).second)
+          result.push_back(node);
         return;
-      for (NodeInfo const& parent : graph.parents(node))
-        visit(parent);
-      if (wanted.count(node) != 0)
-        result.push_back(node);
+      }
+      visit(*vertex);
+    }
+
+    void visit(Entry const& vertex) {
+      bool const isWanted = wanted.count(vertex.first) != 0;
+      if (vertex.second.parents.empty()) {
+        if (isWanted && entered.insert(vertex.first).second)
+          result.push_back(vertex.first);
+        return;
+      }
+      if (!entered.insert(vertex.first).second)
+        return;
+      for (Entry const* parent : vertex.second.parents)
+        visit(*parent);
+      if (isWanted)
+        result.push_back(vertex.first);
     }
   };
-  Walk walk{*this, wanted, entered, result};
+  Walk walk{vertices_, wanted, entered, result};
   for (NodeInfo const& node : nodes)
     walk.visit(node);
   return result;

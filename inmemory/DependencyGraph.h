@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "host/NodeInfo.h"
@@ -11,16 +12,27 @@
 /// The dependency manager's graph: vertices named by NodeInfo, and edges from
 /// a parent to each node that depends on it. A plain value. Lists of vertices
 /// come in NodeInfo order (type, then name) unless stated otherwise; an edge
-/// is kept once however often it is named.
+/// is kept once however often it is named. Each vertex holds its NodeInfo
+/// once; an edge refers to the vertices at its ends.
 class DependencyGraph {
  public:
+  DependencyGraph() = default;
+  /// Copies every vertex and edge. Throws std::bad_alloc.
+  DependencyGraph(DependencyGraph const& other);
+  DependencyGraph& operator=(DependencyGraph const& other);
+  DependencyGraph(DependencyGraph&& other) noexcept = default;
+  DependencyGraph& operator=(DependencyGraph&& other) noexcept = default;
+  ~DependencyGraph() = default;
+
   /// Adds a vertex for `node` when there is none; its edges stay as they are.
   /// add() and link() throw std::bad_alloc and then leave the graph as it was.
   void add(NodeInfo const& node);
 
   /// Makes `parents` the parents of `node`: the edges from its former parents
   /// go, an edge from each of `parents` comes, and a vertex is added for
-  /// `node` and for each parent that has none. Its children stay.
+  /// `node` and for each parent that has none. Its children stay. Parents
+  /// equal to the present ones, in any order and with any repeats, leave the
+  /// graph as it is without building anything of it.
   void link(NodeInfo const& node, std::vector<NodeInfo> const& parents);
 
   /// Drops the vertex of `node` and every edge to or from it; does nothing
@@ -32,6 +44,9 @@ class DependencyGraph {
   /// The numbers of vertices and of edges.
   std::size_t nodeCount() const { return vertices_.size(); }
   std::size_t edgeCount() const { return edges_; }
+
+  /// The number of parents of `node`; 0 when there is no vertex.
+  std::size_t parentCount(NodeInfo const& node) const;
 
   std::vector<NodeInfo> nodes() const;
 
@@ -51,10 +66,32 @@ class DependencyGraph {
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:
-  struct Vertex {
-    std::set<NodeInfo> parents;
-    std::set<NodeInfo> children;
+  struct Vertex;
+  /// A vertex with its NodeInfo: an element of vertices_, which stays where
+  /// it is while the vertex exists.
+  using Entry = std::pair<NodeInfo const, Vertex>;
+
+  /// Orders the vertices that edges name by their NodeInfo, and finds them
+  /// by a NodeInfo alone.
+  struct ByInfo {
+    using is_transparent = void;
+    bool operator()(Entry const* a, Entry const* b) const;
+    bool operator()(Entry const* a, NodeInfo const& b) const;
+    bool operator()(NodeInfo const& a, Entry const* b) const;
   };
+  using Ends = std::set<Entry*, ByInfo>;
+
+  struct Vertex {
+    Ends parents;
+    Ends children;
+  };
+
+  /// Drops `node` from `ends`; does nothing when it is not there.
+  static void erase(Ends& ends, NodeInfo const& node) noexcept;
+
+  /// Whether `parents`, as a set, are `vertex`'s parents. Throws
+  /// std::bad_alloc.
+  static bool hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents);
 
   std::map<NodeInfo, Vertex> vertices_;
   std::size_t edges_ = 0;  // the parents of every vertex, counted

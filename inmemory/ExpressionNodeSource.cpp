@@ -6,15 +6,16 @@
 #include "host/NodeTypes.h"
 #include "model/parameterHoldsExpression.h"
 
-void ExpressionNodeSource::refresh(ParameterPath const& parameter) {
+bool ExpressionNodeSource::refresh(ParameterPath const& parameter) {
   bool const held =
       parameterHoldsExpression(model_, parameter.getObjectPath(), parameter.getName());
   std::string name = parameter.str();
-  if (!held) {
-    nodes_.erase(name);
-  } else if (nodes_.count(name) == 0) {
-    nodes_.emplace(std::move(name), std::make_unique<ExpressionNode>(parameter));
-  }
+  if (!held)
+    return nodes_.erase(name) != 0;
+  if (nodes_.count(name) != 0)
+    return false;
+  nodes_.emplace(std::move(name), std::make_unique<ExpressionNode>(parameter));
+  return true;
 }
 
 IUpdateable* ExpressionNodeSource::createUpdateableObject(NodeInfo const& info) {

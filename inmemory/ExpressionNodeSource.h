@@ -28,8 +28,9 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   /// parameter holds an expression and has no node, drops it when the
   /// parameter holds none (or no longer exists). Dropping destroys the node,
   /// so a pointer to it is valid until the next refresh of its parameter.
-  /// Throws what reading the model throws.
-  void refresh(ParameterPath const& parameter);
+  /// Returns whether the node came or went. Throws what reading the model
+  /// throws.
+  bool refresh(ParameterPath const& parameter);
 
   /// The node of type "EXRF" named info.name(), or null. The source keeps
   /// ownership.

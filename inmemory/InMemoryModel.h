@@ -1,7 +1,9 @@
 #ifndef VORN_INMEMORY_IN_MEMORY_MODEL_H_
 #define VORN_INMEMORY_IN_MEMORY_MODEL_H_
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "host/IModel.h"
@@ -17,7 +19,8 @@
 /// host keeps one for its whole life. The root object "/" always exists.
 /// Adding an object adds the objects above it. Each object holds only its
 /// own level (see InMemoryObject), so memory grows with the number of levels
-/// added; a lookup walks the path's levels from the root.
+/// added. A lookup hashes the path's levels and finds the object in one hash
+/// table of all objects, then compares the levels once; it allocates nothing.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
@@ -45,8 +48,17 @@ class InMemoryModel : public IModelData, public IModel {
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
 
  private:
+  /// The index's hash of a path of `levels`, level by level: `above` is the
+  /// hash of the path without its last level.
+  static std::uint64_t hashOf(std::uint64_t above, ObjectPath::Level const& level);
+
   /// The object at `path`, or null.
   InMemoryObject* find(ObjectPath const& path) const;
+  /// The child of `parent` at `level`, whose path hashes to `hash`, or null.
+  InMemoryObject* findChild(InMemoryObject const& parent, ObjectPath::Level const& level,
+                            std::uint64_t hash) const;
+  /// Takes `object`, indexed under `hash`, out of the index.
+  void unindex(std::uint64_t hash, InMemoryObject const* object) noexcept;
   /// The object at `path`, added with the objects above it that are missing.
   InMemoryObject& object(ObjectPath const& path);
 
@@ -54,6 +66,12 @@ class InMemoryModel : public IModelData, public IModel {
   /// links between them are plain pointers, so destroying a deep tree
   /// recurses nowhere.
   std::vector<std::shared_ptr<InMemoryObject>> objects_;
+  /// Every object but the root by the hash of its path (hashOf). The hash is
+  /// the table's own: it is already spread, so the table uses it as it is.
+  struct Spread {
+    std::size_t operator()(std::uint64_t hash) const { return static_cast<std::size_t>(hash); }
+  };
+  std::unordered_multimap<std::uint64_t, InMemoryObject*, Spread> index_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_

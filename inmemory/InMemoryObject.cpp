@@ -1,6 +1,5 @@
 #include "inmemory/InMemoryObject.h"
 
-#include <algorithm>
 #include <utility>
 
 InMemoryObject::InMemoryObject(ObjectPath const& path) : entry_{path, {}} {}
@@ -21,31 +20,36 @@ void InMemoryObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
   }
 }
 
+// The levels are counted first and filled in from the last, so that the
+// path costs one allocation for its levels.
 ObjectPath InMemoryObject::path() const {
-  std::vector<InMemoryObject const*> chain;
+  std::size_t below = 0;
   InMemoryObject const* top = this;
   for (; top->parent_; top = top->parent_)
-    chain.push_back(top);
-  std::vector<ObjectPath::Level> levels = top->entry_.path.getLevels();
-  levels.reserve(levels.size() + chain.size());
-  std::for_each(chain.rbegin(), chain.rend(),
-                [&levels](InMemoryObject const* object) { levels.push_back(object->level_); });
+    ++below;
+  std::vector<ObjectPath::Level> const& above = top->entry_.path.getLevels();
+  std::vector<ObjectPath::Level> levels;
+  levels.reserve(above.size() + below);
+  levels.assign(above.begin(), above.end());
+  levels.resize(above.size() + below);
+  std::size_t at = levels.size();
+  for (InMemoryObject const* object = this; object->parent_; object = object->parent_)
+    levels[--at] = object->level_;
   return ObjectPath(std::move(levels), top->entry_.path.getRootText());
 }
 
-InMemoryObject* InMemoryObject::findChild(ObjectPath::Level const& level) const {
-  auto const found = childIndex_.find(level);
-  return found == childIndex_.end() ? nullptr : *found;
+bool InMemoryObject::hasLevels(std::vector<ObjectPath::Level> const& levels) const {
+  InMemoryObject const* object = this;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    if (!object->parent_ || object->level_ != *level)
+      return false;
+    object = object->parent_;
+  }
+  return !object->parent_ && object->entry_.path.getLevels().empty();
 }
 
 void InMemoryObject::addChild(InMemoryObject* child) {
   children_.push_back(child);
-  try {
-    childIndex_.insert(child);
-  } catch (...) {
-    children_.pop_back();
-    throw;
-  }
 }
 
 void InMemoryObject::present(Visitor& visitor) {

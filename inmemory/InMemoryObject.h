@@ -3,7 +3,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,9 @@
 /// the object above it, so a path of N levels costs N levels, not N paths;
 /// its path is built when a visitor is shown its entry and dropped after the
 /// visit. A detached object (the root, or an object for a path that names no
-/// object of a model) holds its whole path.
+/// object of a model) holds its whole path. The model finds objects by their
+/// paths' hashes (InMemoryModel), so an object keeps no index of the objects
+/// below it.
 ///
 /// Selectors: 0 presents the object's own entry; 3 presents the entries of
 /// the objects directly below it, in the order they were added; any other
@@ -55,8 +56,15 @@ class InMemoryObject : public IModelObject,
   /// above followed by this object's level. Throws std::bad_alloc.
   ObjectPath path() const;
 
-  /// The object directly below this one at `level`, or null.
-  InMemoryObject* findChild(ObjectPath::Level const& level) const;
+  /// Whether this object's path has exactly `levels`: a tree object whose
+  /// own level is the last of them and whose parent's path has the others.
+  /// Compares levels only, and never allocates.
+  bool hasLevels(std::vector<ObjectPath::Level> const& levels) const;
+
+  /// Whether this object is `parent`'s child at `level`.
+  bool isChild(InMemoryObject const& parent, ObjectPath::Level const& level) const {
+    return parent_ == &parent && level_ == level;
+  }
 
   /// Adds `child`, which was made with this object as its parent and whose
   /// level no child has yet, below this object. The caller keeps `child`
@@ -66,20 +74,6 @@ class InMemoryObject : public IModelObject,
 
  private:
   using Visitor = Applyable<ModelEntryT<ParameterValue>>::IApplyable;
-
-  /// Orders children by their level, and looks them up by a level alone.
-  struct ByLevel {
-    using is_transparent = void;
-    bool operator()(InMemoryObject const* a, InMemoryObject const* b) const {
-      return a->level_ < b->level_;
-    }
-    bool operator()(InMemoryObject const* a, ObjectPath::Level const& b) const {
-      return a->level_ < b;
-    }
-    bool operator()(ObjectPath::Level const& a, InMemoryObject const* b) const {
-      return a < b->level_;
-    }
-  };
 
   /// Shows `visitor` this object's entry, its path filled in for the visit.
   void present(Visitor& visitor);
@@ -92,7 +86,6 @@ class InMemoryObject : public IModelObject,
   ModelEntryT<ParameterValue> entry_;
   int visits_ = 0;
   std::vector<InMemoryObject*> children_;  // in the order added
-  std::set<InMemoryObject*, ByLevel> childIndex_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_OBJECT_H_

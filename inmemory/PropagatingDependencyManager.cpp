@@ -18,7 +18,8 @@ PropagatingDependencyManager::PropagatingDependencyManager(std::size_t maxEdges)
 PropagatingDependencyManager::~PropagatingDependencyManager() = default;
 
 // The copy and the room for it are made first, so that the announcement is
-// either recorded and kept for the pass or neither.
+// either recorded and kept for the pass or neither. Room grows
+// geometrically, as push_back's would, so that announcing stays linear.
 void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   Unhandled kept{info, AnnouncementCause{announcedSincePass_, existing}};
   reserveOneMore(unhandled_);
@@ -28,7 +29,9 @@ void PropagatingDependencyManager::nodeChanged(bool existing, NodeInfo const& in
 }
 
 PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
-    std::vector<NodeInfo> const& changed) {
+    std::vector<NodeInfo> const& changed, Structure structure) {
+  if (structure == Structure::kMayHaveChanged)
+    ++structureGeneration_;
   std::vector<Unhandled> announced;
   announced.swap(unhandled_);
   announcedSincePass_ = 0;
@@ -54,27 +57,38 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
 }
 
 void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
-  graph_.remove(info);
+  drop(info);
   unhandled_.erase(std::remove_if(unhandled_.begin(), unhandled_.end(),
                                   [&info](Unhandled const& entry) { return entry.info == info; }),
                    unhandled_.end());
 }
 
+// The record is made before the node is asked, and set only once its parents
+// are linked, so that a failure leaves the node to be asked again.
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {
   IUpdateable* node = findNode(info);
-  if (node) {
+  if (!node) {
+    drop(info);
+    return nullptr;
+  }
+  auto const taken = parentsTakenAt_.try_emplace(info, structureGeneration_ - 1).first;
+  if (taken->second != structureGeneration_ || !graph_.contains(info)) {
     std::vector<NodeInfo> const parents = node->findParents();
     checkEdgeLimit(info, parents);
     graph_.link(info, parents);
-  } else {
-    graph_.remove(info);
+    taken->second = structureGeneration_;
   }
   return node;
 }
 
+void PropagatingDependencyManager::drop(NodeInfo const& info) noexcept {
+  graph_.remove(info);
+  parentsTakenAt_.erase(info);
+}
+
 void PropagatingDependencyManager::checkEdgeLimit(NodeInfo const& info,
                                                   std::vector<NodeInfo> const& parents) const {
-  std::size_t const kept = graph_.edgeCount() - graph_.parents(info).size();
+  std::size_t const kept = graph_.edgeCount() - graph_.parentCount(info);
   if (parents.size() > maxEdges_ - kept)
     throw EdgeLimitReached(maxEdges_);
 }
@@ -89,9 +103,11 @@ std::vector<NodeInfo> PropagatingDependencyManager::servedChanges(
       continue;
     }
     std::vector<NodeInfo> const orphans = graph_.children(info);
-    graph_.remove(info);
-    for (NodeInfo const& orphan : orphans)
+    drop(info);
+    for (NodeInfo const& orphan : orphans) {
+      parentsTakenAt_.erase(orphan);
       relink(orphan);
+    }
   }
   return served;
 }

@@ -2,6 +2,7 @@
 #define VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -53,6 +54,12 @@ class PropagatingDependencyManager : public DependencyManager {
     std::vector<Failure> failures;  // in the order update() was called
   };
 
+  /// What the host tells a pass about its model's expression structure: the
+  /// objects, the callbacks, and which parameters hold an expression. With
+  /// kUnchanged, no node's findParents() can answer other than at its last
+  /// re-link as long as that holds.
+  enum class Structure { kMayHaveChanged, kUnchanged };
+
   /// Thrown by runPass() when re-linking a node would give the graph more
   /// edges than the manager's limit.
   class EdgeLimitReached : public std::length_error {
@@ -90,7 +97,10 @@ class PropagatingDependencyManager : public DependencyManager {
   ///  3. Each of them is fetched from its source and re-linked: the result of
   ///     its findParents() becomes its parents in the graph, so the edges
   ///     follow the model. One that is not served any more loses its vertex
-  ///     and is not updated.
+  ///     and is not updated. A node whose parents were taken from it in an
+  ///     earlier pass keeps them without being asked again when every pass
+  ///     since, this one included, was told `structure` kUnchanged and none
+  ///     of its parents lost its vertex.
   ///  4. The rest are updated once each, in dependency order (a node after
   ///     the nodes it depends on); across unrelated nodes, announced nodes
   ///     come first, in the order of their first announcement.
@@ -104,7 +114,8 @@ class PropagatingDependencyManager : public DependencyManager {
   /// rest of those announcements is dropped. The graph stays whole: each
   /// vertex and edge is added or dropped entirely, and the parent and child
   /// lists agree.
-  PassResult runPass(std::vector<NodeInfo> const& changed);
+  PassResult runPass(std::vector<NodeInfo> const& changed,
+                     Structure structure = Structure::kMayHaveChanged);
 
   /// Drops `info`'s vertex and its edges, and forgets any announcement of it
   /// that no pass has handled yet. The node comes back only when it is
@@ -134,6 +145,9 @@ class PropagatingDependencyManager : public DependencyManager {
   /// that serves it, or null.
   IUpdateable* relink(NodeInfo const& info);
 
+  /// Drops `info`'s vertex and its record of parents taken. Cannot fail.
+  void drop(NodeInfo const& info) noexcept;
+
   /// Throws EdgeLimitReached when making `parents` the parents of `info`
   /// would give the graph more than maxEdges_ edges, each parent named
   /// counting once.
@@ -143,6 +157,10 @@ class PropagatingDependencyManager : public DependencyManager {
   std::size_t announcedSincePass_ = 0;  // nodeChanged() calls since the last pass began
   std::size_t maxEdges_;
   DependencyGraph graph_;
+  /// Counts the passes that were told the structure may have changed; each
+  /// node's parents were taken from it at the count recorded here.
+  std::uint64_t structureGeneration_ = 0;
+  std::map<NodeInfo, std::uint64_t> parentsTakenAt_;
 };
 
 #endif  // VORN_INMEMORY_PROPAGATING_DEPENDENCY_MANAGER_H_

@@ -86,10 +86,12 @@ void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSourc
 }
 
 void ReferenceHost::addObject(ObjectPath const& path) {
+  structureChanged_ = true;
   model_.addObject(path);
 }
 
 void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value) {
+  structureChanged_ = true;
   model_.setParameter(parameter, value);
   expressionNodes_.refresh(parameter);
 }
@@ -97,6 +99,8 @@ void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue
 // The parameter joins the change first and leaves it again when the edit
 // fails, so that the model and the change stay as they were.
 void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
+  if (!model_.hasObject(parameter.getObjectPath()))
+    structureChanged_ = true;
   bool const joined = changed_.insert(parameter).second;
   try {
     model_.setParameter(parameter, value);
@@ -119,10 +123,12 @@ void ReferenceHost::removeParameter(ParameterPath const& parameter) {
 }
 
 void ReferenceHost::addCallback(std::shared_ptr<CallbackAgent> callback) {
+  structureChanged_ = true;
   pool_.addCallback(std::move(callback));
 }
 
 void ReferenceHost::removeCallback(std::string const& name) {
+  structureChanged_ = true;
   pool_.removeCallback(name);
   if (ownManager_)
     ownManager_->removeNode(NodeInfo(kCallbackNodeType, name));
@@ -135,7 +141,8 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   ModelChange const change(changed_);
   std::vector<NodeInfo> changedNodes;
   for (ParameterPath const& parameter : change.changedParameters()) {
-    expressionNodes_.refresh(parameter);
+    if (expressionNodes_.refresh(parameter))
+      structureChanged_ = true;
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }
   manager_.clearAnnouncements();
@@ -144,8 +151,12 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   ChangeResult result;
   result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
-  if (ownManager_)
-    result.pass = ownManager_->runPass(changedNodes);
+  if (ownManager_) {
+    using Structure = PropagatingDependencyManager::Structure;
+    Structure const structure = structureChanged_ ? Structure::kMayHaveChanged : Structure::kUnchanged;
+    structureChanged_ = false;
+    result.pass = ownManager_->runPass(changedNodes, structure);
+  }
   if (monitor_)
     monitor_->throwIfBreached();
   return result;

@@ -116,7 +116,10 @@ class ReferenceHost {
 
   /// Applies the edits collected since the last call as one model change:
   /// the agent executes it, then a propagation pass (with the host's own
-  /// manager) runs over the "EXRF" nodes of its parameters. Throws what the
+  /// manager) runs over the "EXRF" nodes of its parameters, told whether the
+  /// model's structure may have changed since the pass before (an object,
+  /// a callback or an "EXRF" node came or went), so that a change of
+  /// expressions' texts alone asks no node for its parents again. Throws what the
   /// agent or a node throws, and std::bad_alloc; with Options::checkHost,
   /// throws HostPromiseBreach when the host broke a promise to the plug-in.
   /// When it throws before the agent has executed the change or while it
@@ -182,6 +185,10 @@ class ReferenceHost {
   CallbackAgentFactory factory_;
   std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;
+  /// Whether an object, a callback or an "EXRF" node came or went since the
+  /// last propagation pass began: only then can a callback node's parents
+  /// differ from those the pass found for it before.
+  bool structureChanged_ = true;
 };
 
 #endif  // VORN_INMEMORY_REFERENCE_HOST_H_

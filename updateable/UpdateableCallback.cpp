@@ -70,8 +70,8 @@ UpdateStatus UpdateableCallback::update() {
 std::vector<NodeInfo> UpdateableCallback::findParents() const {
   std::vector<NodeInfo> found;
   doFindParents(found);
-  parents.swap(found);
-  return parents;
+  parents = found;
+  return found;
 }
 
 void UpdateableCallback::collect(IUpdateableInfoCollector&) {}

@@ -54,6 +54,10 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallback : public IUpdateable {
   /// the parameters behind the parents found. If discovery throws, the stored
   /// list stays as it was and the exception passes; the callback keeps its
   /// former list when the failure comes before it is handed the new one.
+  /// The stored list is refreshed by assignment, element by element, which
+  /// reuses the room of its texts; when that runs out of memory,
+  /// std::bad_alloc passes and the stored list may hold some of the new
+  /// parents in front of some of the former ones.
   std::vector<NodeInfo> findParents() const override;
 
   /// Does nothing; the collector is not called.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
 #include <iostream>
 #include <ostream>
 #include <sstream>
@@ -70,6 +71,29 @@ TEST_F(LoggerTest, EachStatementWritesItsWholeLine) {
   Logger(5) << "root: " << ObjectPath("/") << std::endl;
   Logger(6) << "too detailed" << std::endl;
   EXPECT_EQ(sink_.str(), "first\nroot: /\n");
+}
+
+// Loggers reuse their streams: what one statement leaves in its stream
+// (text, format, a failed state) reaches no later logger, and a logger made
+// while another lives writes to a stream of its own.
+TEST_F(LoggerTest, EachLoggerStartsWithAnEmptyStreamInItsFirstFormat) {
+  Logger::s_initialized = true;
+  Logger::s_verbosity = 5;
+  Logger(5) << "hex " << std::hex << std::showbase << std::setprecision(2) << std::setfill('*')
+            << std::setw(6) << 255 << ' ' << 3.14159 << std::endl;
+  {
+    Logger broken(5);
+    (broken << "broken ").setstate(std::ios_base::failbit);
+  }
+  Logger(5) << "plain " << std::setw(4) << 255 << ' ' << 3.14159 << std::endl;
+  {
+    Logger outer(5);
+    outer << "outer ";
+    Logger(5) << "inner" << std::endl;
+    outer << "line" << std::endl;
+    EXPECT_EQ(outer.text(), "outer line\n");
+  }
+  EXPECT_EQ(sink_.str(), "hex **0xff 3.1\nbroken plain  255 3.14159\ninner\nouter line\n");
 }
 
 TEST(LoggerSinkTest, DefaultSinkIsClog) {

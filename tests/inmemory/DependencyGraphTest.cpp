@@ -1,7 +1,9 @@
 #include "inmemory/DependencyGraph.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,36 @@ TEST(DependencyGraphTest, LinkReplacesParentsKeepsChildrenAndAddsParentVertices)
   EXPECT_EQ(graph.children(n("child")), ns({"grandchild"}));
 }
 
+// A child linked under p1 and p2 is linked again: which parents has it
+// then, and which children have they?
+TEST(DependencyGraphTest, RelinkingComparesTheParentsAsASet) {
+  struct Case {
+    char const* name;
+    std::vector<std::string> parents;
+    std::vector<std::string> expected;
+  };
+  Case const cases[] = {
+      {"the same", {"p1", "p2"}, {"p1", "p2"}},
+      {"another order, repeats", {"p2", "p1", "p2"}, {"p1", "p2"}},
+      {"as many, one repeated", {"p1", "p1"}, {"p1"}},
+      {"fewer", {"p2"}, {"p2"}},
+      {"more", {"p2", "p3", "p1"}, {"p1", "p2", "p3"}},
+      {"none", {}, {}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    DependencyGraph graph;
+    graph.link(n("child"), ns({"p1", "p2"}));
+    graph.link(n("child"), ns(c.parents));
+    EXPECT_EQ(graph.parents(n("child")), ns(c.expected));
+    for (char const* parent : {"p1", "p2", "p3"}) {
+      bool const linked =
+          std::find(c.expected.begin(), c.expected.end(), parent) != c.expected.end();
+      EXPECT_EQ(graph.children(n(parent)), linked ? ns({"child"}) : ns({})) << parent;
+    }
+  }
+}
+
 TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
   DependencyGraph graph;
   graph.link(n("b"), ns({"a"}));
@@ -44,6 +76,26 @@ TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
   EXPECT_TRUE(graph.children(n("a")).empty());
   EXPECT_TRUE(graph.parents(n("c")).empty());
   EXPECT_TRUE(graph.parents(n("b")).empty());
+}
+
+// Edges refer to their ends inside the graph: a copy must name its own.
+TEST(DependencyGraphTest, CopiesKeepTheirEdgesWhenTheOriginalChangesOrGoes) {
+  auto original = std::make_unique<DependencyGraph>();
+  original->link(n("child"), ns({"p1", "p2"}));
+  original->link(n("p1"), ns({"p1"}));
+  DependencyGraph copy(*original);
+  DependencyGraph assigned;
+  assigned = *original;
+  original->remove(n("p1"));
+  original->link(n("child"), ns({"p3"}));
+  original.reset();
+  for (DependencyGraph const* graph : {&copy, &assigned}) {
+    EXPECT_EQ(graph->nodes(), ns({"child", "p1", "p2"}));
+    EXPECT_EQ(graph->parents(n("child")), ns({"p1", "p2"}));
+    EXPECT_EQ(graph->children(n("p1")), ns({"child", "p1"}));
+    EXPECT_EQ(graph->below(n("p2")), ns({"child"}));
+    EXPECT_EQ(graph->edgeCount(), 3u);
+  }
 }
 
 TEST(DependencyGraphTest, CountsFollowEveryLinkAndRemoval) {

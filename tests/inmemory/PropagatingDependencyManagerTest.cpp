@@ -165,13 +165,54 @@ TEST_F(PropagatingDependencyManagerTest,
   expressions.drop(expression("e1"));
   a.parents = {expression("e2")};
   int const readsBefore = a.parentReads;
-  PropagatingDependencyManager::PassResult const result = manager.runPass({expression("e1")});
+  // Told that the structure is unchanged, the pass still asks the orphan.
+  PropagatingDependencyManager::PassResult const result =
+      manager.runPass({expression("e1")}, PropagatingDependencyManager::Structure::kUnchanged);
 
   EXPECT_FALSE(manager.graph().contains(expression("e1")));
   EXPECT_EQ(manager.graph().parents(callback("a")), std::vector<NodeInfo>{expression("e2")});
   EXPECT_EQ(a.parentReads, readsBefore + 1);
   EXPECT_TRUE(result.updated.empty());
   EXPECT_EQ(a.updates, 1);
+}
+
+// After a first pass has linked a under e1, is a asked for its parents
+// again when it is announced in a second pass?
+TEST_F(PropagatingDependencyManagerTest, ParentsAreAskedAgainOnlyWhenTheStructureMayHaveChanged) {
+  using Structure = PropagatingDependencyManager::Structure;
+  struct Case {
+    char const* name;
+    Structure structure;
+    bool removedBetween;  // removeNode(a) between the passes
+    bool asked;
+  };
+  Case const cases[] = {
+      {"structure may have changed", Structure::kMayHaveChanged, false, true},
+      {"structure unchanged", Structure::kUnchanged, false, false},
+      {"structure unchanged, node removed and announced again", Structure::kUnchanged, true, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    PropagatingDependencyManager fresh;
+    fresh.registerObjectSource("CBCK", callbacks);
+    fresh.registerObjectSource("EXRF", expressions);
+    FakeNode& a = callbackNode("a", {"e1"});
+    a.parents = {expression("e1")};
+    fresh.nodeChanged(false, callback("a"));
+    fresh.runPass({}, c.structure);
+    if (c.removedBetween)
+      fresh.removeNode(callback("a"));
+
+    a.parents = {expression("e1"), expression("e2")};
+    int const readsBefore = a.parentReads;
+    fresh.nodeChanged(true, callback("a"));
+    fresh.runPass({}, c.structure);
+    EXPECT_EQ(a.parentReads, readsBefore + (c.asked ? 1 : 0));
+    EXPECT_EQ(fresh.graph().parents(callback("a")),
+              c.asked ? a.parents : std::vector<NodeInfo>{expression("e1")});
+    fresh.unregisterObjectSource("CBCK", callbacks);
+    fresh.unregisterObjectSource("EXRF", expressions);
+  }
 }
 
 TEST_F(PropagatingDependencyManagerTest, ChangedNodeThatIsServedBecomesAVertex) {

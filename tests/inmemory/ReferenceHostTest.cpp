@@ -3,6 +3,7 @@
 // callback does.
 #include "inmemory/ReferenceHost.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,53 @@ TEST_F(ReferenceHostTest, EdgesFollowTheModelWhenExpressionsComeAndGo) {
   EXPECT_FALSE(host.propagatingManager()->graph().contains(exrf(kFlow)));
   EXPECT_TRUE(parents("pumps").empty());
   EXPECT_TRUE(pumps->affectedExprParams().empty());
+}
+
+// After a first change has linked pumps under the main pump's speed, an
+// expression comes outside a change, or on a pump the model did not hold:
+// a later change of an expression's text alone still links pumps under it.
+TEST(ReferenceHostStructureTest, ExpressionsThatCameBetweenChangesAreLinkedAtTheNextOne) {
+  ObjectPath const spare("/Plant:p1/Pump:spare");
+  struct Case {
+    char const* name;
+    void (*edit)(ReferenceHost& host, ParameterPath const& parameter);
+    ParameterPath parameter;
+  };
+  Case const cases[] = {
+      {"loaded into a held object",
+       [](ReferenceHost& host, ParameterPath const& parameter) {
+         host.loadParameter(parameter, expression("q"));
+       },
+       kFlow},
+      {"loaded into a new object",
+       [](ReferenceHost& host, ParameterPath const& parameter) {
+         host.loadParameter(parameter, expression("q"));
+       },
+       ParameterPath(spare, "speed")},
+      {"set on a new object with the change",
+       [](ReferenceHost& host, ParameterPath const& parameter) {
+         host.setParameter(parameter, expression("q"));
+       },
+       ParameterPath(spare, "speed")},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReferenceHost host;
+    std::shared_ptr<CallbackAgent> const pumps = makePumps();
+    host.addCallback(pumps);
+    host.loadParameter(kSpeed, expression("v"));
+    host.setParameter(kSpeed, expression("v + 1"));
+    host.applyChange();
+    c.edit(host, c.parameter);
+    host.setParameter(kSpeed, expression("v + 2"));
+    host.applyChange();
+    host.setParameter(kSpeed, expression("v + 3"));
+    host.applyChange();
+    std::vector<NodeInfo> parents = host.propagatingManager()->graph().parents(cbck("pumps"));
+    EXPECT_EQ(parents.size(), 2u);
+    EXPECT_NE(std::find(parents.begin(), parents.end(), exrf(c.parameter)), parents.end());
+    EXPECT_EQ(names(pumps->affectedExprParams()).size(), 2u);
+  }
 }
 
 TEST_F(ReferenceHostTest, RemovedCallbackLeavesTheGraphAndIsNeverPendingAgain) {

@@ -280,7 +280,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     std::optional<HtmlReport> report;
     if (html)
       report.emplace(scenario.description, limits.htmlBytes, scenarioFileName(scenarioFile));
-    DependencyGraph graph = runScenario(
+    // The graph after the last step is drawn only for --dot.
+    std::string drawn;
+    runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
           // The report first, so that a step past its limit is not printed.
@@ -297,13 +299,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           if (!out)
             throw StandardOutputFailed();
         },
+        [&](DependencyGraph const& graph) {
+          if (!dotFile.empty())
+            drawn = graphDot(explained ? explained->graph(graph) : graph);
+        },
         checkHost, limits, scenarioFileName(scenarioFile));
-    if (explained)
-      graph = explained->graph(graph);
     if (dotAlone)
-      out << graphDot(graph);
+      out << drawn;
     else if (!dotFile.empty())
-      outputs.setContent("--dot", graphDot(graph));
+      outputs.setContent("--dot", drawn);
     if (htmlAlone)
       out << report->page();
     else if (html)

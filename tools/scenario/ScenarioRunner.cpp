@@ -69,29 +69,49 @@ std::size_t parentsFound(PropagatingDependencyManager::PassResult const& pass,
                          DependencyGraph const& graph) {
   std::size_t parents = 0;
   for (NodeInfo const& node : pass.updated)
-    parents += graph.parents(node).size();
+    parents += graph.parentCount(node);
   return parents;
 }
 
+// What a run remembers of a callback's affected parameters after a step:
+// their names, and how often the callback's list had been replaced then.
+struct KnownAffected {
+  std::size_t replacements = 0;
+  std::vector<std::string> names;
+};
+
 // Each callback's affected parameters, marked changed where they differ from
-// `previous`, which then holds them. Each callback and each of its affected
-// parameters is counted in `entries` before it is read.
-std::vector<Trace::Affected> affectedParameters(
-    CallbackPool const& pool, std::map<std::string, std::vector<std::string>>& previous,
-    StepEntries& entries, std::size_t step) {
+// those `known` holds, which then holds them. The names of a list that was
+// not replaced since are moved out of `known`; giveBack() returns them. Each
+// callback and each of its affected parameters is counted in `entries`
+// before it is read.
+std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool,
+                                                std::map<std::string, KnownAffected>& known,
+                                                StepEntries& entries, std::size_t step) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
+    CallbackAgent const& callback = *pool.getCallback(name);
     Trace::Affected entry{name, {}, false};
-    std::vector<ParameterPath> const& parameters = pool.getCallback(name)->affectedExprParams();
+    std::vector<ParameterPath> const& parameters = callback.affectedExprParams();
     entries.count(1 + parameters.size(), step);
-    for (ParameterPath const& parameter : parameters)
-      entry.parameters.push_back(parameter.str());
-    std::vector<std::string>& before = previous[name];
-    entry.changed = entry.parameters != before;
-    before = entry.parameters;
+    auto const [before, added] = known.try_emplace(name);
+    if (!added && before->second.replacements == callback.affectedReplacements()) {
+      entry.parameters = std::move(before->second.names);
+    } else {
+      for (ParameterPath const& parameter : parameters)
+        entry.parameters.push_back(parameter.str());
+      entry.changed = entry.parameters != before->second.names;
+      before->second.replacements = callback.affectedReplacements();
+    }
     affected.push_back(std::move(entry));
   }
   return affected;
+}
+
+// Makes the names of `affected` the ones `known` holds.
+void giveBack(std::vector<Trace::Affected>& affected, std::map<std::string, KnownAffected>& known) {
+  for (Trace::Affected& entry : affected)
+    known[entry.callback].names = std::move(entry.parameters);
 }
 
 std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameters) {
@@ -124,10 +144,11 @@ ScenarioError edgeLimitError(PropagatingDependencyManager::EdgeLimitReached cons
 
 }  // namespace
 
-DependencyGraph runScenario(
-    Scenario const& scenario, int verbosity,
-    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep, bool checkHost,
-    ScenarioLimits const& limits, std::string const& fileName, HostCallRecorder* recorder) {
+void runScenario(Scenario const& scenario, int verbosity,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
+                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
+                 ScenarioLimits const& limits, std::string const& fileName,
+                 HostCallRecorder* recorder) {
   ReferenceHost::Options options;
   options.checkHost = checkHost;
   options.recorder = recorder;
@@ -138,7 +159,7 @@ DependencyGraph runScenario(
   // The log is always captured in full: the causes are placed by it.
   ScopedLoggerSettings const settings(true, kLibraryLogLevel, sink);
   std::vector<LogCapture::Line> const noLines;
-  std::map<std::string, std::vector<std::string>> affected;
+  std::map<std::string, KnownAffected> affected;
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
@@ -174,6 +195,7 @@ DependencyGraph runScenario(
     host.resetPending();
     traced.affected = affectedParameters(host.pool(), affected, entries, number);
     onStep(traced, graph);
+    giveBack(traced.affected, affected);
   }
-  return host.propagatingManager()->graph();
+  onEnd(host.propagatingManager()->graph());
 }

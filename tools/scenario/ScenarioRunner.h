@@ -22,7 +22,8 @@
 // checking decorators, and a breach of its promises is thrown as
 // HostPromiseBreach. With `recorder`, the decorators record every call
 // between the host and the plug-in to it (the log lines are the runner's,
-// not the tape's). Returns the dependency graph after the last step.
+// not the tape's). Last it hands `onEnd` the dependency graph after the
+// last step (the graph is valid during the call only).
 //
 // The run keeps to `limits.edges` and `limits.stepEntries`: when a step's
 // pass would give the graph more edges, or the steps would go through more
@@ -31,11 +32,13 @@
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
-// throws, and what `onStep` throws, which ends the run; a scenario that
-// loadScenario() accepted gives none of its own but the limits'.
-DependencyGraph runScenario(
-    Scenario const& scenario, int verbosity,
-    std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep, bool checkHost,
-    ScenarioLimits const& limits, std::string const& fileName, HostCallRecorder* recorder = nullptr);
+// throws, and what `onStep` or `onEnd` throws, which ends the run; a
+// scenario that loadScenario() accepted gives none of its own but the
+// limits'.
+void runScenario(Scenario const& scenario, int verbosity,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
+                 std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
+                 ScenarioLimits const& limits, std::string const& fileName,
+                 HostCallRecorder* recorder = nullptr);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_

@@ -35,8 +35,8 @@ std::string recordExample(std::string const& name) {
   std::ostringstream out;
   TapeWriter writer(out, 1 << 24);
   runScenario(
-      scenario, 0, [](Trace::Step const&, DependencyGraph const&) {}, true, ScenarioLimits{},
-      name, &writer);
+      scenario, 0, [](Trace::Step const&, DependencyGraph const&) {},
+      [](DependencyGraph const&) {}, true, ScenarioLimits{}, name, &writer);
   writer.finish();
   EXPECT_TRUE(writer.ok());
   return out.str();
@@ -263,7 +263,7 @@ TEST(TapeTraceTest, ATapeOfTheExampleTellsTheAnnouncementsPendingMarksAndCausesO
   runScenario(
       scenario, 5,
       [&runner](Trace::Step const& step, DependencyGraph const&) { runner.push_back(step); },
-      false, ScenarioLimits{}, "plant.json");
+      [](DependencyGraph const&) {}, false, ScenarioLimits{}, "plant.json");
   std::vector<Trace::Step> const fromTape = traceOfTape(read(recordWithLog(scenario)), "tape");
   ASSERT_EQ(fromTape.size(), runner.size());
   std::size_t causes = 0;

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""The instruction-count gate's figures in docs/performance.md.
+
+usage: gateFigures.py write CHECK_OUTPUT DOC
+       gateFigures.py check CHECK_OUTPUT DOC
+
+CHECK_OUTPUT is what `vorn_ir_gate check` printed. `write` puts its figures
+into DOC between the gate's markers, as a table, with the machine and the
+date; `check` exits with 1 when a figure documented there (instructions
+and allocations per unit, and the paths' instructions) is more than 5 %
+off the one measured, or when a case is missing on either side."""
+import re
+import sys
+
+import docSections
+
+SECTION = "ir-gate"
+TOLERANCE = 0.05
+
+CASE = re.compile(r"^(\w+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+base\s+([\d.]+)\s+fair\s+([\d.]+)"
+                  r"\s+allocs\s+([\d.]+) / ([\d.]+)")
+PATH = re.compile(r"^(\w+)\s+1 MB (\d+) Ir, 2 MB (\d+) Ir: ([\d.]+) times")
+ROW = re.compile(r"^\| `(\w+)` \|(.*)\|$")
+
+
+def measured(text):
+    """{case: [figures]} from the gate's output."""
+    figures = {}
+    for line in text.splitlines():
+        case = CASE.match(line)
+        if case:
+            library, baseline, fair, to_base, to_fair, library_allocs, fair_allocs = case.groups()[1:]
+            figures[case.group(1)] = [float(library), float(baseline), float(fair),
+                                      float(to_base), float(to_fair),
+                                      float(library_allocs), float(fair_allocs)]
+        path = PATH.match(line)
+        if path:
+            figures[path.group(1)] = [float(path.group(2)), float(path.group(3)),
+                                      float(path.group(4))]
+    return figures
+
+
+def table(figures):
+    cases = [name for name, values in figures.items() if len(values) == 7]
+    paths = [name for name, values in figures.items() if len(values) == 3]
+    lines = ["| case | library Ir | today's baseline Ir | fair Ir | ratio to today's "
+             "| ratio to fair | library allocs | fair allocs |",
+             "|---|---:|---:|---:|---:|---:|---:|---:|"]
+    for name in cases:
+        v = figures[name]
+        lines.append(f"| `{name}` | {v[0]:,.1f} | {v[1]:,.1f} | {v[2]:,.1f} | {v[3]:.2f} | "
+                     f"{v[4]:.2f} | {v[5]:.3f} | {v[6]:.3f} |")
+    lines += ["", "| path | 1 MB | 2 MB | growth |", "|---|---:|---:|---:|"]
+    for name in paths:
+        v = figures[name]
+        lines.append(f"| `{name}` | {v[0]:,.0f} Ir | {v[1]:,.0f} Ir | {v[2]:.2f} |")
+    return "\n".join(lines)
+
+
+def documented(part):
+    """{case: [figures]} from the generated section of the doc."""
+    figures = {}
+    for line in part.splitlines():
+        row = ROW.match(line)
+        if row:
+            cells = [cell.strip().replace(",", "").replace(" Ir", "")
+                     for cell in row.group(2).split("|")]
+            figures[row.group(1)] = [float(cell) for cell in cells]
+    return figures
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in ("write", "check"):
+        sys.exit(__doc__)
+    mode, output, document = sys.argv[1:]
+    with open(output, encoding="utf-8") as file:
+        now = measured(file.read())
+    if not now:
+        sys.exit(f"{output}: no figures of the gate")
+    part = docSections.read(document, SECTION)
+    if mode == "write":
+        docSections.write(document, SECTION,
+                          f"{docSections.stamp('./run gate-figures')}\n\n{table(now)}")
+        return
+    before = documented(part)
+    failed = False
+    for name in sorted(set(before) | set(now)):
+        if name not in before or name not in now:
+            print(f"{document}: the gate's case {name} is "
+                  f"{'not documented' if name not in before else 'documented but not measured'}")
+            failed = True
+            continue
+        for written, measured_now in zip(before[name], now[name]):
+            if abs(written - measured_now) > TOLERANCE * max(abs(measured_now), 1e-9):
+                print(f"{document}: {name}: {written} documented, {measured_now} measured "
+                      f"(more than {TOLERANCE:.0%} off)")
+                failed = True
+    if failed:
+        print(f"rewrite them with: ./run gate-figures")
+        sys.exit(1)
+    print(f"{document}: the gate's figures match what it measured (within {TOLERANCE:.0%})")
+
+
+if __name__ == "__main__":
+    main()
