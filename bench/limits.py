@@ -22,7 +22,8 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
+
+import docSections
 
 GIB = 1 << 30
 # The whole run may take 8 GiB and five minutes. The phases of a run add
@@ -47,8 +48,6 @@ SHARES = {
 }
 
 DOC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "performance.md")
-BEGIN = "<!-- BEGIN generated: limits -->"
-END = "<!-- END generated: limits -->"
 
 
 def real(value):
@@ -315,17 +314,13 @@ def main():
                      f"n^{km:.2f}, n^{kt:.2f} | {number(largest)} | "
                      f"{memory_share / GIB:.2f} GiB, {time_share} s | "
                      f"{'-' if default is None else number(default)} | {need} |")
-    stamp = (f"Measured by `bench/limits.py` on {time.strftime('%Y-%m-%d')}, {os.cpu_count()} "
-             f"CPUs; an empty scenario takes {base / 2**20:.0f} MiB.")
-    text = "\n".join([BEGIN, stamp, "", *table, END])
-    print(text)
+    stamp = (docSections.stamp("`bench/limits.py`") +
+             f" An empty scenario takes {base / 2**20:.0f} MiB.")
+    body = "\n".join([stamp, "", *table])
+    print(body)
     if quick:
         return
-    with open(DOC) as doc:
-        content = doc.read()
-    start, end = content.index(BEGIN), content.index(END) + len(END)
-    with open(DOC, "w") as doc:
-        doc.write(content[:start] + text + content[end:])
+    docSections.write(DOC, "limits", body)
     for failure in failures:
         print("too high: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)
