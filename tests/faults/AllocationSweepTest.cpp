@@ -480,6 +480,8 @@ INSTANTIATE_TEST_SUITE_P(Logging, AllocationFaultSweep, ::testing::Bool(),
 // counted: the places the pass reports for the later ones still match the
 // manager's record of the announcements, by which the trace names them.
 TEST(AnnouncementAllocationFaultTest, FailedAnnouncementShiftsNoLaterPlace) {
+  if (!failingAllocator::inUse())
+    GTEST_SKIP() << "operator new is not this binary's own here (valgrind replaces it)";
   NodeInfo const node("CBCK", "a");
   bool fired = true;
   for (std::size_t failAt = 1; fired; ++failAt) {

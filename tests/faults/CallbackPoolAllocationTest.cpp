@@ -62,6 +62,8 @@ std::map<std::string, Names> stateOf(CallbackPool const& pool) {
 }
 
 TEST(CallbackPoolAllocationTest, AFailedAddLeavesThePoolAsItWas) {
+  if (!failingAllocator::inUse())
+    GTEST_SKIP() << "operator new is not this binary's own here (valgrind replaces it)";
   // Sizes on both sides of the points where a list or a map grows.
   for (std::size_t size : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 12u, 13u, 16u, 17u, 29u}) {
     SCOPED_TRACE("a pool of " + std::to_string(size) + " callbacks");

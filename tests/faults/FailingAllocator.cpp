@@ -57,6 +57,14 @@ std::size_t disarm() {
   return gCount;
 }
 
+bool inUse() {
+  arm(0);
+  // Through a volatile pointer, so that the pair is not elided.
+  char* volatile probe = new char;
+  delete probe;
+  return disarm() != 0;
+}
+
 bool failed() {
   return gFailed;
 }

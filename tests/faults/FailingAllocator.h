@@ -25,6 +25,11 @@ bool failed();
 // allocation excluded.
 std::size_t allocatedBytes();
 
+// Whether this allocator serves the binary's allocations: false when a tool
+// that replaces operator new itself (valgrind) runs the binary, and then a
+// test that counts or fails allocations has nothing to observe.
+bool inUse();
+
 }  // namespace failingAllocator
 
 #endif  // VORN_TESTS_FAULTS_FAILING_ALLOCATOR_H_

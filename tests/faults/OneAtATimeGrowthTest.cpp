@@ -48,6 +48,8 @@ std::size_t bytesToAnnounce(std::size_t count) {
 }
 
 TEST(OneAtATimeGrowthTest, AddingOneAtATimeAllocatesAConstantAmountOnAverage) {
+  if (!failingAllocator::inUse())
+    GTEST_SKIP() << "operator new is not this binary's own here (valgrind replaces it)";
   struct Case {
     char const* what;
     std::function<std::size_t(std::size_t)> bytesFor;
