@@ -90,9 +90,17 @@ STEP_ENTRIES_SIDE = 300
 
 def step_entries(steps):
     # Per step: every callback re-linked under all parameters, and each
-    # callback with its affected parameters read.
+    # callback with its affected parameters read. Each step takes e0's
+    # expression away or gives it back, so that the model's expression
+    # structure changes and the pass asks every callback for its parents
+    # again (a step that changes only an expression's text asks none).
     n = STEP_ENTRIES_SIDE
-    return watched(n, steps), steps * (2 * n * n + n)
+    scenario = watched(n, 0)
+    scenario["steps"] = [
+        set_step("/A:a", "e0", f"{s} * y") if s % 2 else
+        {"set": [{"object": "/A:a", "parameter": "e0", **real(float(s))}]}
+        for s in range(steps)]
+    return scenario, steps * (2 * n * n + n)
 
 
 def long_list(n):
