@@ -4,11 +4,19 @@
 #include <utility>
 
 #include "host/NodeTypes.h"
+#include "model/hasExpression.h"
 #include "model/parameterHoldsExpression.h"
 
 bool ExpressionNodeSource::refresh(ParameterPath const& parameter) {
-  bool const held =
-      parameterHoldsExpression(model_, parameter.getObjectPath(), parameter.getName());
+  return update(parameter,
+                parameterHoldsExpression(model_, parameter.getObjectPath(), parameter.getName()));
+}
+
+bool ExpressionNodeSource::refresh(ParameterPath const& parameter, ParameterValue const& value) {
+  return update(parameter, hasExpression(value));
+}
+
+bool ExpressionNodeSource::update(ParameterPath const& parameter, bool held) {
   std::string name = parameter.str();
   if (!held)
     return nodes_.erase(name) != 0;

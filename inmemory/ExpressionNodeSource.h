@@ -1,9 +1,9 @@
 #ifndef VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 #define VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "host/IModelData.h"
 #include "host/IUpdateable.h"
@@ -11,6 +11,7 @@
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "inmemory/ExpressionNode.h"
+#include "model/ParameterValue.h"
 
 /// The model's source of "EXRF" nodes: one node for each parameter that
 /// holds an expression, named by ParameterPath::str(). The source learns of
@@ -32,13 +33,22 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   /// throws.
   bool refresh(ParameterPath const& parameter);
 
+  /// Like refresh(parameter), for a host that has just written `value` to
+  /// `parameter` and so knows what the model holds there: the same test of
+  /// the value, without a visit of the model.
+  /// REQUIRES: `value` is the parameter's value in the model.
+  bool refresh(ParameterPath const& parameter, ParameterValue const& value);
+
   /// The node of type "EXRF" named info.name(), or null. The source keeps
   /// ownership.
   IUpdateable* createUpdateableObject(NodeInfo const& info) override;
 
  private:
+  /// Makes or drops the node of `parameter` as `held` says.
+  bool update(ParameterPath const& parameter, bool held);
+
   IModelData const& model_;
-  std::map<std::string, std::unique_ptr<ExpressionNode>> nodes_;
+  std::unordered_map<std::string, std::unique_ptr<ExpressionNode>> nodes_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_

@@ -93,7 +93,7 @@ void ReferenceHost::addObject(ObjectPath const& path) {
 void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value) {
   structureChanged_ = true;
   model_.setParameter(parameter, value);
-  expressionNodes_.refresh(parameter);
+  expressionNodes_.refresh(parameter, value);
 }
 
 // The parameter joins the change first and leaves it again when the edit

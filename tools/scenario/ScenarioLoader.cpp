@@ -216,7 +216,8 @@ class Reader : public JsonElementSink {
   // `hash` continued over one more level whose type text is `type`; the
   // length goes first so that no two lists of types run together.
   static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
-    return fnv1a::append(hash, std::to_string(type.size()) + ":" + type);
+    hash = fnv1a::appendByte(fnv1a::append(hash, std::to_string(type.size())), ':');
+    return fnv1a::append(hash, type);
   }
 
   // Records the types of `path` for the checks of patterns and types: the
@@ -311,27 +312,27 @@ class Reader : public JsonElementSink {
 
   // Checks that `value` is an object whose members are all in `allowed`.
   void checkMembers(json const& value, Place const& at,
-                    std::initializer_list<char const*> allowed) {
+                    std::initializer_list<std::string_view> allowed) {
     if (!value.is_object())
       wrongType(value, at, "an object");
     for (auto const& item : value.items()) {
       bool known = false;
-      for (char const* name : allowed)
+      for (std::string_view name : allowed)
         known = known || item.key() == name;
       if (!known)
         fail(at / item.key(), "unknown member " + quote(item.key()));
     }
   }
 
-  static json const* member(json const& object, char const* name) {
+  static json const* member(json const& object, std::string_view name) {
     auto const found = object.find(name);
     return found == object.end() ? nullptr : &*found;
   }
 
-  json const& required(json const& object, Place const& at, char const* name) {
+  json const& required(json const& object, Place const& at, std::string_view name) {
     json const* found = member(object, name);
     if (!found)
-      fail(at, std::string("missing member \"") + name + "\"");
+      fail(at, "missing member \"" + std::string(name) + "\"");
     return *found;
   }
 
@@ -396,6 +397,7 @@ class Reader : public JsonElementSink {
       Place const parametersAt = at / "parameters";
       if (!parameters->is_object())
         wrongType(*parameters, parametersAt, "an object");
+      result.parameters.reserve(parameters->size());
       for (auto const& item : parameters->items()) {
         Place const itemAt = parametersAt / item.key();
         checkMembers(item.value(), itemAt, {"kind", "value"});
