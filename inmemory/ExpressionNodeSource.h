@@ -1,9 +1,9 @@
 #ifndef VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 #define VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 
+#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "host/IModelData.h"
 #include "host/IUpdateable.h"
@@ -48,7 +48,7 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   bool update(ParameterPath const& parameter, bool held);
 
   IModelData const& model_;
-  std::unordered_map<std::string, std::unique_ptr<ExpressionNode>> nodes_;
+  std::map<std::string, std::unique_ptr<ExpressionNode>> nodes_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
