@@ -5,11 +5,8 @@
 # virtual tables and type information of the three polymorphic ones, and no
 # symbol of the internal helpers. Its full symbol table holds no static
 # initialiser, since loading the plug-in must run no code of its own.
-foreach(var NM LIBRARY)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
+vorn_require_variables(NM LIBRARY)
 
 # listSymbols(<out> <nm options>...): nm's listing of LIBRARY with a newline
 # in front, so that "\n" starts every line. Demangled names hold brackets,

@@ -10,11 +10,8 @@
 # model code, the plug-in must carry itself.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var NM PLUGIN HOST)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
+vorn_require_variables(NM PLUGIN HOST)
 
 # dynamicSymbols(<out> <library> <nm option>): the mangled names, one a line.
 function(dynamicSymbols out library option)

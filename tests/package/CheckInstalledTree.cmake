@@ -10,11 +10,8 @@
 # environment at all.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var PREFIX LIBDIR READELF GRAPHVIZ_PLUGIN_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
+vorn_require_variables(PREFIX LIBDIR READELF GRAPHVIZ_PLUGIN_DIR)
 
 set(problems "")
 set(runner ${PREFIX}/bin/vorn_scenario_runner)

@@ -1,14 +1,6 @@
 # The prologue of the Build*.cmake scripts, included by each.
-#
-# vorn_require_variables(NAME...): stops the script when one of the
-# variables is not set.
-function(vorn_require_variables)
-  foreach(var IN LISTS ARGN)
-    if(NOT DEFINED ${var})
-      message(FATAL_ERROR "${var} is not set")
-    endif()
-  endforeach()
-endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
 
 # vorn_configure_afresh(SOURCE BUILD ARG...): removes BINARY_DIR, then
 # configures the project in SOURCE into BUILD (BINARY_DIR or a folder below

@@ -2,11 +2,8 @@
 #
 # Installs the build tree into PREFIX, emptied first so that no file of an
 # earlier install can stand in for a missing one.
-foreach(var BUILD_DIR PREFIX)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
+vorn_require_variables(BUILD_DIR PREFIX)
 
 file(REMOVE_RECURSE ${PREFIX})
 unset(ENV{DESTDIR})

@@ -11,11 +11,8 @@
 # libraries.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var SOURCE_DIR WORK_DIR)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
+vorn_require_variables(SOURCE_DIR WORK_DIR)
 
 set(guide docs/integrating.md)
 file(READ ${SOURCE_DIR}/${guide} text)

@@ -11,11 +11,8 @@
 # names is a file of SOURCE_DIR, so that no pointer outlives a moved doc.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var RUNNER MAN_PAGE SOURCE_DIR DOCS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/RequireVariables.cmake)
+vorn_require_variables(RUNNER MAN_PAGE SOURCE_DIR DOCS)
 
 execute_process(COMMAND ${RUNNER} --help OUTPUT_VARIABLE help COMMAND_ERROR_IS_FATAL ANY)
 

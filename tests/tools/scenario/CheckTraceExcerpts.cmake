@@ -8,11 +8,8 @@
 # as sorted lists: any line changed, added or left out fails.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var RUNNER DOC SCENARIO)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "${var} is not set")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../../support/RequireVariables.cmake)
+vorn_require_variables(RUNNER DOC SCENARIO)
 
 # sortedLines(<out> <text>): the text's lines, each ";" held as a marker,
 # sorted.
