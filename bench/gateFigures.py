@@ -3,18 +3,23 @@
 
 usage: gateFigures.py write CHECK_OUTPUT DOC
        gateFigures.py check CHECK_OUTPUT DOC
+       gateFigures.py write-misses MISSES_OUTPUT DOC
 
 CHECK_OUTPUT is what `vorn_ir_gate check` printed. `write` puts its figures
 into DOC between the gate's markers, as a table, with the machine and the
 date; `check` exits with 1 when a figure documented there (instructions
 and allocations per unit, and the paths' instructions) is more than 5 %
-off the one measured, or when a case is missing on either side."""
+off the one measured, or when a case is missing on either side.
+`write-misses` puts the table that `vorn_ir_gate misses` printed (a run
+with callgrind's cache simulation) into DOC between the cache-miss
+markers, with the machine and the date."""
 import re
 import sys
 
 import docSections
 
 SECTION = "ir-gate"
+MISSES_SECTION = "cache-misses"
 TOLERANCE = 0.05
 
 CASE = re.compile(r"^(\w+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+base\s+([\d.]+)\s+fair\s+([\d.]+)"
@@ -70,11 +75,19 @@ def documented(part):
 
 
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in ("write", "check"):
+    if len(sys.argv) != 4 or sys.argv[1] not in ("write", "check", "write-misses"):
         sys.exit(__doc__)
     mode, output, document = sys.argv[1:]
     with open(output, encoding="utf-8") as file:
-        now = measured(file.read())
+        text = file.read()
+    if mode == "write-misses":
+        if not text.startswith("| case |"):
+            sys.exit(f"{output}: no table of cache misses")
+        docSections.read(document, MISSES_SECTION)
+        docSections.write(document, MISSES_SECTION,
+                          f"{docSections.stamp('./run gate-figures')}\n\n{text.rstrip()}")
+        return
+    now = measured(text)
     if not now:
         sys.exit(f"{output}: no figures of the gate")
     part = docSections.read(document, SECTION)

@@ -17,6 +17,11 @@
 //                           allocations than it, or when parsing and hashing
 //                           a path of 2 MB costs more than 2.2 times a path
 //                           of 1 MB of the same shape.
+//   vorn_ir_gate misses DIR the same figures of a run measured with
+//                           --cache-sim=yes, per unit, as a Markdown table
+//                           of each case and side with a fair baseline:
+//                           instructions, the simulated first-level and
+//                           last-level cache misses, allocations.
 #include <valgrind/callgrind.h>
 
 #include <cstddef>
@@ -29,6 +34,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ChangeWorkload.h"
 #include "ParentWorkload.h"
@@ -137,7 +143,20 @@ struct Figures {
   double units = 0;
   double allocations = 0;
   double instructions = -1;
+  // Every event of the dump by callgrind's name for it ("Ir", "D1mr", ...).
+  std::map<std::string, double> events;
 };
+
+// The space-separated words of `text`, read as T.
+template <class T>
+std::vector<T> words(std::string const& text) {
+  std::istringstream stream(text);
+  std::vector<T> result;
+  T word;
+  while (stream >> word)
+    result.push_back(word);
+  return result;
+}
 
 // The figures of every run, keyed by (case, side), from the measuring run's
 // lines and callgrind's dumps.
@@ -156,19 +175,25 @@ std::map<std::pair<std::string, std::string>, Figures> readFigures(
     std::ifstream dump(file.path());
     std::string line;
     std::string label;
-    double total = -1;
+    std::vector<std::string> names;
+    std::vector<double> totals;
     while (std::getline(dump, line)) {
       if (line.rfind(kDumpPrefix, 0) == 0)
         label = line.substr(std::string(kDumpPrefix).size());
+      else if (line.rfind("events: ", 0) == 0)
+        names = words<std::string>(line.substr(8));
       else if (line.rfind("summary: ", 0) == 0)
-        std::istringstream(line.substr(9)) >> total;
+        totals = words<double>(line.substr(9));
     }
     std::size_t const slash = label.find('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos || totals.empty())
       continue;
     auto const found = figures.find({label.substr(0, slash), label.substr(slash + 1)});
-    if (found != figures.end())
-      found->second.instructions = total;
+    if (found == figures.end())
+      continue;
+    found->second.instructions = totals.front();
+    for (std::size_t i = 0; i < names.size() && i < totals.size(); ++i)
+      found->second.events[names[i]] = totals[i];
   }
   return figures;
 }
@@ -236,6 +261,43 @@ int runCheck(std::filesystem::path const& folder) {
   return failed ? 1 : 0;
 }
 
+// The sides of each case in the order the table shows them, with the name
+// the docs give them.
+constexpr std::pair<char const*, char const*> kSides[] = {
+    {"library", "library"}, {"fair", "fair"}, {"baseline", "today's"}};
+
+int runMisses(std::filesystem::path const& folder) {
+  auto const figures = readFigures(folder);
+  char const* const events[] = {"Ir", "D1mr", "D1mw", "DLmr", "DLmw"};
+  std::cout << "| case | side | Ir | D1 read misses | D1 write misses | LL read misses "
+               "| LL write misses | allocs |\n"
+            << "|---|---|---:|---:|---:|---:|---:|---:|\n";
+  bool complete = false;
+  for (auto const& entry : figures) {
+    if (entry.first.second != "library" || figures.count({entry.first.first, "fair"}) == 0)
+      continue;
+    for (auto const& [side, shown] : kSides) {
+      Figures const& run = figures.at({entry.first.first, side});
+      std::printf("| %s | %s |", entry.first.first.c_str(), shown);
+      for (char const* event : events) {
+        auto const count = run.events.find(event);
+        if (count == run.events.end()) {
+          std::cerr << folder.string() << ": " << entry.first.first << "/" << side
+                    << ": no count of " << event << " (was the run measured with --cache-sim=yes?)\n";
+          return 1;
+        }
+        std::printf(event == events[0] ? " %.1f |" : " %.3f |", count->second / run.units);
+      }
+      std::printf(" %.3f |\n", run.allocations / run.units);
+      complete = true;
+    }
+  }
+  std::fflush(stdout);
+  if (!complete)
+    std::cerr << folder.string() << ": no figures of a measuring run\n";
+  return complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +309,9 @@ int main(int argc, char** argv) {
     return runMeasurements(std::atoi(argv[2]));
   if (mode == "check" && argc == 3)
     return runCheck(argv[2]);
-  std::cerr << "usage: vorn_ir_gate measure | vorn_ir_gate check FOLDER\n";
+  if (mode == "misses" && argc == 3)
+    return runMisses(argv[2]);
+  std::cerr << "usage: vorn_ir_gate measure [N] | vorn_ir_gate check FOLDER | "
+               "vorn_ir_gate misses FOLDER\n";
   return 2;
 }
