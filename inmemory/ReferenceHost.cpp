@@ -24,14 +24,11 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
     : ownManager_(std::move(ownManager)),
       manager_(given ? *given : *ownManager_),
       expressionNodes_(model_),
-      monitor_(options.checkHost || options.recorder || options.decorate
-                   ? std::make_unique<HostCallMonitor>(
-                         HostCallMonitor::Options{options.checkHost, options.recorder})
-                   : nullptr),
-      checkingData_(monitor_ ? std::make_unique<CheckingModelData>(model_, *monitor_) : nullptr),
-      checkingPool_(monitor_ ? std::make_unique<CheckingPool>(pool_, *monitor_) : nullptr),
-      checkingManager_(monitor_ ? std::make_unique<CheckingDependencyManager>(manager_, *monitor_)
-                                : nullptr),
+      checking_(options.checkHost || options.recorder || options.decorate
+                    ? std::make_unique<CheckingDecorators>(
+                          model_, pool_, manager_,
+                          HostCallMonitor::Options{options.checkHost, options.recorder})
+                    : nullptr),
       factory_(rules_, pluginManager(), pluginPool()),
       agent_(factory_.createAgent("CallbackDependency", {})) {
   if (!agent_)
@@ -39,8 +36,8 @@ ReferenceHost::ReferenceHost(std::unique_ptr<PropagatingDependencyManager> ownMa
   // A host that is never made runs no destructor, so a given manager must
   // not keep the agent registered.
   try {
-    if (monitor_)
-      agent_ = std::make_unique<CheckingAgent>(std::move(agent_), *checkingManager_, *monitor_);
+    if (checking_)
+      agent_ = checking_->hold(std::move(agent_));
     manager_.registerObjectSource(kExpressionNodeType, expressionNodes_);
   } catch (...) {
     withdraw(kCallbackNodeType, dynamic_cast<IUpdateableObjectSource&>(pluginAgent()));
@@ -56,20 +53,20 @@ ReferenceHost::~ReferenceHost() {
 }
 
 IModelData const& ReferenceHost::pluginData() const {
-  if (checkingData_)
-    return *checkingData_;
+  if (checking_)
+    return checking_->data();
   return model_;
 }
 
 DependencyManager& ReferenceHost::pluginManager() {
-  if (checkingManager_)
-    return *checkingManager_;
+  if (checking_)
+    return checking_->manager();
   return manager_;
 }
 
 CallbackPool& ReferenceHost::pluginPool() {
-  if (checkingPool_)
-    return *checkingPool_;
+  if (checking_)
+    return checking_->pool();
   return pool_;
 }
 
@@ -79,8 +76,8 @@ IModelAgent& ReferenceHost::pluginAgent() {
 }
 
 void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSource const& source) {
-  if (checkingManager_)
-    checkingManager_->withdrawObjectSource(nodeType, source);
+  if (checking_)
+    checking_->manager().withdrawObjectSource(nodeType, source);
   else
     manager_.unregisterObjectSource(nodeType, source);
 }
@@ -153,12 +150,13 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   result.announcements = manager_.announcements();
   if (ownManager_) {
     using Structure = PropagatingDependencyManager::Structure;
-    Structure const structure = structureChanged_ ? Structure::kMayHaveChanged : Structure::kUnchanged;
+    Structure const structure =
+        structureChanged_ ? Structure::kMayHaveChanged : Structure::kUnchanged;
     structureChanged_ = false;
     result.pass = ownManager_->runPass(changedNodes, structure);
   }
-  if (monitor_)
-    monitor_->throwIfBreached();
+  if (checking_)
+    checking_->monitor().throwIfBreached();
   return result;
 }
 

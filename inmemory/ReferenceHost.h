@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "conformance/CheckingAgent.h"
-#include "conformance/CheckingDependencyManager.h"
-#include "conformance/CheckingModelData.h"
-#include "conformance/CheckingPool.h"
+#include "conformance/CheckingDecorators.h"
 #include "conformance/HostCallMonitor.h"
 #include "conformance/HostCallRecorder.h"
 #include "factory/CallbackAgentFactory.h"
@@ -176,12 +174,9 @@ class ReferenceHost {
   std::unique_ptr<PropagatingDependencyManager> ownManager_;  // null when given a manager
   DependencyManager& manager_;
   ExpressionNodeSource expressionNodes_;
-  /// The decorators; all null without Options::checkHost, ::recorder or
+  /// The decorators; null without Options::checkHost, ::recorder or
   /// ::decorate.
-  std::unique_ptr<HostCallMonitor> monitor_;
-  std::unique_ptr<CheckingModelData> checkingData_;
-  std::unique_ptr<CheckingPool> checkingPool_;
-  std::unique_ptr<CheckingDependencyManager> checkingManager_;
+  std::unique_ptr<CheckingDecorators> checking_;
   CallbackAgentFactory factory_;
   std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;

@@ -9,25 +9,25 @@
 #include "host/NodeTypes.h"
 
 MinimalHost::MinimalHost(HostCallRecorder* recorder)
-    : monitor_(HostCallMonitor::Options{false, recorder}),
-      factory_(rules_, pluginManager_, pluginPool_) {
+    : plugin_(model_, pool_, manager_, HostCallMonitor::Options{false, recorder}),
+      factory_(rules_, plugin_.manager(), plugin_.pool()) {
   std::unique_ptr<IModelAgent> agent(factory_.createAgent("CallbackDependency", {}));
   if (!agent) {
     throw std::runtime_error("the factory made no \"CallbackDependency\" agent");
   }
-  agent_ = std::make_unique<CheckingAgent>(std::move(agent), pluginManager_, monitor_);
+  agent_ = plugin_.hold(std::move(agent));
 }
 
 MinimalHost::~MinimalHost() {
   // The manager keeps a reference to the agent as the source of "CBCK"
   // nodes; without this, it would ask a deleted agent for nodes.
-  pluginManager_.withdrawObjectSource(kCallbackNodeType,
-                                      dynamic_cast<IUpdateableObjectSource&>(agent_->agent()));
+  plugin_.manager().withdrawObjectSource(kCallbackNodeType,
+                                         dynamic_cast<IUpdateableObjectSource&>(agent_->agent()));
 }
 
 std::vector<MinimalHost::Settled> MinimalHost::apply(ParameterChange const& change) {
   manager_.clearAnnouncements();
-  agent_->execute(pluginModel_, model_, change);
+  agent_->execute(plugin_.data(), model_, change);
   std::vector<Settled> settled;
   for (DependencyManager::Announcement const& announcement : manager_.announcements()) {
     std::string const name = announcement.info.name();

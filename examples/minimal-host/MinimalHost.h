@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "conformance/CheckingAgent.h"
-#include "conformance/CheckingDependencyManager.h"
-#include "conformance/CheckingModelData.h"
-#include "conformance/CheckingPool.h"
-#include "conformance/HostCallMonitor.h"
+#include "conformance/CheckingDecorators.h"
 #include "conformance/HostCallRecorder.h"
 #include "examples/minimal-host/NoRules.h"
 #include "examples/minimal-host/ParameterChange.h"
@@ -64,10 +61,7 @@ class MinimalHost {
   CallbackPool pool_;
   NoRules rules_;
   DependencyManager manager_;
-  HostCallMonitor monitor_;
-  CheckingDependencyManager pluginManager_{manager_, monitor_};
-  CheckingPool pluginPool_{pool_, monitor_};
-  CheckingModelData pluginModel_{model_, monitor_};
+  CheckingDecorators plugin_;  // what the plug-in is handed
   CallbackAgentFactory factory_;
   std::unique_ptr<CheckingAgent> agent_;
 };

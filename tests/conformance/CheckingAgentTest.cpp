@@ -13,9 +13,7 @@
 
 #include "conformance/CheckingAgent.h"
 #include "conformance/CheckingChange.h"
-#include "conformance/CheckingDependencyManager.h"
-#include "conformance/CheckingModelData.h"
-#include "conformance/CheckingPool.h"
+#include "conformance/CheckingDecorators.h"
 #include "conformance/HostCallMonitor.h"
 #include "conformance/SharedSetChange.h"
 #include "factory/CallbackAgentFactory.h"
@@ -71,12 +69,11 @@ struct CheckedHost {
     pool.addCallback(std::make_shared<CallbackAgent>(
         "onPumps", std::vector<ObjectPath>{ObjectPath("/Plant:*/Pump:*")},
         std::vector<std::string>{"Pump"}));
-    agent = std::make_unique<CheckingAgent>(
-        std::unique_ptr<IModelAgent>(factory.createAgent("CallbackDependency", {})),
-        checkingManager, monitor);
+    agent =
+        checking.hold(std::unique_ptr<IModelAgent>(factory.createAgent("CallbackDependency", {})));
   }
 
-  void execute(IModelChange const& change) { agent->execute(data, model, change); }
+  void execute(IModelChange const& change) { agent->execute(checking.data(), model, change); }
 
   IUpdateableObjectSource const& agentSource() {
     return dynamic_cast<IUpdateableObjectSource const&>(agent->agent());
@@ -86,11 +83,9 @@ struct CheckedHost {
   ActingPool pool;
   BasicRules rules;
   ActingManager manager;
-  HostCallMonitor monitor;
-  CheckingDependencyManager checkingManager{manager, monitor};
-  CheckingPool checkingPool{pool, monitor};
-  CheckingModelData data{model, monitor};
-  CallbackAgentFactory factory{rules, checkingManager, checkingPool};
+  CheckingDecorators checking{model, pool, manager};
+  HostCallMonitor& monitor = checking.monitor();
+  CallbackAgentFactory factory{rules, checking.manager(), checking.pool()};
   std::unique_ptr<CheckingAgent> agent;
 };
 
@@ -223,7 +218,7 @@ TEST(CheckingAgentTest, DeletingTheAgentBeforeWithdrawingItsSourceIsABreachAndTh
 TEST(CheckingAgentTest, DeletingTheAgentAfterWithdrawingItsSourceIsNoBreach) {
   CheckedHost host;
   host.execute(ModelChange({kFlow}));
-  host.checkingManager.withdrawObjectSource(kCallbackNodeType, host.agentSource());
+  host.checking.manager().withdrawObjectSource(kCallbackNodeType, host.agentSource());
   host.agent.reset();
   EXPECT_FALSE(host.monitor.breached()) << host.monitor.firstBreach();
 }
