@@ -79,11 +79,15 @@ struct ValueText : boost::static_visitor<std::string> {
   std::string operator()(StringListParameter const& list) const { return (*this)(list.values); }
 };
 
-// The kind names, at the indexes of ParameterValue's alternatives.
-char const* const kKinds[] = {"Real",     "Integer",     "Logical",     "String",    "RealTriplet",
-                              "RealList", "IntegerList", "LogicalList", "StringList"};
-
 }  // namespace
+
+char const* kindName(ParameterValue const& value) {
+  // At the indexes of ParameterValue's alternatives.
+  static char const* const kinds[] = {"Real",        "Integer",     "Logical",
+                                      "String",      "RealTriplet", "RealList",
+                                      "IntegerList", "LogicalList", "StringList"};
+  return kinds[value.which()];
+}
 
 std::string jsonString(std::string const& text) {
   std::string json = "\"";
@@ -128,7 +132,7 @@ std::string jsonStrings(std::vector<std::string> const& texts) {
 }
 
 std::string jsonValue(ParameterValue const& value) {
-  return "{\"kind\":\"" + std::string(kKinds[value.which()]) +
+  return "{\"kind\":\"" + std::string(kindName(value)) +
          "\",\"value\":" + boost::apply_visitor(ValueText(), value) + "}";
 }
 

@@ -42,8 +42,13 @@ std::string jsonArray(Items const& items, Write const& write) {
 // An array of jsonString(), in order.
 std::string jsonStrings(std::vector<std::string> const& texts);
 
-// {"kind": KIND, "value": VALUE} as in a scenario file: KIND names the
-// parameter kind ("Real" ... "StringList"); VALUE is null when unset, a
+// The name of `value`'s kind, as scenario files and tapes give it: "Real",
+// "Integer", "Logical", "String", "RealTriplet", "RealList", "IntegerList",
+// "LogicalList" or "StringList".
+char const* kindName(ParameterValue const& value);
+
+// {"kind": KIND, "value": VALUE} as in a scenario file: KIND is
+// kindName(value); VALUE is null when unset, a
 // number, a logical, a string, {"expression": TEXT}, {"plainText": TEXT}, or
 // an array of those. A real that is not finite is written as the string
 // "inf", "-inf" or "nan".

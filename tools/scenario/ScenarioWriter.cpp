@@ -4,6 +4,8 @@
 #include <boost/variant/static_visitor.hpp>
 #include <nlohmann/json.hpp>
 
+#include "conformance/tapeJson.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -48,13 +50,9 @@ struct ValueWriter : boost::static_visitor<json> {
   json operator()(StringListParameter const& list) const { return (*this)(list.values); }
 };
 
-// The kind names, at the indexes of ParameterValue's alternatives.
-char const* const kKinds[] = {"Real",     "Integer",     "Logical",     "String",    "RealTriplet",
-                              "RealList", "IntegerList", "LogicalList", "StringList"};
-
 // {"kind": ..., "value": ...} for `value`, into `entry`.
 void addValue(json& entry, ParameterValue const& value) {
-  entry["kind"] = kKinds[value.which()];
+  entry["kind"] = kindName(value);
   entry["value"] = boost::apply_visitor(ValueWriter(), value);
 }
 
