@@ -24,40 +24,51 @@ TOLERANCE = 0.05
 
 CASE = re.compile(r"^(\w+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+base\s+([\d.]+)\s+fair\s+([\d.]+)"
                   r"\s+allocs\s+([\d.]+) / ([\d.]+)")
+DECORATORS = re.compile(r"^(idleDecorators)\s+([\d.]+)\s+([\d.]+)\s+through idle decorators "
+                        r"([\d.]+) times")
 PATH = re.compile(r"^(\w+)\s+1 MB (\d+) Ir, 2 MB (\d+) Ir: ([\d.]+) times")
 ROW = re.compile(r"^\| `(\w+)` \|(.*)\|$")
 
 
 def measured(text):
-    """{case: [figures]} from the gate's output."""
-    figures = {}
+    """{kind: {case: [figures]}} from the gate's output; the kinds are
+    "cases", "decorators" and "paths"."""
+    figures = {"cases": {}, "decorators": {}, "paths": {}}
     for line in text.splitlines():
         case = CASE.match(line)
         if case:
             library, baseline, fair, to_base, to_fair, library_allocs, fair_allocs = case.groups()[1:]
-            figures[case.group(1)] = [float(library), float(baseline), float(fair),
-                                      float(to_base), float(to_fair),
-                                      float(library_allocs), float(fair_allocs)]
+            figures["cases"][case.group(1)] = [
+                float(library), float(baseline), float(fair), float(to_base), float(to_fair),
+                float(library_allocs), float(fair_allocs)]
+        decorators = DECORATORS.match(line)
+        if decorators:
+            figures["decorators"][decorators.group(1)] = [
+                float(value) for value in decorators.groups()[1:]]
         path = PATH.match(line)
         if path:
-            figures[path.group(1)] = [float(path.group(2)), float(path.group(3)),
-                                      float(path.group(4))]
+            figures["paths"][path.group(1)] = [float(path.group(2)), float(path.group(3)),
+                                               float(path.group(4))]
     return figures
 
 
+def flat(figures):
+    """{case: [figures]} over every kind."""
+    return {name: values for kind in figures.values() for name, values in kind.items()}
+
+
 def table(figures):
-    cases = [name for name, values in figures.items() if len(values) == 7]
-    paths = [name for name, values in figures.items() if len(values) == 3]
     lines = ["| case | library Ir | today's baseline Ir | fair Ir | ratio to today's "
              "| ratio to fair | library allocs | fair allocs |",
              "|---|---:|---:|---:|---:|---:|---:|---:|"]
-    for name in cases:
-        v = figures[name]
+    for name, v in figures["cases"].items():
         lines.append(f"| `{name}` | {v[0]:,.1f} | {v[1]:,.1f} | {v[2]:,.1f} | {v[3]:.2f} | "
                      f"{v[4]:.2f} | {v[5]:.3f} | {v[6]:.3f} |")
+    lines += ["", "| case | host Ir | through idle decorators Ir | ratio |", "|---|---:|---:|---:|"]
+    for name, v in figures["decorators"].items():
+        lines.append(f"| `{name}` | {v[0]:,.1f} | {v[1]:,.1f} | {v[2]:.4f} |")
     lines += ["", "| path | 1 MB | 2 MB | growth |", "|---|---:|---:|---:|"]
-    for name in paths:
-        v = figures[name]
+    for name, v in figures["paths"].items():
         lines.append(f"| `{name}` | {v[0]:,.0f} Ir | {v[1]:,.0f} Ir | {v[2]:.2f} |")
     return "\n".join(lines)
 
@@ -88,7 +99,7 @@ def main():
                           f"{docSections.stamp('./run gate-figures')}\n\n{text.rstrip()}")
         return
     now = measured(text)
-    if not now:
+    if not flat(now):
         sys.exit(f"{output}: no figures of the gate")
     part = docSections.read(document, SECTION)
     if mode == "write":
@@ -96,6 +107,7 @@ def main():
                           f"{docSections.stamp('./run gate-figures')}\n\n{table(now)}")
         return
     before = documented(part)
+    now = flat(now)
     failed = False
     for name in sorted(set(before) | set(now)):
         if name not in before or name not in now:

@@ -46,10 +46,10 @@ namespace {
 constexpr double kMaxRatio = 1.15;
 // What a host pays for handing the plug-in its parts through the decorators
 // with the checks and the recording off, against handing them over itself.
-// The share measures 1.017 to 1.0195; the change's own count moves by about
-// 0.1% with the process's heap layout (its environment, the checkout's
-// folder), so the bound leaves that room above the 2% the decorators are
-// held to.
+// The share measures about 1.02 (docs/performance.md); the change's own
+// count moves by about 0.1% with the process's heap layout (its environment,
+// the checkout's folder), so the bound leaves that room above the 2% the
+// decorators are held to.
 constexpr double kMaxIdleDecoratorRatio = 1.025;
 constexpr double kMaxDoublingGrowth = 2.2;
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
