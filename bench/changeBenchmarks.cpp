@@ -62,7 +62,7 @@ void announcements(benchmark::State& state) {
 }  // namespace
 
 void registerChangeBenchmarks() {
-  registerPairs("changeWithExpressions", changeWithExpressions, {100, 1000, 10000, 100000});
+  registerPairs("changeWithExpressions", changeWithExpressions, {100, 1000, 10000, 100000, 1000000});
   registerPairs("changeWithoutExpressions", changeWithoutExpressions, {100, 1000, 10000, 100000});
   registerPairs("changeOfOneObject", changeOfOneObject, {1000, 10000});
   registerPairs("announcements", announcements, {10, 100, 1000});

@@ -25,15 +25,16 @@ int main(int argc, char** argv) {
   // Against the fair baseline, which does what any conforming library must,
   // the library may add 15% to a change and to a parent discovery (the
   // instruction-count gate holds the same bound). The cost per changed
-  // parameter may grow by half from 10^3 to 10^5 parameters; the cost of a
-  // change without expressions grows linearly in the remembered objects, so
-  // its cost per object stays flat within the same bound.
+  // parameter may double from 10^3 to 10^6 parameters, where the model no
+  // longer fits in the caches; the cost of a change without expressions
+  // grows linearly in the remembered objects, so its cost per object may
+  // grow by half from 10^2 to 10^5 of them.
   RatioReporter reporter(*display,
                          {{"changeWithExpressions", 1.15},
                           {"changeOfOneObject", 1.15},
                           {"announcements", 1.15},
                           {"parentDiscovery", 1.15}},
-                         {{"changeWithExpressions", 1000, 100000, 1.5},
+                         {{"changeWithExpressions", 1000, 1000000, 2.0},
                           {"changeWithoutExpressions", 100, 100000, 1.5}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
