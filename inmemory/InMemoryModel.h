@@ -1,14 +1,16 @@
 #ifndef VORN_INMEMORY_IN_MEMORY_MODEL_H_
 #define VORN_INMEMORY_IN_MEMORY_MODEL_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "host/IModel.h"
 #include "host/IModelData.h"
 #include "host/ParameterPath.h"
+#include "inmemory/FlatHashIndex.h"
 #include "inmemory/InMemoryObject.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
@@ -19,8 +21,10 @@
 /// host keeps one for its whole life. The root object "/" always exists.
 /// Adding an object adds the objects above it. Each object holds only its
 /// own level (see InMemoryObject), so memory grows with the number of levels
-/// added. A lookup hashes the path's levels and finds the object in one hash
-/// table of all objects, then compares the levels once; it allocates nothing.
+/// added. A lookup hashes the path's levels and finds the object in one flat
+/// hash index of all objects (FlatHashIndex), then compares the levels once;
+/// it allocates nothing. The objects live in chunks of a store that
+/// getObject() shares, so the model's objects cost no allocation each.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
@@ -40,6 +44,8 @@ class InMemoryModel : public IModelData, public IModel {
   ParameterValue const* findParameter(ParameterPath const& parameter) const;
 
   void setParameter(ParameterPath const& parameter, ParameterValue const& value) override;
+  /// The same for the parameter `name` of the object at `object`.
+  void setParameter(ObjectPath const& object, std::string const& name, ParameterValue const& value);
   void removeParameter(ParameterPath const& parameter) override;
 
   /// The object at `path`. A path that names no object of the model gets an
@@ -57,21 +63,48 @@ class InMemoryModel : public IModelData, public IModel {
   /// The child of `parent` at `level`, whose path hashes to `hash`, or null.
   InMemoryObject* findChild(InMemoryObject const& parent, ObjectPath::Level const& level,
                             std::uint64_t hash) const;
-  /// Takes `object`, indexed under `hash`, out of the index.
-  void unindex(std::uint64_t hash, InMemoryObject const* object) noexcept;
   /// The object at `path`, added with the objects above it that are missing.
   InMemoryObject& object(ObjectPath const& path);
 
-  /// Every object, the root first, each after the object above it. The tree
-  /// links between them are plain pointers, so destroying a deep tree
-  /// recurses nowhere.
-  std::vector<std::shared_ptr<InMemoryObject>> objects_;
-  /// Every object but the root by the hash of its path (hashOf). The hash is
-  /// the table's own: it is already spread, so the table uses it as it is.
-  struct Spread {
-    std::size_t operator()(std::uint64_t hash) const { return static_cast<std::size_t>(hash); }
+  /// Every object of the tree, the root first, each after the object above
+  /// it, in chunks that never move: an object costs no allocation of its own,
+  /// and destroying the model frees one block per chunk. The tree links
+  /// between objects are plain pointers, so destroying a deep tree recurses
+  /// nowhere.
+  class Objects final : public InMemoryObject::ObjectOwner {
+   public:
+    Objects() = default;
+    Objects(Objects const&) = delete;
+    Objects& operator=(Objects const&) = delete;
+    /// Destroys the objects, the last added first.
+    ~Objects();
+
+    /// Adds an object made of `arguments` (InMemoryObject's constructors').
+    /// Throws std::bad_alloc, and then adds nothing.
+    template <class... Arguments>
+    InMemoryObject& add(Arguments&&... arguments);
+    /// Destroys the object added last.
+    void removeLast() noexcept;
+
+    /// The object added `index`-th, counting from 0.
+    /// REQUIRES: index < size().
+    InMemoryObject& at(std::size_t index);
+    InMemoryObject& front() { return at(0); }
+    std::size_t size() const { return size_; }
+
+   private:
+    static constexpr std::size_t kChunkObjects = 64;
+    struct alignas(InMemoryObject) Slot {
+      unsigned char bytes[sizeof(InMemoryObject)];
+    };
+
+    std::vector<std::unique_ptr<Slot[]>> chunks_;  // each of kChunkObjects slots
+    std::size_t size_ = 0;  // the objects, in the first slots
   };
-  std::unordered_multimap<std::uint64_t, InMemoryObject*, Spread> index_;
+
+  std::shared_ptr<Objects> objects_;
+  /// Every object but the root by the hash of its path (hashOf).
+  FlatHashIndex<InMemoryObject> index_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_
