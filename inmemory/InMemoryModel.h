@@ -50,7 +50,10 @@ class InMemoryModel : public IModelData, public IModel {
 
   /// The object at `path`. A path that names no object of the model gets an
   /// object of its own that presents an entry with no parameters for
-  /// selector 0 and no entries for selector 3.
+  /// selector 0 and no entries for selector 3. The pointer, and those its
+  /// getEntries() gives, share the ownership of the model's objects: they
+  /// stay valid after the model is destroyed, though edits no longer reach
+  /// them.
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
 
  private:

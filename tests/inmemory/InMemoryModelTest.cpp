@@ -209,6 +209,23 @@ TEST(InMemoryModelTest, AnEntryPresentedAgainDuringItsVisitKeepsItsPath) {
   EXPECT_EQ(texts(present(model, motor, 0)), (std::vector<std::string>{"/Pump:p/Motor:m"}));
 }
 
+// The objects handed out share the model's store, so they outlive the model
+// with their parameters and the objects below them.
+TEST(InMemoryModelTest, FetchedObjectsOutliveTheModel) {
+  ObjectPath const pump("/Plant:p/Pump:u");
+  auto model = std::make_unique<InMemoryModel>();
+  model->setParameter(ParameterPath(pump, "speed"), real(2.0));
+  std::shared_ptr<IModelObject> const plant = model->getObject(ObjectPath("/Plant:p"));
+  std::shared_ptr<IModelObject> const unknown = model->getObject(ObjectPath("/Nowhere:n"));
+  model.reset();
+
+  std::vector<Entry> const below = present(*plant, 3);
+  ASSERT_EQ(below.size(), 1u);
+  EXPECT_EQ(below[0].path, pump);
+  EXPECT_EQ(below[0].parameters.count("speed"), 1u);
+  EXPECT_EQ(texts(present(*unknown, 0)), (std::vector<std::string>{"/Nowhere:n"}));
+}
+
 // Keeps the address of the entry it is shown.
 struct EntryAddress {
   Entry const** shown;
