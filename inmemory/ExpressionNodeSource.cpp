@@ -1,6 +1,5 @@
 #include "inmemory/ExpressionNodeSource.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -8,10 +7,6 @@
 #include "model/fnv1a.h"
 #include "model/hasExpression.h"
 #include "model/parameterHoldsExpression.h"
-
-ExpressionNodeSource::~ExpressionNodeSource() {
-  nodes_.forEach([](ExpressionNode& node) { delete &node; });
-}
 
 bool ExpressionNodeSource::refresh(ParameterPath const& parameter) {
   return update(parameter.str(), parameterHoldsExpression(model_, parameter.getObjectPath(),
@@ -29,18 +24,18 @@ bool ExpressionNodeSource::update(std::string name, bool held) {
   if (held == (found != nullptr))
     return false;
   if (found) {
-    nodes_.erase(hash, found);
-    delete found;
+    index_.erase(hash, found);
+    nodes_.remove(*found);
     return true;
   }
-  auto node = std::make_unique<ExpressionNode>(std::move(name));
-  nodes_.insert(hash, node.get());
-  node.release();
+  // Room first, so that entering the node made cannot fail.
+  index_.reserve(index_.size() + 1);
+  index_.insert(hash, &nodes_.add(std::move(name)));
   return true;
 }
 
 ExpressionNode* ExpressionNodeSource::find(std::uint64_t hash, std::string const& name) const {
-  return nodes_.find(hash, [&name](ExpressionNode const& node) { return node.name() == name; });
+  return index_.find(hash, [&name](ExpressionNode const& node) { return node.name() == name; });
 }
 
 IUpdateable* ExpressionNodeSource::createUpdateableObject(NodeInfo const& info) {

@@ -9,6 +9,7 @@
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/ChunkedStore.h"
 #include "inmemory/ExpressionNode.h"
 #include "inmemory/FlatHashIndex.h"
 #include "model/ObjectPath.h"
@@ -18,12 +19,12 @@
 /// holds an expression, named by ParameterPath::str(). The source learns of
 /// parameters through refresh(), which the host calls for every parameter it
 /// writes; it reads their values from the model data it was made with, which
-/// must outlive it. It finds a node by the hash of its name in a flat index
-/// (FlatHashIndex); a node holds its name and nothing else.
+/// must outlive it. It keeps its nodes in a ChunkedStore and finds one by the
+/// hash of its name in a flat index (FlatHashIndex); a node holds its name
+/// and nothing else.
 class ExpressionNodeSource final : public IUpdateableObjectSource {
  public:
   explicit ExpressionNodeSource(IModelData const& model) : model_(model) {}
-  ~ExpressionNodeSource() override;
 
   ExpressionNodeSource(ExpressionNodeSource const&) = delete;
   ExpressionNodeSource& operator=(ExpressionNodeSource const&) = delete;
@@ -54,8 +55,9 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   ExpressionNode* find(std::uint64_t hash, std::string const& name) const;
 
   IModelData const& model_;
-  /// The nodes, which the source owns, by the FNV-1a hash of their names.
-  FlatHashIndex<ExpressionNode> nodes_;
+  ChunkedStore<ExpressionNode> nodes_;
+  /// The nodes by the FNV-1a hash of their names.
+  FlatHashIndex<ExpressionNode> index_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_

@@ -18,35 +18,9 @@ struct DetachedObject final : InMemoryObject::ObjectOwner {
 
 }  // namespace
 
-InMemoryModel::Objects::~Objects() {
-  while (size_ > 0)
-    removeLast();
-}
-
-template <class... Arguments>
-InMemoryObject& InMemoryModel::Objects::add(Arguments&&... arguments) {
-  if (size_ == chunks_.size() * kChunkObjects) {
-    chunks_.reserve(chunks_.size() + 1);
-    chunks_.push_back(std::make_unique<Slot[]>(kChunkObjects));
-  }
-  Slot& slot = chunks_[size_ / kChunkObjects][size_ % kChunkObjects];
-  auto* const added = new (slot.bytes) InMemoryObject(std::forward<Arguments>(arguments)...);
-  ++size_;
-  return *added;
-}
-
-void InMemoryModel::Objects::removeLast() noexcept {
-  at(--size_).~InMemoryObject();
-}
-
-InMemoryObject& InMemoryModel::Objects::at(std::size_t index) {
-  return *std::launder(
-      reinterpret_cast<InMemoryObject*>(chunks_[index / kChunkObjects][index % kChunkObjects].bytes));
-}
-
-InMemoryModel::InMemoryModel() : objects_(std::make_shared<Objects>()) {
-  objects_->add(*objects_, ObjectPath(kRootPathText));
-}
+InMemoryModel::InMemoryModel()
+    : objects_(std::make_shared<Objects>()),
+      root_(&objects_->store.add(*objects_, ObjectPath(kRootPathText))) {}
 
 InMemoryModel::~InMemoryModel() = default;
 
@@ -110,7 +84,7 @@ std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const
 InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
   if (levels.empty())
-    return &objects_->front();
+    return root_;
   std::uint64_t hash = fnv1a::kOffsetBasis;
   for (ObjectPath::Level const& level : levels)
     hash = hashOf(hash, level);
@@ -127,14 +101,14 @@ InMemoryObject* InMemoryModel::findChild(InMemoryObject const& parent,
   });
 }
 
-// The index gets room for the missing objects first; then they are made, from
-// the first missing level of `path` down, and linked, the topmost below the
-// deepest object that exists last. A failure up to there takes the objects
-// made out of the store again, so it adds nothing; entering them into the
-// index cannot fail.
+// The index gets room for the missing objects first, so that entering them
+// cannot fail; then they are made and entered, from the first missing level
+// of `path` down, and linked, the topmost below the deepest object that
+// exists last. A failure on the way takes the objects made out again, so it
+// adds nothing.
 InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
-  InMemoryObject* existing = &objects_->front();
+  InMemoryObject* existing = root_;
   std::uint64_t hash = fnv1a::kOffsetBasis;
   std::size_t first = 0;
   for (; first < levels.size(); ++first) {
@@ -148,13 +122,14 @@ InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   if (first == levels.size())
     return *existing;
   index_.reserve(index_.size() + levels.size() - first);
+  std::uint64_t const existingHash = hash;
   InMemoryObject* topmost = nullptr;
   InMemoryObject* deepest = existing;
-  std::size_t made = 0;
   try {
     for (std::size_t i = first; i < levels.size(); ++i) {
-      InMemoryObject& added = objects_->add(*deepest, levels[i]);
-      ++made;
+      InMemoryObject& added = objects_->store.add(*deepest, levels[i]);
+      hash = hashOf(hash, levels[i]);
+      index_.insert(hash, &added);
       if (topmost)
         deepest->addChild(&added);
       else
@@ -163,14 +138,27 @@ InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
     }
     existing->addChild(topmost);
   } catch (...) {
-    while (made-- > 0)
-      objects_->removeLast();
+    forget(*existing, existingHash, levels, first);
     throw;
   }
-  std::size_t const end = objects_->size();
+  return *deepest;
+}
+
+// Each object made leaves the store only once the one below it is found, so
+// that every lookup names a live parent.
+void InMemoryModel::forget(InMemoryObject const& existing, std::uint64_t hash,
+                           std::vector<ObjectPath::Level> const& levels,
+                           std::size_t first) noexcept {
+  InMemoryObject* made = nullptr;
   for (std::size_t i = first; i < levels.size(); ++i) {
     hash = hashOf(hash, levels[i]);
-    index_.insert(hash, &objects_->at(end - (levels.size() - i)));
+    InMemoryObject* const below = findChild(made ? *made : existing, levels[i], hash);
+    if (made)
+      objects_->store.remove(*made);
+    made = below;
+    if (!made)
+      return;
+    index_.erase(hash, made);
   }
-  return *deepest;
+  objects_->store.remove(*made);
 }

@@ -10,6 +10,7 @@
 #include "host/IModel.h"
 #include "host/IModelData.h"
 #include "host/ParameterPath.h"
+#include "inmemory/ChunkedStore.h"
 #include "inmemory/FlatHashIndex.h"
 #include "inmemory/InMemoryObject.h"
 #include "model/ObjectPath.h"
@@ -23,7 +24,7 @@
 /// own level (see InMemoryObject), so memory grows with the number of levels
 /// added. A lookup hashes the path's levels and finds the object in one flat
 /// hash index of all objects (FlatHashIndex), then compares the levels once;
-/// it allocates nothing. The objects live in chunks of a store that
+/// it allocates nothing. The objects live in the chunks of one store that
 /// getObject() shares, so the model's objects cost no allocation each.
 class InMemoryModel : public IModelData, public IModel {
  public:
@@ -69,43 +70,22 @@ class InMemoryModel : public IModelData, public IModel {
   /// The object at `path`, added with the objects above it that are missing.
   InMemoryObject& object(ObjectPath const& path);
 
-  /// Every object of the tree, the root first, each after the object above
-  /// it, in chunks that never move: an object costs no allocation of its own,
-  /// and destroying the model frees one block per chunk. The tree links
-  /// between objects are plain pointers, so destroying a deep tree recurses
-  /// nowhere.
-  class Objects final : public InMemoryObject::ObjectOwner {
-   public:
-    Objects() = default;
-    Objects(Objects const&) = delete;
-    Objects& operator=(Objects const&) = delete;
-    /// Destroys the objects, the last added first.
-    ~Objects();
+  /// Takes the objects below `existing`, whose path hashes to `hash`, along
+  /// levels[first...] out of the index and the store: those that object()
+  /// made before it failed.
+  void forget(InMemoryObject const& existing, std::uint64_t hash,
+              std::vector<ObjectPath::Level> const& levels, std::size_t first) noexcept;
 
-    /// Adds an object made of `arguments` (InMemoryObject's constructors').
-    /// Throws std::bad_alloc, and then adds nothing.
-    template <class... Arguments>
-    InMemoryObject& add(Arguments&&... arguments);
-    /// Destroys the object added last.
-    void removeLast() noexcept;
-
-    /// The object added `index`-th, counting from 0.
-    /// REQUIRES: index < size().
-    InMemoryObject& at(std::size_t index);
-    InMemoryObject& front() { return at(0); }
-    std::size_t size() const { return size_; }
-
-   private:
-    static constexpr std::size_t kChunkObjects = 64;
-    struct alignas(InMemoryObject) Slot {
-      unsigned char bytes[sizeof(InMemoryObject)];
-    };
-
-    std::vector<std::unique_ptr<Slot[]>> chunks_;  // each of kChunkObjects slots
-    std::size_t size_ = 0;  // the objects, in the first slots
+  /// Every object of the tree, in the chunks of one store (ChunkedStore): an
+  /// object costs no allocation of its own, and destroying the model frees
+  /// one block per chunk. The tree links between objects are plain
+  /// pointers, so destroying a deep tree recurses nowhere.
+  struct Objects final : InMemoryObject::ObjectOwner {
+    ChunkedStore<InMemoryObject> store;
   };
 
   std::shared_ptr<Objects> objects_;
+  InMemoryObject* root_;
   /// Every object but the root by the hash of its path (hashOf).
   FlatHashIndex<InMemoryObject> index_;
 };

@@ -43,7 +43,7 @@ constexpr double kMaxRatio = 1.15;
 // four forwarded calls per changed parameter, 48 to 54 Ir. That was 1.017 to
 // 1.0195 of a change of about 2,830 Ir; since the in-memory model keeps the
 // paths of shallow objects, the change costs about 1,900 Ir and the same
-// forwarding measures 1.025 to 1.027. The change's own count moves by about
+// forwarding measures 1.023 to 1.027. The change's own count moves by about
 // 0.1% with the process's heap layout (its environment, the checkout's
 // folder); the bound leaves that room and a little more.
 constexpr double kMaxIdleDecoratorRatio = 1.03;
