@@ -12,9 +12,10 @@
 /// caller's test. The index owns nothing: the values outlive their entries.
 ///
 /// The array keeps at most three quarters of its slots filled and doubles
-/// when an insertion would pass that. A value's slot is found from the high
-/// bits of its hash times a 64-bit odd constant, so hashes that differ only in
-/// their high bits (FNV-1a's low bits mix little) still spread.
+/// when an insertion would pass that. A value's home slot comes from the high
+/// bits of its hash times a 64-bit odd constant, which every bit of the hash
+/// reaches, not from the hash's low bits: FNV-1a's low bits depend only on
+/// the low bits of the text's bytes.
 template <class T>
 class FlatHashIndex {
  public:

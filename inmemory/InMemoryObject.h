@@ -37,7 +37,8 @@ class InMemoryObject : public IModelObject, public IModelEntries {
  public:
   using Parameters = std::map<std::string, ParameterValue>;
 
-  /// The deepest objects of the tree that keep their path once built.
+  /// The most levels that an object of the tree may have and still keep its
+  /// path once built.
   static constexpr int kKeptLevels = 8;
 
   /// Whatever keeps objects alive: getEntries() shares the owner's
