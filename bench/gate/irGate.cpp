@@ -39,14 +39,13 @@ namespace {
 
 constexpr double kMaxRatio = 1.15;
 // What a host pays for handing the plug-in its parts through the decorators
-// with the checks and the recording off, against handing them over itself:
-// four forwarded calls per changed parameter, 48 to 54 Ir. That was 1.017 to
-// 1.0195 of a change of about 2,830 Ir; since the in-memory model keeps the
-// paths of shallow objects, the change costs about 1,900 Ir and the same
-// forwarding measures 1.023 to 1.027. The change's own count moves by about
-// 0.1% with the process's heap layout (its environment, the checkout's
-// folder); the bound leaves that room and a little more.
-constexpr double kMaxIdleDecoratorRatio = 1.03;
+// with the checks and the recording off, against handing them over itself.
+// The share measures about 1.011: the decorators keep their watched paths
+// out of line, so each idle forward costs a few instructions. The change's
+// own count moves by about 0.1% with the process's heap layout (its
+// environment, the checkout's folder), so the bound leaves that room above
+// the 2% the decorators are held to.
+constexpr double kMaxIdleDecoratorRatio = 1.025;
 constexpr double kMaxDoublingGrowth = 2.2;
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
 
