@@ -17,6 +17,10 @@ void CheckingDependencyManager::registerObjectSource(std::string const& nodeType
 void CheckingDependencyManager::nodeChanged(bool existing, NodeInfo const& info) {
   if (!monitor_.watching())
     return inner_.nodeChanged(existing, info);
+  watchedNodeChanged(existing, info);
+}
+
+void CheckingDependencyManager::watchedNodeChanged(bool existing, NodeInfo const& info) {
   HostCallMonitor::RunningCall running(
       monitor_, HostCallMonitor::Caller::kPlugin,
       "INodeListener::nodeChanged(" + info.type() + " " + info.name() + ")",

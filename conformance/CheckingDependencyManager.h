@@ -48,6 +48,10 @@ class CheckingDependencyManager : public DependencyManager {
   void sourceGoes(IUpdateableObjectSource const& source);
 
  private:
+  /// nodeChanged() while the monitor watches. Kept out of line, so that the
+  /// idle forward, which every announcement makes, needs no frame.
+  [[gnu::noinline]] void watchedNodeChanged(bool existing, NodeInfo const& info);
+
   DependencyManager& inner_;
   HostCallMonitor& monitor_;
   std::vector<std::unique_ptr<CheckingSource>> sources_;  // kept after withdrawal

@@ -9,6 +9,10 @@
 std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& path) const {
   if (!monitor_.watching())
     return inner_.getObject(path);
+  return watchedGetObject(path);
+}
+
+std::shared_ptr<IModelObject> CheckingModelData::watchedGetObject(ObjectPath const& path) const {
   std::string const call = "IModelData::getObject(\"" + path.str() + "\")";
   std::shared_ptr<IModelObject> object;
   {

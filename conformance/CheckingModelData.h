@@ -27,6 +27,10 @@ class CheckingModelData : public IModelData {
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
 
  private:
+  /// getObject() while the monitor watches. Kept out of line, so that the
+  /// idle forward, which every visit of the plug-in makes, needs no frame.
+  [[gnu::noinline]] std::shared_ptr<IModelObject> watchedGetObject(ObjectPath const& path) const;
+
   IModelData const& inner_;
   HostCallMonitor& monitor_;
 };

@@ -18,6 +18,10 @@ std::string aspectArgument(ModelAspect const& aspect) {
 std::shared_ptr<CallbackAgent> CheckingPool::getCallback(std::string const& name) const {
   if (!monitor_.watching())
     return inner_.getCallback(name);
+  return watchedGetCallback(name);
+}
+
+std::shared_ptr<CallbackAgent> CheckingPool::watchedGetCallback(std::string const& name) const {
   std::string const call = "CallbackPool::getCallback(\"" + name + "\")";
   std::shared_ptr<CallbackAgent> callback;
   {

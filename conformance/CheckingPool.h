@@ -39,6 +39,10 @@ class CheckingPool : public CallbackPool {
   void clearNewCallbackNames() override;
 
  private:
+  /// getCallback() while the monitor watches. Kept out of line, so that the
+  /// idle forward, which every announcement makes, needs no frame.
+  [[gnu::noinline]] std::shared_ptr<CallbackAgent> watchedGetCallback(std::string const& name) const;
+
   CallbackPool& inner_;
   HostCallMonitor& monitor_;
   // The callback each name gave first. Compared by address only: the pool

@@ -68,14 +68,18 @@ void appendEscaped(std::string& text, std::string const& piece) {
 // one such level does not spell the root's "/". The text is built in one
 // allocation.
 std::string ParameterPath::str() const {
-  std::size_t size = 2 + escapedSize(name_);
-  for (ObjectPath::Level const& level : object_.getLevels())
+  return str(object_, name_);
+}
+
+std::string ParameterPath::str(ObjectPath const& object, std::string const& name) {
+  std::size_t size = 2 + escapedSize(name);
+  for (ObjectPath::Level const& level : object.getLevels())
     size += 2 + escapedSize(level.first) + escapedSize(level.second);
   std::string text;
   text.reserve(size);
-  if (object_.getLevels().empty())
+  if (object.getLevels().empty())
     text += kRootPathText;
-  for (ObjectPath::Level const& level : object_.getLevels()) {
+  for (ObjectPath::Level const& level : object.getLevels()) {
     text += '/';
     appendEscaped(text, level.first);
     if (!level.second.empty() || level.first.empty()) {
@@ -84,7 +88,7 @@ std::string ParameterPath::str() const {
     }
   }
   text += '#';
-  appendEscaped(text, name_);
+  appendEscaped(text, name);
   return text;
 }
 

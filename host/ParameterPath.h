@@ -45,6 +45,9 @@ class VORN_HOST_EXPORT ParameterPath {
   ///   one level ("A", "x:y"), name "50%"     ->  "/A:x%3Ay#50%25"
   /// Throws std::bad_alloc.
   std::string str() const;
+  /// The name str() gives the parameter `name` of `object`, for a caller
+  /// that holds the two apart. Throws std::bad_alloc.
+  static std::string str(ObjectPath const& object, std::string const& name);
 
   bool operator==(ParameterPath const& other) const {
     return name_ == other.name_ && object_ == other.object_;

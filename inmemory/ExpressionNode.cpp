@@ -11,5 +11,5 @@ std::vector<NodeInfo> ExpressionNode::findParents() const {
 void ExpressionNode::collect(IUpdateableInfoCollector&) {}
 
 std::string ExpressionNode::debugInfo() const {
-  return "expression parameter " + parameter_.str();
+  return "expression parameter " + name_;
 }

@@ -2,12 +2,12 @@
 #define VORN_INMEMORY_EXPRESSION_NODE_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/IUpdateable.h"
 #include "host/IUpdateableInfoCollector.h"
 #include "host/NodeInfo.h"
-#include "host/ParameterPath.h"
 #include "host/UpdateStatus.h"
 
 /// The "EXRF" node of one model parameter that holds an expression. The
@@ -15,7 +15,9 @@
 /// node depends on nothing and has nothing to bring up to date.
 class ExpressionNode final : public IUpdateable {
  public:
-  explicit ExpressionNode(ParameterPath const& parameter) : parameter_(parameter) {}
+  /// The node named `name`, the parameter's ParameterPath::str(). Throws
+  /// std::bad_alloc.
+  explicit ExpressionNode(std::string name) : name_(std::move(name)) {}
 
   /// Code 1 with an empty message; changes nothing.
   UpdateStatus update() override;
@@ -29,10 +31,10 @@ class ExpressionNode final : public IUpdateable {
   /// "expression parameter " and the parameter's node name.
   std::string debugInfo() const override;
 
-  ParameterPath const& parameter() const { return parameter_; }
+  std::string const& name() const { return name_; }
 
  private:
-  ParameterPath parameter_;
+  std::string name_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_H_

@@ -1,8 +1,7 @@
 #ifndef VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 #define VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_
 
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <string>
 
 #include "host/IModelData.h"
@@ -10,14 +9,19 @@
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
+#include "inmemory/ChunkedStore.h"
 #include "inmemory/ExpressionNode.h"
+#include "inmemory/FlatHashIndex.h"
+#include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 
 /// The model's source of "EXRF" nodes: one node for each parameter that
 /// holds an expression, named by ParameterPath::str(). The source learns of
 /// parameters through refresh(), which the host calls for every parameter it
 /// writes; it reads their values from the model data it was made with, which
-/// must outlive it.
+/// must outlive it. It keeps its nodes in a ChunkedStore and finds one by the
+/// hash of its name in a flat index (FlatHashIndex); a node holds its name
+/// and nothing else.
 class ExpressionNodeSource final : public IUpdateableObjectSource {
  public:
   explicit ExpressionNodeSource(IModelData const& model) : model_(model) {}
@@ -30,25 +34,30 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   /// parameter holds none (or no longer exists). Dropping destroys the node,
   /// so a pointer to it is valid until the next refresh of its parameter.
   /// Returns whether the node came or went. Throws what reading the model
-  /// throws.
+  /// throws, and std::bad_alloc, and then leaves the nodes as they were.
   bool refresh(ParameterPath const& parameter);
 
-  /// Like refresh(parameter), for a host that has just written `value` to
-  /// `parameter` and so knows what the model holds there: the same test of
-  /// the value, without a visit of the model.
+  /// Like refresh(), for the parameter `name` of `object`, by a host that has
+  /// just written `value` there and so knows what the model holds: the same
+  /// test of the value, without a visit of the model.
   /// REQUIRES: `value` is the parameter's value in the model.
-  bool refresh(ParameterPath const& parameter, ParameterValue const& value);
+  bool refresh(ObjectPath const& object, std::string const& name, ParameterValue const& value);
 
   /// The node of type "EXRF" named info.name(), or null. The source keeps
   /// ownership.
   IUpdateable* createUpdateableObject(NodeInfo const& info) override;
 
  private:
-  /// Makes or drops the node of `parameter` as `held` says.
-  bool update(ParameterPath const& parameter, bool held);
+  /// Makes or drops the node named `name` as `held` says.
+  bool update(std::string name, bool held);
+
+  /// The node named `name`, whose hash is `hash`, or null.
+  ExpressionNode* find(std::uint64_t hash, std::string const& name) const;
 
   IModelData const& model_;
-  std::map<std::string, std::unique_ptr<ExpressionNode>> nodes_;
+  ChunkedStore<ExpressionNode> nodes_;
+  /// The nodes by the FNV-1a hash of their names.
+  FlatHashIndex<ExpressionNode> index_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_

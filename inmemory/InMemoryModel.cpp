@@ -1,15 +1,26 @@
 #include "inmemory/InMemoryModel.h"
 
-#include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
 #include "model/fnv1a.h"
 
-InMemoryModel::InMemoryModel() {
-  objects_.push_back(std::make_shared<InMemoryObject>(ObjectPath(kRootPathText)));
-}
+namespace {
+
+// An object for a path that names no object of the model, with its own
+// owner.
+struct DetachedObject final : InMemoryObject::ObjectOwner {
+  explicit DetachedObject(ObjectPath const& path) : object(*this, path) {}
+  InMemoryObject object;
+};
+
+}  // namespace
+
+InMemoryModel::InMemoryModel()
+    : objects_(std::make_shared<Objects>()),
+      root_(&objects_->store.add(*objects_, ObjectPath(kRootPathText))) {}
 
 InMemoryModel::~InMemoryModel() = default;
 
@@ -29,12 +40,23 @@ ParameterValue const* InMemoryModel::findParameter(ParameterPath const& paramete
   return value == found->parameters().end() ? nullptr : &value->second;
 }
 
-// The value is copied before the model changes: a failure leaves the
-// parameter as it was (the objects that object() added stay).
 void InMemoryModel::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  ParameterValue copy = value;
-  InMemoryObject& target = object(parameter.getObjectPath());
-  target.parameters().insert_or_assign(parameter.getName(), std::move(copy));
+  setParameter(parameter.getObjectPath(), parameter.getName(), value);
+}
+
+// A new parameter's value is copied into its table entry as it is made; a
+// present one gets a copy made before it changes. Either way a failure leaves
+// the parameter as it was (the objects that object() added stay).
+void InMemoryModel::setParameter(ObjectPath const& object, std::string const& name,
+                                 ParameterValue const& value) {
+  InMemoryObject::Parameters& parameters = this->object(object).parameters();
+  auto const found = parameters.lower_bound(name);
+  if (found != parameters.end() && found->first == name) {
+    ParameterValue copy = value;
+    found->second = std::move(copy);
+  } else {
+    parameters.emplace_hint(found, name, value);
+  }
 }
 
 void InMemoryModel::removeParameter(ParameterPath const& parameter) {
@@ -44,8 +66,9 @@ void InMemoryModel::removeParameter(ParameterPath const& parameter) {
 
 std::shared_ptr<IModelObject> InMemoryModel::getObject(ObjectPath const& path) const {
   if (InMemoryObject* found = find(path))
-    return found->shared_from_this();
-  return std::make_shared<InMemoryObject>(path);
+    return std::shared_ptr<IModelObject>(objects_, found);
+  auto detached = std::make_shared<DetachedObject>(path);
+  return std::shared_ptr<IModelObject>(detached, &detached->object);
 }
 
 // Each text is followed by the low byte of its length, so that ("ab", "")
@@ -61,47 +84,31 @@ std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const
 InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
   if (levels.empty())
-    return objects_.front().get();
+    return root_;
   std::uint64_t hash = fnv1a::kOffsetBasis;
   for (ObjectPath::Level const& level : levels)
     hash = hashOf(hash, level);
-  auto const [first, last] = index_.equal_range(hash);
-  for (auto candidate = first; candidate != last; ++candidate) {
-    if (candidate->second->hasLevels(levels))
-      return candidate->second;
-  }
-  return nullptr;
-}
-
-void InMemoryModel::unindex(std::uint64_t hash, InMemoryObject const* object) noexcept {
-  auto const [first, last] = index_.equal_range(hash);
-  for (auto entry = first; entry != last; ++entry) {
-    if (entry->second == object) {
-      index_.erase(entry);
-      return;
-    }
-  }
+  return index_.find(hash, [&levels](InMemoryObject const& candidate) {
+    return candidate.hasLevels(levels);
+  });
 }
 
 InMemoryObject* InMemoryModel::findChild(InMemoryObject const& parent,
                                          ObjectPath::Level const& level,
                                          std::uint64_t hash) const {
-  auto const [first, last] = index_.equal_range(hash);
-  for (auto candidate = first; candidate != last; ++candidate) {
-    if (candidate->second->isChild(parent, level))
-      return candidate->second;
-  }
-  return nullptr;
+  return index_.find(hash, [&parent, &level](InMemoryObject const& candidate) {
+    return candidate.isChild(parent, level);
+  });
 }
 
-// The missing objects, from the first missing level of `path` down, are made
-// and linked to each other on their own, and the model's list gets room for
-// them, before the model changes; they enter the index next, and leave it
-// again when linking the topmost below the deepest object that exists, the
-// last step that can fail, fails, so a failure adds nothing.
+// The index gets room for the missing objects first, so that entering them
+// cannot fail; then they are made and entered, from the first missing level
+// of `path` down, and linked, the topmost below the deepest object that
+// exists last. A failure on the way takes the objects made out again, so it
+// adds nothing.
 InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
-  InMemoryObject* existing = objects_.front().get();
+  InMemoryObject* existing = root_;
   std::uint64_t hash = fnv1a::kOffsetBasis;
   std::size_t first = 0;
   for (; first < levels.size(); ++first) {
@@ -114,37 +121,44 @@ InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
   }
   if (first == levels.size())
     return *existing;
-  std::vector<std::shared_ptr<InMemoryObject>> missing;
-  missing.reserve(levels.size() - first);
-  InMemoryObject const* parent = existing;
-  for (std::size_t i = first; i < levels.size(); ++i) {
-    missing.push_back(std::make_shared<InMemoryObject>(*parent, levels[i]));
-    if (i > first)
-      missing[missing.size() - 2]->addChild(missing.back().get());
-    parent = missing.back().get();
-  }
-  // Room grows geometrically, as push_back's would, so that adding objects
-  // one by one stays linear.
-  std::size_t const needed = objects_.size() + missing.size();
-  if (needed > objects_.capacity())
-    objects_.reserve(std::max(needed, 2 * objects_.capacity()));
-  // Entries are taken out again by hash and object: a rehash invalidates
-  // the table's iterators.
-  std::vector<std::uint64_t> hashes;
-  hashes.reserve(missing.size());
+  index_.reserve(index_.size() + levels.size() - first);
+  std::uint64_t const existingHash = hash;
+  InMemoryObject* topmost = nullptr;
+  InMemoryObject* deepest = existing;
   try {
     for (std::size_t i = first; i < levels.size(); ++i) {
+      InMemoryObject& added = objects_->store.add(*deepest, levels[i]);
       hash = hashOf(hash, levels[i]);
-      index_.emplace(hash, missing[i - first].get());
-      hashes.push_back(hash);
+      index_.insert(hash, &added);
+      if (topmost)
+        deepest->addChild(&added);
+      else
+        topmost = &added;
+      deepest = &added;
     }
-    existing->addChild(missing.front().get());
+    existing->addChild(topmost);
   } catch (...) {
-    for (std::size_t i = 0; i < hashes.size(); ++i)
-      unindex(hashes[i], missing[i].get());
+    forget(*existing, existingHash, levels, first);
     throw;
   }
-  for (std::shared_ptr<InMemoryObject>& added : missing)
-    objects_.push_back(std::move(added));
-  return *objects_.back();
+  return *deepest;
+}
+
+// Each object made leaves the store only once the one below it is found, so
+// that every lookup names a live parent.
+void InMemoryModel::forget(InMemoryObject const& existing, std::uint64_t hash,
+                           std::vector<ObjectPath::Level> const& levels,
+                           std::size_t first) noexcept {
+  InMemoryObject* made = nullptr;
+  for (std::size_t i = first; i < levels.size(); ++i) {
+    hash = hashOf(hash, levels[i]);
+    InMemoryObject* const below = findChild(made ? *made : existing, levels[i], hash);
+    if (made)
+      objects_->store.remove(*made);
+    made = below;
+    if (!made)
+      return;
+    index_.erase(hash, made);
+  }
+  objects_->store.remove(*made);
 }

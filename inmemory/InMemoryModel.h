@@ -1,14 +1,17 @@
 #ifndef VORN_INMEMORY_IN_MEMORY_MODEL_H_
 #define VORN_INMEMORY_IN_MEMORY_MODEL_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "host/IModel.h"
 #include "host/IModelData.h"
 #include "host/ParameterPath.h"
+#include "inmemory/ChunkedStore.h"
+#include "inmemory/FlatHashIndex.h"
 #include "inmemory/InMemoryObject.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
@@ -19,8 +22,10 @@
 /// host keeps one for its whole life. The root object "/" always exists.
 /// Adding an object adds the objects above it. Each object holds only its
 /// own level (see InMemoryObject), so memory grows with the number of levels
-/// added. A lookup hashes the path's levels and finds the object in one hash
-/// table of all objects, then compares the levels once; it allocates nothing.
+/// added. A lookup hashes the path's levels and finds the object in one flat
+/// hash index of all objects (FlatHashIndex), then compares the levels once;
+/// it allocates nothing. The objects live in the chunks of one store that
+/// getObject() shares, so the model's objects cost no allocation each.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
@@ -40,11 +45,16 @@ class InMemoryModel : public IModelData, public IModel {
   ParameterValue const* findParameter(ParameterPath const& parameter) const;
 
   void setParameter(ParameterPath const& parameter, ParameterValue const& value) override;
+  /// The same for the parameter `name` of the object at `object`.
+  void setParameter(ObjectPath const& object, std::string const& name, ParameterValue const& value);
   void removeParameter(ParameterPath const& parameter) override;
 
   /// The object at `path`. A path that names no object of the model gets an
   /// object of its own that presents an entry with no parameters for
-  /// selector 0 and no entries for selector 3.
+  /// selector 0 and no entries for selector 3. The pointer, and those its
+  /// getEntries() gives, share the ownership of the model's objects: they
+  /// stay valid after the model is destroyed, though edits no longer reach
+  /// them.
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override;
 
  private:
@@ -57,21 +67,27 @@ class InMemoryModel : public IModelData, public IModel {
   /// The child of `parent` at `level`, whose path hashes to `hash`, or null.
   InMemoryObject* findChild(InMemoryObject const& parent, ObjectPath::Level const& level,
                             std::uint64_t hash) const;
-  /// Takes `object`, indexed under `hash`, out of the index.
-  void unindex(std::uint64_t hash, InMemoryObject const* object) noexcept;
   /// The object at `path`, added with the objects above it that are missing.
   InMemoryObject& object(ObjectPath const& path);
 
-  /// Every object, the root first, each after the object above it. The tree
-  /// links between them are plain pointers, so destroying a deep tree
-  /// recurses nowhere.
-  std::vector<std::shared_ptr<InMemoryObject>> objects_;
-  /// Every object but the root by the hash of its path (hashOf). The hash is
-  /// the table's own: it is already spread, so the table uses it as it is.
-  struct Spread {
-    std::size_t operator()(std::uint64_t hash) const { return static_cast<std::size_t>(hash); }
+  /// Takes the objects below `existing`, whose path hashes to `hash`, along
+  /// levels[first...] out of the index and the store: those that object()
+  /// made before it failed.
+  void forget(InMemoryObject const& existing, std::uint64_t hash,
+              std::vector<ObjectPath::Level> const& levels, std::size_t first) noexcept;
+
+  /// Every object of the tree, in the chunks of one store (ChunkedStore): an
+  /// object costs no allocation of its own, and destroying the model frees
+  /// one block per chunk. The tree links between objects are plain
+  /// pointers, so destroying a deep tree recurses nowhere.
+  struct Objects final : InMemoryObject::ObjectOwner {
+    ChunkedStore<InMemoryObject> store;
   };
-  std::unordered_multimap<std::uint64_t, InMemoryObject*, Spread> index_;
+
+  std::shared_ptr<Objects> objects_;
+  InMemoryObject* root_;
+  /// Every object but the root by the hash of its path (hashOf).
+  FlatHashIndex<InMemoryObject> index_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_

@@ -2,13 +2,18 @@
 
 #include <utility>
 
-InMemoryObject::InMemoryObject(ObjectPath const& path) : entry_{path, {}} {}
+InMemoryObject::InMemoryObject(ObjectOwner& owner, ObjectPath const& path)
+    : owner_(&owner), entry_{path, {}}, depth_(static_cast<int>(path.getLevels().size())) {}
 
 InMemoryObject::InMemoryObject(InMemoryObject const& parent, ObjectPath::Level level)
-    : parent_(&parent), level_(std::move(level)), entry_{ObjectPath({}, std::string()), {}} {}
+    : owner_(parent.owner_),
+      parent_(&parent),
+      level_(std::move(level)),
+      entry_{ObjectPath({}, std::string()), {}},
+      depth_(parent.depth_ + 1) {}
 
 std::shared_ptr<IModelEntries> InMemoryObject::getEntries() {
-  return shared_from_this();
+  return std::shared_ptr<IModelEntries>(owner_->shared_from_this(), this);
 }
 
 void InMemoryObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
@@ -52,8 +57,16 @@ void InMemoryObject::addChild(InMemoryObject* child) {
   children_.push_back(child);
 }
 
+// A tree object has at least one level, so a path without levels is one not
+// built yet.
 void InMemoryObject::present(Visitor& visitor) {
   if (!parent_) {
+    visitor.apply(entry_);
+    return;
+  }
+  if (depth_ <= kKeptLevels) {
+    if (entry_.path.getLevels().empty())
+      entry_.path = path();
     visitor.apply(entry_);
     return;
   }

@@ -16,31 +16,45 @@
 /// One object of the in-memory model: its parameters and the objects directly
 /// below it, in the order they were added. An object is its own entries.
 ///
-/// An object of the model's tree holds only its own level and a pointer to
-/// the object above it, so a path of N levels costs N levels, not N paths;
-/// its path is built when a visitor is shown its entry and dropped after the
-/// visit. A detached object (the root, or an object for a path that names no
-/// object of a model) holds its whole path. The model finds objects by their
-/// paths' hashes (InMemoryModel), so an object keeps no index of the objects
-/// below it.
+/// An object of the model's tree holds its own level and a pointer to the
+/// object above it. Its whole path is built when a visitor is first shown its
+/// entry; an object at most kKeptLevels levels deep keeps it from then on, a
+/// deeper one drops it after the visit, so a path of N levels costs N levels,
+/// not N paths, and a kept path at most kKeptLevels. A detached object (the
+/// root, or an object for a path that names no object of a model) holds its
+/// whole path. The model finds objects by their paths' hashes
+/// (InMemoryModel), so an object keeps no index of the objects below it.
+///
+/// An object belongs to an ObjectOwner, which getEntries() shares; the
+/// owner keeps the object alive.
 ///
 /// Selectors: 0 presents the object's own entry; 3 presents the entries of
 /// the objects directly below it, in the order they were added; any other
 /// selector presents nothing.
 ///
 /// Not thread-safe: presenting an entry fills in its path.
-class InMemoryObject : public IModelObject,
-                       public IModelEntries,
-                       public std::enable_shared_from_this<InMemoryObject> {
+class InMemoryObject : public IModelObject, public IModelEntries {
  public:
   using Parameters = std::map<std::string, ParameterValue>;
 
-  /// A detached object at `path`, with no parameters and nothing below it.
-  /// Throws std::bad_alloc.
-  explicit InMemoryObject(ObjectPath const& path);
+  /// The most levels that an object of the tree may have and still keep its
+  /// path once built.
+  static constexpr int kKeptLevels = 8;
 
-  /// An object at `level` below `parent`, which must outlive it; the caller
-  /// adds it to `parent` with addChild(). Throws std::bad_alloc.
+  /// Whatever keeps objects alive: getEntries() shares the owner's
+  /// ownership. An owner is always held by a std::shared_ptr.
+  class ObjectOwner : public std::enable_shared_from_this<ObjectOwner> {
+   protected:
+    ~ObjectOwner() = default;
+  };
+
+  /// A detached object at `path`, with no parameters and nothing below it,
+  /// kept alive by `owner`. Throws std::bad_alloc.
+  InMemoryObject(ObjectOwner& owner, ObjectPath const& path);
+
+  /// An object at `level` below `parent`, which must outlive it, with the
+  /// parent's owner; the caller adds it to `parent` with addChild(). Throws
+  /// std::bad_alloc.
   InMemoryObject(InMemoryObject const& parent, ObjectPath::Level level);
 
   std::shared_ptr<IModelEntries> getEntries() override;
@@ -75,15 +89,18 @@ class InMemoryObject : public IModelObject,
  private:
   using Visitor = Applyable<ModelEntryT<ParameterValue>>::IApplyable;
 
-  /// Shows `visitor` this object's entry, its path filled in for the visit.
+  /// Shows `visitor` this object's entry, its path filled in.
   void present(Visitor& visitor);
 
+  ObjectOwner* owner_;
   InMemoryObject const* parent_ = nullptr;
   ObjectPath::Level level_;
-  /// The parameters, and the path: a detached object's for good, a tree
-  /// object's only while it is being presented (visits_ > 0; a visitor may
-  /// fetch and present the same object again).
+  /// The parameters, and the path: a detached object's for good; a tree
+  /// object's from its first visit on when it keeps its path (see above),
+  /// else only while it is being presented (visits_ > 0; a visitor may fetch
+  /// and present the same object again).
   ModelEntryT<ParameterValue> entry_;
+  int depth_ = 0;  // the number of levels of the path
   int visits_ = 0;
   std::vector<InMemoryObject*> children_;  // in the order added
 };

@@ -88,9 +88,14 @@ void ReferenceHost::addObject(ObjectPath const& path) {
 }
 
 void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value) {
+  loadParameter(parameter.getObjectPath(), parameter.getName(), value);
+}
+
+void ReferenceHost::loadParameter(ObjectPath const& object, std::string const& name,
+                                  ParameterValue const& value) {
   structureChanged_ = true;
-  model_.setParameter(parameter, value);
-  expressionNodes_.refresh(parameter, value);
+  model_.setParameter(object, name, value);
+  expressionNodes_.refresh(object, name, value);
 }
 
 // The parameter joins the change first and leaves it again when the edit

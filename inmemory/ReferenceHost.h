@@ -94,6 +94,10 @@ class ReferenceHost {
   /// change being collected does not include it, so the agent hears nothing of
   /// it; the dependency graph can name its "EXRF" node all the same.
   void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
+  /// The same for the parameter `name` of the object at `object`, for a
+  /// caller that holds the two apart: no ParameterPath is made.
+  void loadParameter(ObjectPath const& object, std::string const& name,
+                     ParameterValue const& value);
 
   /// Edits the model and adds the parameter to the change being collected.
   /// Throws std::bad_alloc, and then leaves the model and the change as they

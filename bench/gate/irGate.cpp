@@ -46,10 +46,11 @@ namespace {
 constexpr double kMaxRatio = 1.15;
 // What a host pays for handing the plug-in its parts through the decorators
 // with the checks and the recording off, against handing them over itself.
-// The share measures about 1.02 (docs/performance.md); the change's own
-// count moves by about 0.1% with the process's heap layout (its environment,
-// the checkout's folder), so the bound leaves that room above the 2% the
-// decorators are held to.
+// The share measures about 1.01 (docs/performance.md): the decorators keep
+// their watched paths out of line, so each idle forward costs a few
+// instructions. The change's own count moves by about 0.1% with the
+// process's heap layout (its environment, the checkout's folder), so the
+// bound leaves that room above the 2% the decorators are held to.
 constexpr double kMaxIdleDecoratorRatio = 1.025;
 constexpr double kMaxDoublingGrowth = 2.2;
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";

@@ -209,6 +209,56 @@ TEST(InMemoryModelTest, AnEntryPresentedAgainDuringItsVisitKeepsItsPath) {
   EXPECT_EQ(texts(present(model, motor, 0)), (std::vector<std::string>{"/Pump:p/Motor:m"}));
 }
 
+// The objects handed out share the model's store, so they outlive the model
+// with their parameters and the objects below them.
+TEST(InMemoryModelTest, FetchedObjectsOutliveTheModel) {
+  ObjectPath const pump("/Plant:p/Pump:u");
+  auto model = std::make_unique<InMemoryModel>();
+  model->setParameter(ParameterPath(pump, "speed"), real(2.0));
+  std::shared_ptr<IModelObject> const plant = model->getObject(ObjectPath("/Plant:p"));
+  std::shared_ptr<IModelObject> const unknown = model->getObject(ObjectPath("/Nowhere:n"));
+  model.reset();
+
+  std::vector<Entry> const below = present(*plant, 3);
+  ASSERT_EQ(below.size(), 1u);
+  EXPECT_EQ(below[0].path, pump);
+  EXPECT_EQ(below[0].parameters.count("speed"), 1u);
+  EXPECT_EQ(texts(present(*unknown, 0)), (std::vector<std::string>{"/Nowhere:n"}));
+}
+
+// Keeps the address of the entry it is shown.
+struct EntryAddress {
+  Entry const** shown;
+  void operator()(Entry const& entry) const { *shown = &entry; }
+};
+
+// An object at most kKeptLevels deep keeps the path built for its first visit;
+// a deeper one drops it when the visit ends, so deep paths cost no copy each.
+TEST(InMemoryModelTest, OnlyObjectsOfFewLevelsKeepTheirPathAfterAVisit) {
+  int const kept = InMemoryObject::kKeptLevels;
+  std::string text;
+  for (int i = 0; i < kept + 1; ++i)
+    text += "/Level:l" + std::to_string(i);
+  ObjectPath const deepest(text);
+  InMemoryModel model;
+  model.addObject(deepest);
+  for (int depth : {1, kept, kept + 1}) {
+    SCOPED_TRACE(depth);
+    ObjectPath const path(Levels(deepest.getLevels().begin(), deepest.getLevels().begin() + depth),
+                          "");
+    std::shared_ptr<IModelObject> const object = model.getObject(path);
+    for (int visit = 0; visit < 2; ++visit) {
+      Entry const* shown = nullptr;
+      Applyable<Entry> applyable(StateApplyable<EntryAddress, 0, AcceptAny<Entry>>(
+          EntryAddress{&shown}, AcceptAny<Entry>()));
+      object->getEntries()->apply(applyable);
+      ASSERT_NE(shown, nullptr);
+      EXPECT_EQ(shown->path.getLevels().size(), depth <= kept ? path.getLevels().size() : 0u);
+    }
+    EXPECT_EQ(texts(present(*object, 0)), (std::vector<std::string>{path.str()}));
+  }
+}
+
 // Each object keeps only its own level, so a path of many levels, empty ones
 // too, is added, found, presented and destroyed level by level.
 TEST(InMemoryModelTest, PathOfTenThousandLevelsIsAddedAndPresentedWhole) {

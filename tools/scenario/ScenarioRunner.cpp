@@ -164,7 +164,7 @@ void runScenario(Scenario const& scenario, int verbosity,
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
     for (Scenario::NamedValue const& parameter : object.parameters)
-      host.loadParameter(ParameterPath(object.path, parameter.name), parameter.value);
+      host.loadParameter(object.path, parameter.name, parameter.value);
   }
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
