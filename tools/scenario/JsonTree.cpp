@@ -1,0 +1,241 @@
+#include "tools/scenario/JsonTree.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/fnv1a.h"
+
+namespace {
+
+// How many members of an object are compared one by one with a new name
+// before the object's names go into a hash table.
+constexpr std::size_t kLinearMembers = 8;
+
+std::uint64_t nameHash(std::string_view name) {
+  std::uint64_t hash = fnv1a::kOffsetBasis;
+  for (char c : name)
+    hash = fnv1a::appendByte(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
+}  // namespace
+
+JsonValue::Type JsonValue::type() const {
+  return tree_->nodes_[node_].type;
+}
+
+bool JsonValue::isNumber() const {
+  Type const kind = type();
+  return kind == Type::kSigned || kind == Type::kUnsigned || kind == Type::kFloat;
+}
+
+char const* JsonValue::typeName() const {
+  switch (type()) {
+    case Type::kNull:
+      return "null";
+    case Type::kBoolean:
+      return "boolean";
+    case Type::kString:
+      return "string";
+    case Type::kArray:
+      return "array";
+    case Type::kObject:
+      return "object";
+    case Type::kSigned:
+    case Type::kUnsigned:
+    case Type::kFloat:
+      break;
+  }
+  return "number";
+}
+
+bool JsonValue::boolean() const {
+  return tree_->nodes_[node_].scalar.boolean;
+}
+
+std::int64_t JsonValue::signedInteger() const {
+  return tree_->nodes_[node_].scalar.signedInteger;
+}
+
+std::uint64_t JsonValue::unsignedInteger() const {
+  return tree_->nodes_[node_].scalar.unsignedInteger;
+}
+
+double JsonValue::number() const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  if (node.type == Type::kSigned)
+    return static_cast<double>(node.scalar.signedInteger);
+  if (node.type == Type::kUnsigned)
+    return static_cast<double>(node.scalar.unsignedInteger);
+  return node.scalar.number;
+}
+
+std::string_view JsonValue::string() const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  return std::string_view(tree_->text_).substr(node.begin, node.size);
+}
+
+std::size_t JsonValue::size() const {
+  return tree_->nodes_[node_].size;
+}
+
+JsonValue JsonValue::operator[](std::size_t index) const {
+  return JsonValue(tree_, tree_->children_[tree_->nodes_[node_].begin + index]);
+}
+
+std::string_view JsonValue::name() const {
+  return tree_->nameOf(node_);
+}
+
+std::optional<JsonValue> JsonValue::find(std::string_view name) const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  auto const begin = tree_->children_.begin() + static_cast<std::ptrdiff_t>(node.begin);
+  auto const end = begin + static_cast<std::ptrdiff_t>(node.size);
+  auto const found = std::lower_bound(begin, end, name, [this](std::size_t child, std::string_view sought) {
+    return tree_->nameOf(child) < sought;
+  });
+  if (found == end || tree_->nameOf(*found) != name)
+    return std::nullopt;
+  return JsonValue(tree_, *found);
+}
+
+void JsonTree::clear() {
+  nodes_.clear();
+  text_.clear();
+  children_.clear();
+  pending_.clear();
+  open_.clear();
+}
+
+void JsonTree::null() {
+  add(JsonValue::Type::kNull);
+}
+
+void JsonTree::boolean(bool value) {
+  add(JsonValue::Type::kBoolean).scalar.boolean = value;
+}
+
+void JsonTree::signedInteger(std::int64_t value) {
+  add(JsonValue::Type::kSigned).scalar.signedInteger = value;
+}
+
+void JsonTree::unsignedInteger(std::uint64_t value) {
+  add(JsonValue::Type::kUnsigned).scalar.unsignedInteger = value;
+}
+
+void JsonTree::number(double value) {
+  add(JsonValue::Type::kFloat).scalar.number = value;
+}
+
+void JsonTree::string(std::string_view value) {
+  Node& node = add(JsonValue::Type::kString);
+  node.begin = text_.size();
+  node.size = value.size();
+  text_.append(value);
+}
+
+void JsonTree::openArray() {
+  open(JsonValue::Type::kArray);
+}
+
+void JsonTree::openObject() {
+  open(JsonValue::Type::kObject);
+}
+
+void JsonTree::close() {
+  Open const closing = open_.back();
+  open_.pop_back();
+  Node& node = nodes_[closing.node];
+  auto const first = pending_.begin() + static_cast<std::ptrdiff_t>(closing.firstChild);
+  node.begin = children_.size();
+  node.size = static_cast<std::size_t>(pending_.end() - first);
+  children_.insert(children_.end(), first, pending_.end());
+  pending_.erase(first, pending_.end());
+  if (node.type == JsonValue::Type::kObject) {
+    std::sort(children_.begin() + static_cast<std::ptrdiff_t>(node.begin), children_.end(),
+              [this](std::size_t a, std::size_t b) { return nameOf(a) < nameOf(b); });
+  }
+}
+
+bool JsonTree::name(std::string_view name) {
+  std::size_t slot = 0;
+  if (hasMember(name, slot))
+    return false;
+  nameBegin_ = text_.size();
+  nameSize_ = name.size();
+  text_.append(name);
+  // The member's value is the node added next.
+  if (open_.back().hashed)
+    tables_[open_.size() - 1][slot] = nodes_.size() + 1;
+  return true;
+}
+
+JsonTree::Node& JsonTree::add(JsonValue::Type type) {
+  Node node{type};
+  if (!open_.empty()) {
+    pending_.push_back(nodes_.size());
+    if (nodes_[open_.back().node].type == JsonValue::Type::kObject) {
+      node.name = nameBegin_;
+      node.nameSize = nameSize_;
+    }
+  }
+  nodes_.push_back(node);
+  return nodes_.back();
+}
+
+void JsonTree::open(JsonValue::Type type) {
+  std::size_t const node = nodes_.size();
+  add(type);
+  open_.push_back({node, pending_.size()});
+}
+
+std::string_view JsonTree::nameOf(std::size_t node) const {
+  return std::string_view(text_).substr(nodes_[node].name, nodes_[node].nameSize);
+}
+
+bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
+  Open& object = open_.back();
+  std::size_t const members = pending_.size() - object.firstChild;
+  if (!object.hashed && members < kLinearMembers) {
+    for (std::size_t i = object.firstChild; i < pending_.size(); ++i) {
+      if (nameOf(pending_[i]) == name)
+        return true;
+    }
+    return false;
+  }
+  if (!object.hashed || 2 * (members + 1) > tables_[open_.size() - 1].size())
+    rehash(object);
+  std::vector<std::size_t> const& table = tables_[open_.size() - 1];
+  std::size_t const mask = table.size() - 1;
+  for (slot = nameHash(name) & mask; table[slot] != 0; slot = (slot + 1) & mask) {
+    if (nameOf(table[slot] - 1) == name)
+      return true;
+  }
+  return false;
+}
+
+// Puts the names of `object`'s members into its level's table, made at
+// least four times as long as they are many, so that the table is at most
+// half full until they double.
+void JsonTree::rehash(Open& object) {
+  if (tables_.size() < open_.size())
+    tables_.resize(open_.size());
+  std::vector<std::size_t>& table = tables_[open_.size() - 1];
+  std::size_t const members = pending_.size() - object.firstChild;
+  std::size_t length = 4 * kLinearMembers;
+  while (length < 4 * members)
+    length *= 2;
+  table.assign(length, 0);
+  std::size_t const mask = length - 1;
+  for (std::size_t i = object.firstChild; i < pending_.size(); ++i) {
+    std::size_t slot = nameHash(nameOf(pending_[i])) & mask;
+    while (table[slot] != 0)
+      slot = (slot + 1) & mask;
+    table[slot] = pending_[i] + 1;
+  }
+  object.hashed = true;
+}

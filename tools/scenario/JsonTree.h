@@ -1,0 +1,155 @@
+#ifndef VORN_TOOLS_SCENARIO_JSON_TREE_H_
+#define VORN_TOOLS_SCENARIO_JSON_TREE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JsonTree;
+
+// One value of a JsonTree, read-only. A plain handle: valid while its tree
+// is neither changed nor destroyed.
+class JsonValue {
+ public:
+  // The JSON library's kinds of value, its numbers told apart by how the
+  // parser read them: a number with a sign, fraction or exponent is not
+  // kUnsigned, one with a fraction or exponent or too large for 64 bits is
+  // kFloat.
+  enum class Type : unsigned char {
+    kNull, kBoolean, kSigned, kUnsigned, kFloat, kString, kArray, kObject
+  };
+
+  Type type() const;
+  bool isNull() const { return type() == Type::kNull; }
+  bool isBoolean() const { return type() == Type::kBoolean; }
+  bool isNumber() const;
+  bool isString() const { return type() == Type::kString; }
+  bool isArray() const { return type() == Type::kArray; }
+  bool isObject() const { return type() == Type::kObject; }
+
+  // The JSON library's name of the type: "null", "boolean", "number",
+  // "string", "array" or "object".
+  char const* typeName() const;
+
+  // The value itself. REQUIRES: the type that each names; number() takes
+  // any number, as a double.
+  bool boolean() const;
+  std::int64_t signedInteger() const;
+  std::uint64_t unsignedInteger() const;
+  double number() const;
+  std::string_view string() const;
+
+  // The members of an object, or the elements of an array.
+  std::size_t size() const;
+  // The element `index` of an array, or the member `index` of an object in
+  // the order of their names, compared byte by byte as std::string does.
+  // REQUIRES: an array or object, and `index` < size().
+  JsonValue operator[](std::size_t index) const;
+  // The name of a value taken as a member of an object by operator[] or
+  // find(); empty for any other.
+  std::string_view name() const;
+  // The member `name` of an object, none when it has no such member, found
+  // in time logarithmic in size(). REQUIRES: an object.
+  std::optional<JsonValue> find(std::string_view name) const;
+
+ private:
+  friend class JsonTree;
+  JsonValue(JsonTree const* tree, std::size_t node) : tree_(tree), node_(node) {}
+
+  JsonTree const* tree_;
+  std::size_t node_;
+};
+
+// A JSON value held in a few flat buffers: one node per value, the texts of
+// strings and member names, unescaped, in one text, and the members and
+// elements of each object and array as one range of node indices. It is
+// built from the parser's events, in the order of the text; clear() keeps
+// the buffers, so a tree built again and again, for one small value after
+// another, stops allocating once its buffers are large enough.
+//
+// Building checks one rule of its own, that an object gives each member
+// name once, in time linear in the object's members: a few are compared one
+// by one, more through a hash table of names kept for each level of
+// nesting.
+class JsonTree {
+ public:
+  // Whether a value is built whole.
+  bool complete() const { return !nodes_.empty() && open_.empty(); }
+  // The value built. REQUIRES: complete().
+  JsonValue root() const { return JsonValue(this, 0); }
+
+  // Forgets the value, keeping the buffers.
+  void clear();
+
+  // The events of one value, the parser's order: a value of an array, or
+  // one after a name() in an object, goes into the array or object open
+  // last; a first value outside any is the tree's value. REQUIRES: a
+  // value comes only where the text may have one, and a close() only for
+  // an array or object open.
+  void null();
+  void boolean(bool value);
+  void signedInteger(std::int64_t value);
+  void unsignedInteger(std::uint64_t value);
+  void number(double value);
+  void string(std::string_view value);
+  void openArray();
+  void openObject();
+  void close();
+  // The name of the next member of the object open last; false, with the
+  // tree left as it was, when an earlier member of that object has this
+  // name. REQUIRES: the innermost open value is an object.
+  bool name(std::string_view name);
+
+ private:
+  friend class JsonValue;
+
+  // A value. A string's text, or an array's or object's range of
+  // `children_`, is [`begin`, `begin` + `size`); a member's name is
+  // [`name`, `name` + `nameSize`) of `text_`.
+  struct Node {
+    JsonValue::Type type;
+    std::size_t name = 0;
+    std::size_t nameSize = 0;
+    std::size_t begin = 0;
+    std::size_t size = 0;
+    union {
+      bool boolean;
+      std::int64_t signedInteger;
+      std::uint64_t unsignedInteger;
+      double number;
+    } scalar{};
+  };
+
+  // An array or object being built: its node, where its children start in
+  // `pending_`, and whether the names of an object's members are in the
+  // hash table of its level.
+  struct Open {
+    std::size_t node;
+    std::size_t firstChild;
+    bool hashed = false;
+  };
+
+  Node& add(JsonValue::Type type);
+  void open(JsonValue::Type type);
+  std::string_view nameOf(std::size_t node) const;
+  // Whether the object open last has a member named `name`, and the slot of
+  // its level's table where a member of that name goes when hashed.
+  bool hasMember(std::string_view name, std::size_t& slot);
+  void rehash(Open& object);
+
+  std::vector<Node> nodes_;
+  std::string text_;
+  std::vector<std::size_t> children_;
+  std::vector<std::size_t> pending_;  // the children of the values open, in order
+  std::vector<Open> open_;
+  // For each level of nesting, the members (node index + 1, 0 for a free
+  // slot) of the object open there, when it has many; a power of two long.
+  std::vector<std::vector<std::size_t>> tables_;
+  std::size_t nameBegin_ = 0;  // of the name given last
+  std::size_t nameSize_ = 0;
+};
+
+#endif  // VORN_TOOLS_SCENARIO_JSON_TREE_H_
