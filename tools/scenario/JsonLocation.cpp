@@ -139,7 +139,6 @@ class Reading {
       result_.tokens.push_back(name);
       return false;
     }
-    keys_[open_.size() - 1].assign(name);
     return true;
   }
 
@@ -160,6 +159,7 @@ class Reading {
     bool counted = false;      // whether an array's elements count
     bool taken = false;        // whether the sink takes an array's elements
     std::size_t elements = 0;  // of an array, read so far
+    JsonTree::NameRef name;    // its own, as a member of an object, in its tree
   };
 
   // The tree that a value within `depth` arrays and objects goes into.
@@ -188,7 +188,8 @@ class Reading {
   void handOver() {
     if (open_.empty() || !open_.back().taken)
       return;
-    sink_->element(keys_.front(), open_.back().elements - 1, element_.root());
+    sink_->element(result_.document.nameText(open_.back().name), open_.back().elements - 1,
+                   element_.root());
     element_.clear();
   }
 
@@ -224,15 +225,11 @@ class Reading {
       into.openObject();
     placed();
     bool const inObject = !open_.empty() && !open_.back().isArray;
-    bool const counted =
-        isArray && inObject && keys_[open_.size() - 1] == limits_.countedMember;
-    bool const taken =
-        isArray && inObject && open_.size() == 1 && sink_ != nullptr && sink_->takes(keys_[0]);
-    open_.push_back({isArray, counted, taken});
-    // The names stay for the next object at each depth, so that one as
-    // long as an earlier costs no allocation.
-    if (keys_.size() < open_.size())
-      keys_.resize(open_.size());
+    JsonTree::NameRef const name = inObject ? into.lastName() : JsonTree::NameRef();
+    bool const counted = isArray && inObject && into.nameText(name) == limits_.countedMember;
+    bool const taken = isArray && inObject && open_.size() == 1 && sink_ != nullptr &&
+                       sink_->takes(into.nameText(name));
+    open_.push_back({isArray, counted, taken, 0, name});
     return true;
   }
 
@@ -244,12 +241,14 @@ class Reading {
     return true;
   }
 
-  // The reference tokens of the values open now.
-  std::vector<std::string> openTokens() const {
+  // The reference tokens of the values open now: the index or name of
+  // each within the one before.
+  std::vector<std::string> openTokens() {
     std::vector<std::string> tokens;
-    for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
-      Open const& at = open_[i];
-      tokens.push_back(at.isArray ? std::to_string(at.elements - 1) : keys_[i]);
+    for (std::size_t i = 1; i < open_.size(); ++i) {
+      Open const& outer = open_[i - 1];
+      tokens.push_back(outer.isArray ? std::to_string(outer.elements - 1)
+                                     : std::string(tree(i).nameText(open_[i].name)));
     }
     return tokens;
   }
@@ -259,7 +258,6 @@ class Reading {
   JsonElementSink* sink_;
   JsonReading& result_;
   std::vector<Open> open_;
-  std::vector<std::string> keys_;  // of each object open, its member read last
   std::size_t countedElements_ = 0;
   JsonTree element_;  // of a taken array, being read
 };

@@ -11,8 +11,9 @@
 
 namespace {
 
-// How many members of an object are compared one by one with a new name
-// before the object's names go into a hash table.
+// How many members of an object are few enough to be gone through one by
+// one: to check a new name against, to find one among and to sort. An
+// object with more puts its names into a hash table as it is built.
 constexpr std::size_t kLinearMembers = 8;
 
 std::uint64_t nameHash(std::string_view name) {
@@ -76,7 +77,7 @@ double JsonValue::number() const {
 
 std::string_view JsonValue::string() const {
   JsonTree::Node const& node = tree_->nodes_[node_];
-  return std::string_view(tree_->text_).substr(node.begin, node.size);
+  return std::string_view(tree_->text_.data() + node.begin, node.size);
 }
 
 std::size_t JsonValue::size() const {
@@ -93,9 +94,19 @@ std::string_view JsonValue::name() const {
 
 std::optional<JsonValue> JsonValue::find(std::string_view name) const {
   JsonTree::Node const& node = tree_->nodes_[node_];
-  auto const begin = tree_->children_.begin() + static_cast<std::ptrdiff_t>(node.begin);
-  auto const end = begin + static_cast<std::ptrdiff_t>(node.size);
-  auto const found = std::lower_bound(begin, end, name, [this](std::size_t child, std::string_view sought) {
+  std::size_t const* const begin = tree_->children_.data() + node.begin;
+  std::size_t const* const end = begin + node.size;
+  // A few names are found sooner one by one, most of them told apart by
+  // their lengths alone.
+  std::size_t const* found = begin;
+  if (node.size <= kLinearMembers) {
+    while (found != end && tree_->nameOf(*found) != name)
+      ++found;
+    if (found == end)
+      return std::nullopt;
+    return JsonValue(tree_, *found);
+  }
+  found = std::lower_bound(begin, end, name, [this](std::size_t child, std::string_view sought) {
     return tree_->nameOf(child) < sought;
   });
   if (found == end || tree_->nameOf(*found) != name)
@@ -155,10 +166,8 @@ void JsonTree::close() {
   node.size = static_cast<std::size_t>(pending_.end() - first);
   children_.insert(children_.end(), first, pending_.end());
   pending_.erase(first, pending_.end());
-  if (node.type == JsonValue::Type::kObject) {
-    std::sort(children_.begin() + static_cast<std::ptrdiff_t>(node.begin), children_.end(),
-              [this](std::size_t a, std::size_t b) { return nameOf(a) < nameOf(b); });
-  }
+  if (node.type == JsonValue::Type::kObject)
+    sortByName(children_.data() + node.begin, node.size);
 }
 
 bool JsonTree::name(std::string_view name) {
@@ -194,7 +203,24 @@ void JsonTree::open(JsonValue::Type type) {
 }
 
 std::string_view JsonTree::nameOf(std::size_t node) const {
-  return std::string_view(text_).substr(nodes_[node].name, nodes_[node].nameSize);
+  return std::string_view(text_.data() + nodes_[node].name, nodes_[node].nameSize);
+}
+
+void JsonTree::sortByName(std::size_t* members, std::size_t count) const {
+  auto const before = [this](std::size_t a, std::size_t b) { return nameOf(a) < nameOf(b); };
+  if (count > kLinearMembers) {
+    std::sort(members, members + count, before);
+    return;
+  }
+  // The few members of most objects, sorted by insertion with no call of
+  // std::sort's set-up.
+  for (std::size_t i = 1; i < count; ++i) {
+    std::size_t const member = members[i];
+    std::size_t j = i;
+    for (; j > 0 && before(member, members[j - 1]); --j)
+      members[j] = members[j - 1];
+    members[j] = member;
+  }
 }
 
 bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {

@@ -103,6 +103,19 @@ class JsonTree {
   // name. REQUIRES: the innermost open value is an object.
   bool name(std::string_view name);
 
+  // Where the text of a name given to name() is kept while the tree is
+  // built and until clear().
+  struct NameRef {
+    std::size_t begin = 0;
+    std::size_t size = 0;
+  };
+  // The name given last.
+  NameRef lastName() const { return {nameBegin_, nameSize_}; }
+  // The text of `name`, valid until the tree changes.
+  std::string_view nameText(NameRef name) const {
+    return std::string_view(text_.data() + name.begin, name.size);
+  }
+
  private:
   friend class JsonValue;
 
@@ -135,6 +148,8 @@ class JsonTree {
   Node& add(JsonValue::Type type);
   void open(JsonValue::Type type);
   std::string_view nameOf(std::size_t node) const;
+  // Sorts the `count` node indices at `members` by their names.
+  void sortByName(std::size_t* members, std::size_t count) const;
   // Whether the object open last has a member named `name`, and the slot of
   // its level's table where a member of that name goes when hashed.
   bool hasMember(std::string_view name, std::size_t& slot);

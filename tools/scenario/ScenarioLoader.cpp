@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -216,8 +217,11 @@ class Reader : public JsonElementSink {
   // `hash` continued over one more level whose type text is `type`; the
   // length goes first so that no two lists of types run together.
   static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
-    hash = fnv1a::appendByte(fnv1a::append(hash, std::to_string(type.size())), ':');
-    return fnv1a::append(hash, type);
+    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+    char const* const end = std::to_chars(digits, digits + sizeof digits, type.size()).ptr;
+    for (char const* digit = digits; digit != end; ++digit)
+      hash = fnv1a::appendByte(hash, static_cast<unsigned char>(*digit));
+    return fnv1a::append(fnv1a::appendByte(hash, ':'), type);
   }
 
   // Records the types of `path` for the checks of patterns and types: the
@@ -381,6 +385,7 @@ class Reader : public JsonElementSink {
   std::vector<std::string> texts(JsonValue value, Place const& at) {
     JsonValue const items = array(value, at);
     std::vector<std::string> result;
+    result.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
       result.push_back(text(items[i], at / i));
     return result;
@@ -619,6 +624,7 @@ class Reader : public JsonElementSink {
               Element (Reader::*element)(JsonValue, Place const&)) {
     JsonValue const items = array(value, at);
     List list;
+    list.values.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
       list.values.push_back((this->*element)(items[i], at / i));
     return list;
