@@ -145,13 +145,13 @@ json toJson(JsonValue value) {
     case JsonValue::Type::kObject: {
       json object = json::object();
       for (std::size_t i = 0; i < value.size(); ++i)
-        object[std::string(value[i].name())] = toJson(value[i]);
+        object[std::string(value.member(i).name())] = toJson(value.member(i));
       return object;
     }
   }
   json array = json::array();
-  for (std::size_t i = 0; i < value.size(); ++i)
-    array.push_back(toJson(value[i]));
+  for (JsonValue const element : value.elements())
+    array.push_back(toJson(element));
   return array;
 }
 

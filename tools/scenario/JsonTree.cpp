@@ -55,69 +55,81 @@ char const* JsonValue::typeName() const {
 }
 
 bool JsonValue::boolean() const {
-  return tree_->nodes_[node_].scalar.boolean;
+  return tree_->nodes_[node_].first.boolean;
 }
 
 std::int64_t JsonValue::signedInteger() const {
-  return tree_->nodes_[node_].scalar.signedInteger;
+  return tree_->nodes_[node_].first.signedInteger;
 }
 
 std::uint64_t JsonValue::unsignedInteger() const {
-  return tree_->nodes_[node_].scalar.unsignedInteger;
+  return tree_->nodes_[node_].first.unsignedInteger;
 }
 
 double JsonValue::number() const {
   JsonTree::Node const& node = tree_->nodes_[node_];
   if (node.type == Type::kSigned)
-    return static_cast<double>(node.scalar.signedInteger);
+    return static_cast<double>(node.first.signedInteger);
   if (node.type == Type::kUnsigned)
-    return static_cast<double>(node.scalar.unsignedInteger);
-  return node.scalar.number;
+    return static_cast<double>(node.first.unsignedInteger);
+  return node.first.number;
 }
 
 std::string_view JsonValue::string() const {
   JsonTree::Node const& node = tree_->nodes_[node_];
-  return std::string_view(tree_->text_.data() + node.begin, node.size);
+  return std::string_view(tree_->text_.data() + node.first.begin, node.size);
 }
 
 std::size_t JsonValue::size() const {
   return tree_->nodes_[node_].size;
 }
 
-JsonValue JsonValue::operator[](std::size_t index) const {
-  return JsonValue(tree_, tree_->children_[tree_->nodes_[node_].begin + index]);
+JsonValue::Elements JsonValue::elements() const {
+  return Elements(*this);
+}
+
+JsonValue::Elements::Iterator& JsonValue::Elements::Iterator::operator++() {
+  node_ = tree_->after(node_);
+  --left_;
+  return *this;
+}
+
+JsonValue JsonValue::member(std::size_t index) const {
+  std::size_t const entry = tree_->nodes_[node_].first.begin + index;
+  return JsonValue(tree_, tree_->members_[entry].node, entry);
 }
 
 std::string_view JsonValue::name() const {
-  return tree_->nameOf(node_);
+  return member_ == kNoMember ? std::string_view() : tree_->nameOf(tree_->members_[member_]);
 }
 
 std::optional<JsonValue> JsonValue::find(std::string_view name) const {
   JsonTree::Node const& node = tree_->nodes_[node_];
-  std::size_t const* const begin = tree_->children_.data() + node.begin;
-  std::size_t const* const end = begin + node.size;
+  JsonTree::Member const* const begin = tree_->members_.data() + node.first.begin;
+  JsonTree::Member const* const end = begin + node.size;
   // A few names are found sooner one by one, most of them told apart by
   // their lengths alone.
-  std::size_t const* found = begin;
+  JsonTree::Member const* found = begin;
   if (node.size <= kLinearMembers) {
     while (found != end && tree_->nameOf(*found) != name)
       ++found;
-    if (found == end)
-      return std::nullopt;
-    return JsonValue(tree_, *found);
+  } else {
+    found = std::lower_bound(begin, end, name,
+                             [this](JsonTree::Member const& member, std::string_view sought) {
+                               return tree_->nameOf(member) < sought;
+                             });
+    if (found != end && tree_->nameOf(*found) != name)
+      found = end;
   }
-  found = std::lower_bound(begin, end, name, [this](std::size_t child, std::string_view sought) {
-    return tree_->nameOf(child) < sought;
-  });
-  if (found == end || tree_->nameOf(*found) != name)
+  if (found == end)
     return std::nullopt;
-  return JsonValue(tree_, *found);
+  return JsonValue(tree_, found->node, static_cast<std::size_t>(found - tree_->members_.data()));
 }
 
 void JsonTree::clear() {
   nodes_.clear();
   text_.clear();
-  children_.clear();
+  members_.clear();
   pending_.clear();
   open_.clear();
 }
@@ -127,24 +139,24 @@ void JsonTree::null() {
 }
 
 void JsonTree::boolean(bool value) {
-  add(JsonValue::Type::kBoolean).scalar.boolean = value;
+  add(JsonValue::Type::kBoolean).first.boolean = value;
 }
 
 void JsonTree::signedInteger(std::int64_t value) {
-  add(JsonValue::Type::kSigned).scalar.signedInteger = value;
+  add(JsonValue::Type::kSigned).first.signedInteger = value;
 }
 
 void JsonTree::unsignedInteger(std::uint64_t value) {
-  add(JsonValue::Type::kUnsigned).scalar.unsignedInteger = value;
+  add(JsonValue::Type::kUnsigned).first.unsignedInteger = value;
 }
 
 void JsonTree::number(double value) {
-  add(JsonValue::Type::kFloat).scalar.number = value;
+  add(JsonValue::Type::kFloat).first.number = value;
 }
 
 void JsonTree::string(std::string_view value) {
   Node& node = add(JsonValue::Type::kString);
-  node.begin = text_.size();
+  node.first.begin = text_.size();
   node.size = value.size();
   text_.append(value);
 }
@@ -161,13 +173,15 @@ void JsonTree::close() {
   Open const closing = open_.back();
   open_.pop_back();
   Node& node = nodes_[closing.node];
-  auto const first = pending_.begin() + static_cast<std::ptrdiff_t>(closing.firstChild);
-  node.begin = children_.size();
+  node.end = nodes_.size();
+  if (node.type != JsonValue::Type::kObject)
+    return;
+  auto const first = pending_.begin() + static_cast<std::ptrdiff_t>(closing.firstMember);
+  node.first.begin = members_.size();
   node.size = static_cast<std::size_t>(pending_.end() - first);
-  children_.insert(children_.end(), first, pending_.end());
+  members_.insert(members_.end(), first, pending_.end());
   pending_.erase(first, pending_.end());
-  if (node.type == JsonValue::Type::kObject)
-    sortByName(children_.data() + node.begin, node.size);
+  sortByName(members_.data() + node.first.begin, node.size);
 }
 
 bool JsonTree::name(std::string_view name) {
@@ -178,21 +192,16 @@ bool JsonTree::name(std::string_view name) {
   nameSize_ = name.size();
   text_.append(name);
   // The member's value is the node added next.
+  pending_.push_back({nodes_.size(), nameBegin_, nameSize_});
   if (open_.back().hashed)
-    tables_[open_.size() - 1][slot] = nodes_.size() + 1;
+    tables_[open_.size() - 1][slot] = pending_.size();
   return true;
 }
 
 JsonTree::Node& JsonTree::add(JsonValue::Type type) {
-  Node node{type};
-  if (!open_.empty()) {
-    pending_.push_back(nodes_.size());
-    if (nodes_[open_.back().node].type == JsonValue::Type::kObject) {
-      node.name = nameBegin_;
-      node.nameSize = nameSize_;
-    }
-  }
-  nodes_.push_back(node);
+  if (!open_.empty() && nodes_[open_.back().node].type == JsonValue::Type::kArray)
+    ++nodes_[open_.back().node].size;
+  nodes_.push_back(Node{type});
   return nodes_.back();
 }
 
@@ -202,12 +211,18 @@ void JsonTree::open(JsonValue::Type type) {
   open_.push_back({node, pending_.size()});
 }
 
-std::string_view JsonTree::nameOf(std::size_t node) const {
-  return std::string_view(text_.data() + nodes_[node].name, nodes_[node].nameSize);
+std::size_t JsonTree::after(std::size_t node) const {
+  JsonValue::Type const type = nodes_[node].type;
+  return type == JsonValue::Type::kArray || type == JsonValue::Type::kObject ? nodes_[node].end
+                                                                             : node + 1;
 }
 
-void JsonTree::sortByName(std::size_t* members, std::size_t count) const {
-  auto const before = [this](std::size_t a, std::size_t b) { return nameOf(a) < nameOf(b); };
+std::string_view JsonTree::nameOf(Member const& member) const {
+  return std::string_view(text_.data() + member.name, member.nameSize);
+}
+
+void JsonTree::sortByName(Member* members, std::size_t count) const {
+  auto const before = [this](Member const& a, Member const& b) { return nameOf(a) < nameOf(b); };
   if (count > kLinearMembers) {
     std::sort(members, members + count, before);
     return;
@@ -215,7 +230,7 @@ void JsonTree::sortByName(std::size_t* members, std::size_t count) const {
   // The few members of most objects, sorted by insertion with no call of
   // std::sort's set-up.
   for (std::size_t i = 1; i < count; ++i) {
-    std::size_t const member = members[i];
+    Member const member = members[i];
     std::size_t j = i;
     for (; j > 0 && before(member, members[j - 1]); --j)
       members[j] = members[j - 1];
@@ -225,9 +240,9 @@ void JsonTree::sortByName(std::size_t* members, std::size_t count) const {
 
 bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
   Open& object = open_.back();
-  std::size_t const members = pending_.size() - object.firstChild;
+  std::size_t const members = pending_.size() - object.firstMember;
   if (!object.hashed && members < kLinearMembers) {
-    for (std::size_t i = object.firstChild; i < pending_.size(); ++i) {
+    for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
       if (nameOf(pending_[i]) == name)
         return true;
     }
@@ -238,7 +253,7 @@ bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
   std::vector<std::size_t> const& table = tables_[open_.size() - 1];
   std::size_t const mask = table.size() - 1;
   for (slot = nameHash(name) & mask; table[slot] != 0; slot = (slot + 1) & mask) {
-    if (nameOf(table[slot] - 1) == name)
+    if (nameOf(pending_[table[slot] - 1]) == name)
       return true;
   }
   return false;
@@ -251,17 +266,17 @@ void JsonTree::rehash(Open& object) {
   if (tables_.size() < open_.size())
     tables_.resize(open_.size());
   std::vector<std::size_t>& table = tables_[open_.size() - 1];
-  std::size_t const members = pending_.size() - object.firstChild;
+  std::size_t const members = pending_.size() - object.firstMember;
   std::size_t length = 4 * kLinearMembers;
   while (length < 4 * members)
     length *= 2;
   table.assign(length, 0);
   std::size_t const mask = length - 1;
-  for (std::size_t i = object.firstChild; i < pending_.size(); ++i) {
+  for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
     std::size_t slot = nameHash(nameOf(pending_[i])) & mask;
     while (table[slot] != 0)
       slot = (slot + 1) & mask;
-    table[slot] = pending_[i] + 1;
+    table[slot] = i + 1;
   }
   object.hashed = true;
 }

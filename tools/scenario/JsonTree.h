@@ -44,31 +44,42 @@ class JsonValue {
 
   // The members of an object, or the elements of an array.
   std::size_t size() const;
-  // The element `index` of an array, or the member `index` of an object in
-  // the order of their names, compared byte by byte as std::string does.
-  // REQUIRES: an array or object, and `index` < size().
-  JsonValue operator[](std::size_t index) const;
-  // The name of a value taken as a member of an object by operator[] or
-  // find(); empty for any other.
-  std::string_view name() const;
+
+  // The elements of an array, in order, to be gone through once:
+  // for (JsonValue element : array.elements()). REQUIRES: an array.
+  class Elements;
+  Elements elements() const;
+
+  // The member `index` of an object in the order of their names, compared
+  // byte by byte as std::string does. REQUIRES: an object, `index` < size().
+  JsonValue member(std::size_t index) const;
   // The member `name` of an object, none when it has no such member, found
   // in time logarithmic in size(). REQUIRES: an object.
   std::optional<JsonValue> find(std::string_view name) const;
+  // The name of a value taken as a member of an object by member() or
+  // find(); empty for any other.
+  std::string_view name() const;
 
  private:
   friend class JsonTree;
-  JsonValue(JsonTree const* tree, std::size_t node) : tree_(tree), node_(node) {}
+  static constexpr std::size_t kNoMember = SIZE_MAX;
+
+  JsonValue(JsonTree const* tree, std::size_t node, std::size_t member = kNoMember)
+      : tree_(tree), node_(node), member_(member) {}
 
   JsonTree const* tree_;
   std::size_t node_;
+  std::size_t member_;  // the index of its entry among its tree's members, if any
 };
 
-// A JSON value held in a few flat buffers: one node per value, the texts of
-// strings and member names, unescaped, in one text, and the members and
-// elements of each object and array as one range of node indices. It is
-// built from the parser's events, in the order of the text; clear() keeps
-// the buffers, so a tree built again and again, for one small value after
-// another, stops allocating once its buffers are large enough.
+// A JSON value held in a few flat buffers: one node per value, in the order
+// of the text, the texts of strings and member names, unescaped, in one
+// text, and the members of each object, with their names, as one range of
+// entries sorted by name. An array's elements are the nodes that follow it,
+// each container among them followed by its own. It is built from the
+// parser's events; clear() keeps the buffers, so a tree built again and
+// again, for one small value after another, stops allocating once its
+// buffers are large enough.
 //
 // Building checks one rule of its own, that an object gives each member
 // name once, in time linear in the object's members: a few are compared one
@@ -119,37 +130,46 @@ class JsonTree {
  private:
   friend class JsonValue;
 
-  // A value. A string's text, or an array's or object's range of
-  // `children_`, is [`begin`, `begin` + `size`); a member's name is
-  // [`name`, `name` + `nameSize`) of `text_`.
+  // A value: a scalar's value; a string's text, [`first.begin`,
+  // `first.begin` + `size`) of `text_`; an object's members,
+  // [`first.begin`, `first.begin` + `size`) of `members_`; an array's
+  // `size` elements. An array or object ends before the node `end`.
   struct Node {
     JsonValue::Type type;
-    std::size_t name = 0;
-    std::size_t nameSize = 0;
-    std::size_t begin = 0;
-    std::size_t size = 0;
     union {
+      std::size_t begin;
       bool boolean;
       std::int64_t signedInteger;
       std::uint64_t unsignedInteger;
       double number;
-    } scalar{};
+    } first{};
+    std::size_t size = 0;
+    std::size_t end = 0;
   };
 
-  // An array or object being built: its node, where its children start in
+  // A member of an object: its value's node and its name, [`name`, `name` +
+  // `nameSize`) of `text_`.
+  struct Member {
+    std::size_t node;
+    std::size_t name;
+    std::size_t nameSize;
+  };
+
+  // An array or object being built: its node, where its members start in
   // `pending_`, and whether the names of an object's members are in the
   // hash table of its level.
   struct Open {
     std::size_t node;
-    std::size_t firstChild;
+    std::size_t firstMember;
     bool hashed = false;
   };
 
   Node& add(JsonValue::Type type);
   void open(JsonValue::Type type);
-  std::string_view nameOf(std::size_t node) const;
-  // Sorts the `count` node indices at `members` by their names.
-  void sortByName(std::size_t* members, std::size_t count) const;
+  // The node after `node` and its elements or members.
+  std::size_t after(std::size_t node) const;
+  std::string_view nameOf(Member const& member) const;
+  void sortByName(Member* members, std::size_t count) const;
   // Whether the object open last has a member named `name`, and the slot of
   // its level's table where a member of that name goes when hashed.
   bool hasMember(std::string_view name, std::size_t& slot);
@@ -157,14 +177,43 @@ class JsonTree {
 
   std::vector<Node> nodes_;
   std::string text_;
-  std::vector<std::size_t> children_;
-  std::vector<std::size_t> pending_;  // the children of the values open, in order
+  std::vector<Member> members_;
+  std::vector<Member> pending_;  // of the objects open, in the order of the text
   std::vector<Open> open_;
-  // For each level of nesting, the members (node index + 1, 0 for a free
-  // slot) of the object open there, when it has many; a power of two long.
+  // For each level of nesting, the members (index in `pending_` + 1, 0 for
+  // a free slot) of the object open there, when it has many; a power of two
+  // long.
   std::vector<std::vector<std::size_t>> tables_;
   std::size_t nameBegin_ = 0;  // of the name given last
   std::size_t nameSize_ = 0;
+};
+
+class JsonValue::Elements {
+ public:
+  class Iterator {
+   public:
+    JsonValue operator*() const { return JsonValue(tree_, node_); }
+    Iterator& operator++();
+    bool operator!=(Iterator const& other) const { return left_ != other.left_; }
+
+   private:
+    friend class Elements;
+    Iterator(JsonTree const* tree, std::size_t node, std::size_t left)
+        : tree_(tree), node_(node), left_(left) {}
+
+    JsonTree const* tree_;
+    std::size_t node_;
+    std::size_t left_;  // elements from this one on
+  };
+
+  Iterator begin() const { return Iterator(array_.tree_, array_.node_ + 1, array_.size()); }
+  Iterator end() const { return Iterator(array_.tree_, 0, 0); }
+
+ private:
+  friend class JsonValue;
+  explicit Elements(JsonValue array) : array_(array) {}
+
+  JsonValue array_;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_JSON_TREE_H_

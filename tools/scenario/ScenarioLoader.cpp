@@ -336,7 +336,7 @@ class Reader : public JsonElementSink {
     if (!value.isObject())
       wrongType(value, at, "an object");
     for (std::size_t i = 0; i < value.size(); ++i) {
-      std::string_view const name = value[i].name();
+      std::string_view const name = value.member(i).name();
       bool known = false;
       for (std::string_view allowedName : allowed)
         known = known || name == allowedName;
@@ -377,17 +377,17 @@ class Reader : public JsonElementSink {
     if (!found)
       return;
     Place const arrayAt = at / name;
-    JsonValue const items = array(*found, arrayAt);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      read(items[i], arrayAt / i);
+    std::size_t i = 0;
+    for (JsonValue const item : array(*found, arrayAt).elements())
+      read(item, arrayAt / i++);
   }
 
   std::vector<std::string> texts(JsonValue value, Place const& at) {
     JsonValue const items = array(value, at);
     std::vector<std::string> result;
     result.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-      result.push_back(text(items[i], at / i));
+    for (JsonValue const item : items.elements())
+      result.push_back(text(item, at / result.size()));
     return result;
   }
 
@@ -407,7 +407,7 @@ class Reader : public JsonElementSink {
         wrongType(*parameters, parametersAt, "an object");
       result.parameters.reserve(parameters->size());
       for (std::size_t i = 0; i < parameters->size(); ++i) {
-        JsonValue const item = (*parameters)[i];
+        JsonValue const item = parameters->member(i);
         Place const itemAt = parametersAt / item.name();
         checkMembers(item, itemAt, {"kind", "value"});
         result.parameters.push_back({std::string(item.name()), parameterValue(item, itemAt)});
@@ -546,7 +546,7 @@ class Reader : public JsonElementSink {
     if (value.size() != 1)
       fail(at, "expected " + expected + ", found an object with " + std::to_string(value.size()) +
                    " members");
-    JsonValue const item = value[0];
+    JsonValue const item = value.member(0);
     isExpression = item.name() == "expression";
     if (!isExpression && !(plainTextAllowed && item.name() == "plainText"))
       fail(at / item.name(),
@@ -625,8 +625,8 @@ class Reader : public JsonElementSink {
     JsonValue const items = array(value, at);
     List list;
     list.values.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-      list.values.push_back((this->*element)(items[i], at / i));
+    for (JsonValue const item : items.elements())
+      list.values.push_back((this->*element)(item, at / list.values.size()));
     return list;
   }
 

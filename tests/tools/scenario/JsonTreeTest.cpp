@@ -25,7 +25,17 @@ std::vector<std::string> scrambledNames(std::size_t count) {
   return names;
 }
 
-TEST(JsonTreeTest, KeepsEachValueAsGiven) {
+// The elements of an array, in order.
+std::vector<JsonValue> elementsOf(JsonValue array) {
+  std::vector<JsonValue> elements;
+  for (JsonValue const element : array.elements())
+    elements.push_back(element);
+  EXPECT_EQ(elements.size(), array.size());
+  return elements;
+}
+
+TEST(JsonTreeTest, KeepsEachValueAsGivenAndEachArraysElementsInOrder) {
+  // [null, true, MIN, MAX, -0.5, "a\0b", "", {}, [1, [2]], {"k": [3, {}]}, "last"]
   JsonTree tree;
   tree.openArray();
   tree.null();
@@ -37,32 +47,66 @@ TEST(JsonTreeTest, KeepsEachValueAsGiven) {
   tree.string("");
   tree.openObject();
   tree.close();
+  tree.openArray();
+  tree.unsignedInteger(1);
+  tree.openArray();
+  tree.unsignedInteger(2);
+  tree.close();
+  tree.close();
+  tree.openObject();
+  ASSERT_TRUE(tree.name("k"));
+  tree.openArray();
+  tree.unsignedInteger(3);
+  tree.openObject();
+  tree.close();
+  tree.close();
+  tree.close();
+  tree.string("last");
   tree.close();
   ASSERT_TRUE(tree.complete());
 
   JsonValue const root = tree.root();
   ASSERT_TRUE(root.isArray());
-  ASSERT_EQ(root.size(), 8u);
-  EXPECT_TRUE(root[0].isNull());
-  EXPECT_EQ(root[0].typeName(), std::string("null"));
-  EXPECT_TRUE(root[1].boolean());
-  EXPECT_EQ(root[1].typeName(), std::string("boolean"));
-  EXPECT_EQ(root[2].type(), JsonValue::Type::kSigned);
-  EXPECT_EQ(root[2].signedInteger(), std::numeric_limits<std::int64_t>::min());
-  EXPECT_EQ(root[3].type(), JsonValue::Type::kUnsigned);
-  EXPECT_EQ(root[3].unsignedInteger(), std::numeric_limits<std::uint64_t>::max());
-  EXPECT_EQ(root[4].type(), JsonValue::Type::kFloat);
-  EXPECT_EQ(root[4].number(), -0.5);
+  EXPECT_EQ(root.typeName(), std::string("array"));
+  std::vector<JsonValue> const values = elementsOf(root);
+  ASSERT_EQ(values.size(), 11u);
+  EXPECT_TRUE(values[0].isNull());
+  EXPECT_EQ(values[0].typeName(), std::string("null"));
+  EXPECT_TRUE(values[1].boolean());
+  EXPECT_EQ(values[1].typeName(), std::string("boolean"));
+  EXPECT_EQ(values[2].type(), JsonValue::Type::kSigned);
+  EXPECT_EQ(values[2].signedInteger(), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(values[3].type(), JsonValue::Type::kUnsigned);
+  EXPECT_EQ(values[3].unsignedInteger(), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(values[4].type(), JsonValue::Type::kFloat);
+  EXPECT_EQ(values[4].number(), -0.5);
   for (std::size_t i = 2; i < 5; ++i) {
-    EXPECT_TRUE(root[i].isNumber());
-    EXPECT_EQ(root[i].typeName(), std::string("number"));
+    EXPECT_TRUE(values[i].isNumber());
+    EXPECT_EQ(values[i].typeName(), std::string("number"));
   }
-  EXPECT_EQ(root[5].string(), std::string_view("a\0b", 3));
-  EXPECT_EQ(root[6].string(), "");
-  EXPECT_TRUE(root[7].isObject());
-  EXPECT_EQ(root[7].size(), 0u);
-  EXPECT_EQ(root[7].typeName(), std::string("object"));
-  EXPECT_FALSE(root[7].find("").has_value());
+  EXPECT_EQ(values[5].string(), std::string_view("a\0b", 3));
+  EXPECT_EQ(values[5].typeName(), std::string("string"));
+  EXPECT_EQ(values[6].string(), "");
+  EXPECT_TRUE(values[7].isObject());
+  EXPECT_EQ(values[7].size(), 0u);
+  EXPECT_EQ(values[7].typeName(), std::string("object"));
+  EXPECT_FALSE(values[7].find("").has_value());
+
+  std::vector<JsonValue> const nested = elementsOf(values[8]);
+  ASSERT_EQ(nested.size(), 2u);
+  EXPECT_EQ(nested[0].unsignedInteger(), 1u);
+  ASSERT_EQ(elementsOf(nested[1]).size(), 1u);
+  EXPECT_EQ(elementsOf(nested[1])[0].unsignedInteger(), 2u);
+
+  ASSERT_EQ(values[9].size(), 1u);
+  EXPECT_EQ(values[9].member(0).name(), "k");
+  std::vector<JsonValue> const inMember = elementsOf(*values[9].find("k"));
+  ASSERT_EQ(inMember.size(), 2u);
+  EXPECT_EQ(inMember[0].unsignedInteger(), 3u);
+  EXPECT_TRUE(inMember[1].isObject());
+  EXPECT_EQ(inMember[1].name(), "");
+
+  EXPECT_EQ(values[10].string(), "last");
 }
 
 // Around the number of members compared one by one and well past it, where
@@ -92,7 +136,7 @@ TEST(JsonTreeTest, RefusesEveryNameGivenTwiceAndListsTheMembersInNameOrder) {
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < count; ++i)
-      ASSERT_EQ(object[i].name(), sorted[i]);
+      ASSERT_EQ(object.member(i).name(), sorted[i]);
     for (std::size_t i = 0; i < count; ++i) {
       std::optional<JsonValue> const found = object.find(names[i]);
       ASSERT_TRUE(found.has_value());
@@ -141,10 +185,10 @@ TEST(JsonTreeTest, RefusedNameLeavesTheTreeAsItWas) {
   tree.close();
   JsonValue const object = tree.root();
   ASSERT_EQ(object.size(), 2u);
-  EXPECT_EQ(object[0].name(), "a");
-  EXPECT_EQ(object[0].string(), "second");
-  EXPECT_EQ(object[1].name(), "b");
-  EXPECT_EQ(object[1].string(), "first");
+  EXPECT_EQ(object.member(0).name(), "a");
+  EXPECT_EQ(object.member(0).string(), "second");
+  EXPECT_EQ(object.member(1).name(), "b");
+  EXPECT_EQ(object.member(1).string(), "first");
 }
 
 TEST(JsonTreeTest, ClearedTreeIsBuiltAfresh) {
@@ -160,7 +204,7 @@ TEST(JsonTreeTest, ClearedTreeIsBuiltAfresh) {
     tree.close();
     ASSERT_TRUE(tree.complete());
     ASSERT_EQ(tree.root().size(), 1u);
-    EXPECT_EQ(tree.root()[0].name(), name);
+    EXPECT_EQ(tree.root().member(0).name(), name);
     EXPECT_EQ(tree.root().find(name)->string(), name + name);
   }
 }
