@@ -22,11 +22,25 @@ class HashIndex {
     if (slots_.empty())
       return kNone;
     std::size_t const mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask; slots_[at].number != 0; at = (at + 1) & mask) {
-      if (slots_[at].hash == hash && same(slots_[at].number - 1))
-        return slots_[at].number - 1;
+    for (std::size_t at = hash & mask; slots_[at].number != kNone; at = (at + 1) & mask) {
+      if (slots_[at].hash == hash && same(slots_[at].number))
+        return slots_[at].number;
     }
     return kNone;
+  }
+
+  // Calls `visit(number)` for each entry of `hash` with a reference to its
+  // number, which `visit` may change, but not to kNone. The references stay
+  // valid until an entry is added.
+  template <class Visit>
+  void visit(std::uint64_t hash, Visit visit) {
+    if (slots_.empty())
+      return;
+    std::size_t const mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].number != kNone; at = (at + 1) & mask) {
+      if (slots_[at].hash == hash)
+        visit(slots_[at].number);
+    }
   }
 
   bool contains(std::uint64_t hash) const {
@@ -39,7 +53,7 @@ class HashIndex {
     // At most half full, so that a probe ends soon.
     if (2 * (size_ + 1) > slots_.size())
       grow();
-    place(hash, number + 1);
+    place(hash, number);
     ++size_;
   }
 
@@ -52,34 +66,31 @@ class HashIndex {
     return true;
   }
 
-  // How many entries there are.
-  std::size_t size() const { return size_; }
-
  private:
   struct Slot {
     std::uint64_t hash = 0;
-    std::size_t number = 0;  // one more than the entry's; 0 for a free slot
+    std::size_t number = kNone;  // kNone for a free slot
   };
 
-  void place(std::uint64_t hash, std::size_t storedNumber) {
+  void place(std::uint64_t hash, std::size_t number) {
     std::size_t const mask = slots_.size() - 1;
     std::size_t at = hash & mask;
-    while (slots_[at].number != 0)
+    while (slots_[at].number != kNone)
       at = (at + 1) & mask;
-    slots_[at] = {hash, storedNumber};
+    slots_[at] = {hash, number};
   }
 
   void grow() {
     std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
     old.swap(slots_);
     for (Slot const& slot : old) {
-      if (slot.number != 0)
+      if (slot.number != kNone)
         place(slot.hash, slot.number);
     }
   }
 
   std::vector<Slot> slots_;  // a power of two long, or empty
-  std::size_t size_ = 0;
+  std::size_t size_ = 0;     // entries
 };
 
 #endif  // VORN_TOOLS_SCENARIO_HASH_INDEX_H_

@@ -239,18 +239,43 @@ class Reader : public JsonElementSink {
     }
   }
 
-  // Counts the objects that `path`, at `at`, adds to the model: itself and
-  // those above it that no path before added. The objects are kept as
-  // hashes of their paths, built level by level, so the count grows with the
-  // number of levels; a collision could only let a few objects more in.
-  void countObjects(ObjectPath const& path, Place const& at) {
-    std::uint64_t hash = fnv1a::kOffsetBasis;
-    for (ObjectPath::Level const& level : path.getLevels()) {
-      hash = objectLevelHash(hash, level);
-      if (modelObjects_.insert(hash) && modelObjects_.size() > limits_.objects)
-        fail(at, "the model would hold more than the limit of " + std::to_string(limits_.objects) +
-                     " objects (--max-objects)");
+  // Declares the object at `path`, at `at`, as the object `index` of
+  // scenario_.objects, and counts the objects it adds to the model: itself
+  // and those above it that no path before added. Fails when it is declared
+  // already or the model would hold more than the limit.
+  void declare(ObjectPath const& path, std::size_t index, Place const& at) {
+    std::uint64_t const hash = objectHash(path);
+    bool known = false;
+    bool twice = false;
+    std::size_t* above = nullptr;
+    modelObjects_.visit(hash, [&](std::size_t& number) {
+      known = true;
+      if (number == kAbove)
+        above = &number;
+      else
+        twice = twice || scenario_.objects[number].path == path;
+    });
+    if (twice)
+      fail(at, "the object " + quote(objectText(path)) + " is declared twice");
+    if (above)
+      *above = index;
+    else
+      modelObjects_.add(hash, index);
+    // The root, which has no levels, is no object of the model.
+    if (!known && !levelHashes_.empty())
+      countObject(at);
+    for (std::size_t i = 0; i + 1 < levelHashes_.size(); ++i) {
+      if (!modelObjects_.contains(levelHashes_[i])) {
+        modelObjects_.add(levelHashes_[i], kAbove);
+        countObject(at);
+      }
     }
+  }
+
+  void countObject(Place const& at) {
+    if (++modelObjectCount_ > limits_.objects)
+      fail(at, "the model would hold more than the limit of " + std::to_string(limits_.objects) +
+                   " objects (--max-objects)");
   }
 
   // `hash` continued over one more level of an object's path.
@@ -258,11 +283,15 @@ class Reader : public JsonElementSink {
     return typeLevelHash(typeLevelHash(hash, level.first), level.second);
   }
 
-  // The hash of the object at `path`: the last that countObjects() counts.
-  static std::uint64_t objectHash(ObjectPath const& path) {
+  // The hash of the object at `path`, built level by level; leaves those of
+  // the objects from the one below the root down to it in levelHashes_.
+  std::uint64_t objectHash(ObjectPath const& path) {
+    levelHashes_.clear();
     std::uint64_t hash = fnv1a::kOffsetBasis;
-    for (ObjectPath::Level const& level : path.getLevels())
+    for (ObjectPath::Level const& level : path.getLevels()) {
       hash = objectLevelHash(hash, level);
+      levelHashes_.push_back(hash);
+    }
     return hash;
   }
 
@@ -395,11 +424,7 @@ class Reader : public JsonElementSink {
     checkMembers(value, at, {"path", "parameters"});
     Place const pathAt = at / "path";
     Scenario::Object result{limitedPath(textView(required(value, at, "path"), pathAt), pathAt), {}};
-    std::uint64_t const hash = objectHash(result.path);
-    if (declared(result.path, hash) != HashIndex::kNone)
-      fail(pathAt, "the object " + quote(objectText(result.path)) + " is declared twice");
-    declared_.add(hash, scenario_.objects.size());
-    countObjects(result.path, pathAt);
+    declare(result.path, scenario_.objects.size(), pathAt);
     recordTypes(result.path);
     if (std::optional<JsonValue> const parameters = value.find("parameters")) {
       Place const parametersAt = at / "parameters";
@@ -416,11 +441,12 @@ class Reader : public JsonElementSink {
     return result;
   }
 
-  // The index in scenario_.objects of the object declared at `path`, whose
-  // objectHash() is `hash`; HashIndex::kNone when there is none.
-  std::size_t declared(ObjectPath const& path, std::uint64_t hash) const {
-    return declared_.find(hash,
-                          [&](std::size_t index) { return scenario_.objects[index].path == path; });
+  // The index in scenario_.objects of the object declared at `path`;
+  // HashIndex::kNone when there is none.
+  std::size_t declared(ObjectPath const& path) {
+    return modelObjects_.find(objectHash(path), [&](std::size_t number) {
+      return number != kAbove && scenario_.objects[number].path == path;
+    });
   }
 
   // The names of the parameters that the declared object `index` has so far
@@ -504,7 +530,7 @@ class Reader : public JsonElementSink {
   ParameterPath parameterPath(JsonValue value, Place const& at, std::size_t& index) {
     ObjectPath object =
         limitedPath(textView(required(value, at, "object"), at / "object"), at / "object");
-    index = declared(object, objectHash(object));
+    index = declared(object);
     if (index == HashIndex::kNone)
       fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
@@ -637,14 +663,21 @@ class Reader : public JsonElementSink {
   Scenario scenario_;
   std::set<std::string> taken_;             // the members whose elements came one by one
   std::optional<ScenarioError> failure_;    // the first problem of an element
-  HashIndex declared_;  // scenario_.objects by objectHash(), see declared()
   // See parameterNames(), by index in scenario_.objects.
   std::unordered_map<std::size_t, std::unordered_set<std::string>> parameterNames_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;
   HashIndex typePaths_;     // see recordTypes()
-  HashIndex modelObjects_;  // see countObjects()
+  // The model's objects so far by objectHash(), the root among them when it
+  // is declared: each declared one numbered with its index in
+  // scenario_.objects, each only above declared ones kAbove. Kept as hashes,
+  // so the record grows with the number of levels; a collision could only
+  // let a few objects more in.
+  HashIndex modelObjects_;
+  static constexpr std::size_t kAbove = HashIndex::kNone - 1;
+  std::size_t modelObjectCount_ = 0;  // the root not among them
+  std::vector<std::uint64_t> levelHashes_;  // see objectHash()
   std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
   struct Warning {
     JsonTarget target;
