@@ -5,9 +5,9 @@
 //
 // The one reading of the text agrees with the JSON library: readJson()
 // refuses a text as malformed only when the library's own parse refuses it,
-// and reads a text whole only when the library accepts it; what it
-// accepts, jsonOffsets() places without failing, at the very text of each
-// value and member name. A scenario that loads is checked
+// and reads a text whole only when the library accepts it, into a tree that
+// holds the library's own document; what it accepts, jsonOffsets() places
+// without failing, at the very text of each value and member name. A scenario that loads is checked
 // against what the loader promises: unique object paths and callback names,
 // parameters kept in name order, and steps that name only declared objects,
 // existing parameters and callbacks in the pool, and it says what the input
@@ -125,6 +125,36 @@ std::optional<json> valueAt(std::string const& text, std::size_t offset) {
   return value;
 }
 
+// The JSON library's document of the value `value` of a tree.
+json toJson(JsonValue value) {
+  switch (value.type()) {
+    case JsonValue::Type::kNull:
+      return nullptr;
+    case JsonValue::Type::kBoolean:
+      return value.boolean();
+    case JsonValue::Type::kSigned:
+      return value.signedInteger();
+    case JsonValue::Type::kUnsigned:
+      return value.unsignedInteger();
+    case JsonValue::Type::kFloat:
+      return value.number();
+    case JsonValue::Type::kString:
+      return std::string(value.string());
+    case JsonValue::Type::kArray:
+      break;
+    case JsonValue::Type::kObject: {
+      json object = json::object();
+      for (std::size_t i = 0; i < value.size(); ++i)
+        object[std::string(value.member(i).name())] = toJson(value.member(i));
+      return object;
+    }
+  }
+  json array = json::array();
+  for (JsonValue const element : value.elements())
+    array.push_back(toJson(element));
+  return array;
+}
+
 // Adds to `targets` the values within `value`, whose tokens are `tokens`,
 // and the names of their members, until there are `most` of them.
 void collectTargets(json const& value, std::vector<std::string>& tokens,
@@ -169,10 +199,12 @@ void checkReading(std::string const& text) {
   fuzzCheck(reading.offset <= text.size(), "the reading stops within the text");
   if (reading.stop != JsonReading::Stop::kNone)
     return;
+  json const document = toJson(reading.document.root());
+  fuzzCheck(document == json::parse(text), "the tree holds the library's document");
   std::vector<std::string> tokens;
   std::vector<JsonTarget> targets;
   std::vector<json const*> values;
-  collectTargets(reading.document, tokens, targets, values, 64);
+  collectTargets(document, tokens, targets, values, 64);
   std::vector<std::size_t> const offsets = jsonOffsets(text, targets);
   fuzzCheck(offsets.size() == targets.size(), "every target gets an offset");
   for (std::size_t i = 0; i < targets.size(); ++i) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 using json = nlohmann::json;
@@ -91,7 +93,9 @@ class TokenPlaces {
   std::size_t previousEnd_ = 0;
 };
 
-// The handler of readJson()'s pass.
+// The handler of readJson()'s pass. The document is built in one tree and
+// each element of an array that the sink takes in another, cleared once the
+// sink has read it.
 class Reading {
  public:
   Reading(std::string_view text, JsonReadLimits const& limits, JsonElementSink* sink,
@@ -101,34 +105,40 @@ class Reading {
   bool run() { return places_.parse(*this); }
   std::size_t read() const { return places_.read(); }
 
-  bool null() { return value(nullptr); }
-  bool boolean(bool value) { return this->value(value); }
-  bool number_integer(json::number_integer_t value) { return this->value(value); }
-  bool number_unsigned(json::number_unsigned_t value) { return this->value(value); }
-  bool number_float(json::number_float_t value, json::string_t const&) {
-    return this->value(value);
+  bool null() {
+    return value([](JsonTree& tree) { tree.null(); });
   }
-  bool string(json::string_t& value) { return this->value(std::move(value)); }
-  bool binary(json::binary_t& value) { return this->value(std::move(value)); }
-  bool start_object(std::size_t) { return open(json::value_t::object); }
-  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool boolean(bool value) {
+    return this->value([value](JsonTree& tree) { tree.boolean(value); });
+  }
+  bool number_integer(json::number_integer_t value) {
+    return this->value([value](JsonTree& tree) { tree.signedInteger(value); });
+  }
+  bool number_unsigned(json::number_unsigned_t value) {
+    return this->value([value](JsonTree& tree) { tree.unsignedInteger(value); });
+  }
+  bool number_float(json::number_float_t value, json::string_t const&) {
+    return this->value([value](JsonTree& tree) { tree.number(value); });
+  }
+  bool string(json::string_t& value) {
+    return this->value([&value](JsonTree& tree) { tree.string(value); });
+  }
+  // The parser reports binary values only for binary formats, not for text.
+  bool binary(json::binary_t&) { return false; }
+  bool start_object(std::size_t) { return open(false); }
+  bool start_array(std::size_t) { return open(true); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
   bool key(json::string_t& name) {
     places_.reported();
-    Open& object = open_.back();
-    // try_emplace leaves `name` as it is when the member is there already.
-    auto const member = object.value->get_ref<json::object_t&>().try_emplace(std::move(name));
-    if (!member.second) {
+    if (!tree(open_.size()).name(name)) {
       result_.stop = JsonReading::Stop::kDuplicate;
       result_.offset = places_.start();
       result_.tokens = openTokens();
       result_.tokens.push_back(name);
       return false;
     }
-    object.key = &member.first->first;
-    object.member = &member.first->second;
     return true;
   }
 
@@ -145,30 +155,42 @@ class Reading {
  private:
   // An array or object being read.
   struct Open {
-    json* value;
-    bool counted = false;              // whether an array's elements count
-    bool taken = false;                // whether the sink takes an array's elements
-    std::size_t elements = 0;          // of an array, read so far
-    std::string const* key = nullptr;  // of an object's member read last
-    json* member = nullptr;            // its value, to be read next
+    bool isArray = false;
+    bool counted = false;      // whether an array's elements count
+    bool taken = false;        // whether the sink takes an array's elements
+    std::size_t elements = 0;  // of an array, read so far
+    JsonTree::NameRef name;    // its own, as a member of an object, in its tree
   };
 
-  template <class Value>
-  bool value(Value&& value) {
+  // The tree that a value within `depth` arrays and objects goes into.
+  JsonTree& tree(std::size_t depth) {
+    return depth >= 2 && open_[1].taken ? element_ : result_.document;
+  }
+
+  template <class Build>
+  bool value(Build build) {
     places_.reported();
     if (!countElement())
       return false;
-    put(json(std::forward<Value>(value)));
+    build(tree(open_.size()));
+    placed();
     handOver();
     return true;
+  }
+
+  // Counts the value just built as an element of the array open, if any.
+  void placed() {
+    if (!open_.empty() && open_.back().isArray)
+      ++open_.back().elements;
   }
 
   // Hands the element just read whole to the sink, when it takes it.
   void handOver() {
     if (open_.empty() || !open_.back().taken)
       return;
-    sink_->element(*open_.front().key, open_.back().elements - 1, element_);
-    element_ = nullptr;
+    sink_->element(result_.document.nameText(open_.back().name), open_.back().elements - 1,
+                   element_.root());
+    element_.clear();
   }
 
   // Counts the value that starts now when it is an element of a counted
@@ -187,30 +209,7 @@ class Reading {
     return true;
   }
 
-  // Puts `value` where the text has it and returns where it is now; it
-  // stays there while it is open, since only the innermost open value
-  // grows.
-  json* put(json&& value) {
-    if (open_.empty()) {
-      result_.document = std::move(value);
-      return &result_.document;
-    }
-    Open& at = open_.back();
-    if (at.value->is_array()) {
-      ++at.elements;
-      if (at.taken) {
-        element_ = std::move(value);
-        return &element_;
-      }
-      json::array_t& array = at.value->get_ref<json::array_t&>();
-      array.push_back(std::move(value));
-      return &array.back();
-    }
-    *at.member = std::move(value);
-    return at.member;
-  }
-
-  bool open(json::value_t type) {
+  bool open(bool isArray) {
     places_.reported();
     if (open_.size() == limits_.depth) {
       result_.stop = JsonReading::Stop::kTooDeep;
@@ -219,28 +218,37 @@ class Reading {
     }
     if (!countElement())
       return false;
-    bool const isArray = type == json::value_t::array;
-    bool const inObject = !open_.empty() && open_.back().value->is_object();
-    bool const counted = isArray && inObject && *open_.back().key == limits_.countedMember;
+    JsonTree& into = tree(open_.size());
+    if (isArray)
+      into.openArray();
+    else
+      into.openObject();
+    placed();
+    bool const inObject = !open_.empty() && !open_.back().isArray;
+    JsonTree::NameRef const name = inObject ? into.lastName() : JsonTree::NameRef();
+    bool const counted = isArray && inObject && into.nameText(name) == limits_.countedMember;
     bool const taken = isArray && inObject && open_.size() == 1 && sink_ != nullptr &&
-                       sink_->takes(*open_.back().key);
-    open_.push_back({put(json(type)), counted, taken});
+                       sink_->takes(into.nameText(name));
+    open_.push_back({isArray, counted, taken, 0, name});
     return true;
   }
 
   bool close() {
     places_.reported();
+    tree(open_.size() - 1).close();
     open_.pop_back();
     handOver();
     return true;
   }
 
-  // The reference tokens of the values open now.
-  std::vector<std::string> openTokens() const {
+  // The reference tokens of the values open now: the index or name of
+  // each within the one before.
+  std::vector<std::string> openTokens() {
     std::vector<std::string> tokens;
-    for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
-      Open const& at = open_[i];
-      tokens.push_back(at.value->is_array() ? std::to_string(at.elements - 1) : *at.key);
+    for (std::size_t i = 1; i < open_.size(); ++i) {
+      Open const& outer = open_[i - 1];
+      tokens.push_back(outer.isArray ? std::to_string(outer.elements - 1)
+                                     : std::string(tree(i).nameText(open_[i].name)));
     }
     return tokens;
   }
@@ -251,7 +259,7 @@ class Reading {
   JsonReading& result_;
   std::vector<Open> open_;
   std::size_t countedElements_ = 0;
-  json element_;  // of a taken array, being read
+  JsonTree element_;  // of a taken array, being read
 };
 
 // The handler of jsonOffsets()'s pass. It keeps, for each array or object

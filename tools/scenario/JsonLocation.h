@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tools/scenario/JsonTree.h"
 
 // What readJson() reads of a text at most.
 struct JsonReadLimits {
@@ -31,7 +31,7 @@ struct JsonReading {
   };
 
   Stop stop = Stop::kNone;
-  nlohmann::json document;  // whole when `stop` is kNone
+  JsonTree document;  // complete when `stop` is kNone
   // The offset of the character where the text is refused: the last one
   // the parser read (kSyntax), the bracket that opens the value too deep,
   // the opening quote of the second occurrence of the member given twice,
@@ -56,17 +56,19 @@ class JsonElementSink {
   // come to element() rather than stay in the document, where the array is
   // then left empty. Asked as the array opens; the document's members before
   // it are read whole by then.
-  virtual bool takes(std::string const& name) = 0;
+  virtual bool takes(std::string_view name) = 0;
 
-  // The element `index` of the document's member `name`, whole, to be taken
-  // or dropped: the pass overwrites `value` after the call. `name` lives as
-  // long as the document. Must not throw but std::bad_alloc.
-  virtual void element(std::string const& name, std::size_t index, nlohmann::json& value) = 0;
+  // The element `index` of the document's member `name`, whole, to be read
+  // during the call: `name` and `value` are valid only until it returns,
+  // since the pass builds each element in the buffers of the one before.
+  // Must not throw but std::bad_alloc.
+  virtual void element(std::string_view name, std::size_t index, JsonValue value) = 0;
 };
 
 // Reads `text` in one pass of the JSON library's parser, whose verdict is
-// final: the one handler of the pass builds the document (handing to `sink`,
-// when there is one, the elements it takes) and stops at the
+// final: the one handler of the pass builds the document as a JsonTree
+// (handing to `sink`, when there is one, the elements it takes, each built
+// in one more tree cleared for the next) and stops at the
 // first array or object nested deeper than `limits.depth`, at the first
 // member whose name an earlier member of the same object has (names
 // compared as they read once their escapes are decoded) and at the first

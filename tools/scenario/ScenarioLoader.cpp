@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 
 #include "host/ObjectPathOutput.h"
 #include "model/fnv1a.h"
+#include "tools/scenario/HashIndex.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
@@ -124,17 +126,17 @@ class Reader : public JsonElementSink {
   // other array are dropped: past a problem, they are only read for the
   // JSON checks, and in a member other than the three, an array is a
   // problem of the document, whatever it holds.
-  bool takes(std::string const& name) override {
+  bool takes(std::string_view name) override {
     bool const waits = (name == "callbacks" && taken_.count("objects") == 0) ||
                        (name == "steps" && (taken_.count("objects") == 0 ||
                                             taken_.count("callbacks") == 0));
     if (!failure_ && waits)
       return false;
-    taken_.insert(name);
+    taken_.emplace(name);
     return true;
   }
 
-  void element(std::string const& name, std::size_t index, json& value) override {
+  void element(std::string_view name, std::size_t index, JsonValue value) override {
     if (failure_ || (name != "objects" && name != "callbacks" && name != "steps"))
       return;
     Place const root;
@@ -146,19 +148,18 @@ class Reader : public JsonElementSink {
     }
   }
 
-  // Reads what the document holds besides the elements taken, and drops
-  // each object, callback and step from it once read, so that the document
-  // shrinks as the scenario grows. Throws the first problem found.
-  Scenario finish(json& document) {
+  // Reads what the document holds besides the elements taken. Throws the
+  // first problem found.
+  Scenario finish(JsonValue document) {
     Place const root;
     checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
-    if (json const* description = member(document, "description"))
+    if (std::optional<JsonValue> const description = document.find("description"))
       scenario_.description = text(*description, root / "description");
     if (failure_)
       throw *failure_;
     for (char const* name : {"objects", "callbacks", "steps"}) {
-      forEachReleased(document, root, name,
-                      [&](json const& item, Place const& at) { readElement(name, item, at); });
+      forEach(document, root, name,
+              [&](JsonValue item, Place const& at) { readElement(name, item, at); });
     }
     scenario_.warnings = placedWarnings();
     return std::move(scenario_);
@@ -166,7 +167,7 @@ class Reader : public JsonElementSink {
 
  private:
   // Reads the element at `at` of the document's member `name`.
-  void readElement(std::string_view name, json const& item, Place const& at) {
+  void readElement(std::string_view name, JsonValue item, Place const& at) {
     if (name == "objects") {
       scenario_.objects.push_back(object(item, at));
     } else if (name == "callbacks") {
@@ -216,8 +217,11 @@ class Reader : public JsonElementSink {
   // `hash` continued over one more level whose type text is `type`; the
   // length goes first so that no two lists of types run together.
   static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
-    hash = fnv1a::appendByte(fnv1a::append(hash, std::to_string(type.size())), ':');
-    return fnv1a::append(hash, type);
+    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+    char const* const end = std::to_chars(digits, digits + sizeof digits, type.size()).ptr;
+    for (char const* digit = digits; digit != end; ++digit)
+      hash = fnv1a::appendByte(hash, static_cast<unsigned char>(*digit));
+    return fnv1a::append(fnv1a::appendByte(hash, ':'), type);
   }
 
   // Records the types of `path` for the checks of patterns and types: the
@@ -235,24 +239,69 @@ class Reader : public JsonElementSink {
     }
   }
 
-  // Counts the objects that `path`, at `at`, adds to the model: itself and
-  // those above it that no path before added. The objects are kept as
-  // hashes of their paths, built level by level, so the count grows with the
-  // number of levels; a collision could only let a few objects more in.
-  void countObjects(ObjectPath const& path, Place const& at) {
+  // Declares the object at `path`, at `at`, as the object `index` of
+  // scenario_.objects, and counts the objects it adds to the model: itself
+  // and those above it that no path before added. Fails when it is declared
+  // already or the model would hold more than the limit.
+  void declare(ObjectPath const& path, std::size_t index, Place const& at) {
+    std::uint64_t const hash = objectHash(path);
+    bool known = false;
+    bool twice = false;
+    std::size_t* above = nullptr;
+    modelObjects_.visit(hash, [&](std::size_t& number) {
+      known = true;
+      if (number == kAbove)
+        above = &number;
+      else
+        twice = twice || scenario_.objects[number].path == path;
+    });
+    if (twice)
+      fail(at, "the object " + quote(objectText(path)) + " is declared twice");
+    if (above)
+      *above = index;
+    else
+      modelObjects_.add(hash, index);
+    // The root, which has no levels, is no object of the model.
+    if (!known && !levelHashes_.empty())
+      countObject(at);
+    for (std::size_t i = 0; i + 1 < levelHashes_.size(); ++i) {
+      if (!modelObjects_.contains(levelHashes_[i])) {
+        modelObjects_.add(levelHashes_[i], kAbove);
+        countObject(at);
+      }
+    }
+  }
+
+  void countObject(Place const& at) {
+    if (++modelObjectCount_ > limits_.objects)
+      fail(at, "the model would hold more than the limit of " + std::to_string(limits_.objects) +
+                   " objects (--max-objects)");
+  }
+
+  // `hash` continued over one more level of an object's path.
+  static std::uint64_t objectLevelHash(std::uint64_t hash, ObjectPath::Level const& level) {
+    return typeLevelHash(typeLevelHash(hash, level.first), level.second);
+  }
+
+  // The hash of the object at `path`, built level by level; leaves those of
+  // the objects from the one below the root down to it in levelHashes_.
+  std::uint64_t objectHash(ObjectPath const& path) {
+    levelHashes_.clear();
     std::uint64_t hash = fnv1a::kOffsetBasis;
     for (ObjectPath::Level const& level : path.getLevels()) {
-      hash = typeLevelHash(typeLevelHash(hash, level.first), level.second);
-      if (modelObjects_.insert(hash).second && modelObjects_.size() > limits_.objects)
-        fail(at, "the model would hold more than the limit of " + std::to_string(limits_.objects) +
-                     " objects (--max-objects)");
+      hash = objectLevelHash(hash, level);
+      levelHashes_.push_back(hash);
     }
+    return hash;
   }
 
   // The path `text` of the element at `at`, checked against the limit of
   // levels.
-  ObjectPath limitedPath(std::string const& text, Place const& at) {
-    ObjectPath path(text);
+  ObjectPath limitedPath(std::string_view text, Place const& at) {
+    // The path is parsed from a text kept from one path to the next, so
+    // that the text costs no allocation of its own.
+    pathText_.assign(text);
+    ObjectPath path(pathText_);
     if (path.getLevels().size() > limits_.pathLevels)
       fail(at, "the path has " + std::to_string(path.getLevels().size()) +
                    " levels, more than the limit of " + std::to_string(limits_.pathLevels) +
@@ -271,7 +320,7 @@ class Reader : public JsonElementSink {
       hash = typeLevelHash(hash, level.first);
       suggested += "/*:" + level.first;
     }
-    if (typePaths_.count(hash) == 0)
+    if (!typePaths_.contains(hash))
       return std::string();
     return "; it reads as a path of declared objects, whose types the pattern " +
            quote(suggested) + " matches";
@@ -298,117 +347,121 @@ class Reader : public JsonElementSink {
       }
       hash = typeLevelHash(hash, level.second);
     }
-    if (typePaths_.count(hash) == 0)
+    if (!typePaths_.contains(hash))
       warn(at, "the pattern " + quote(text) + " matches no object of the scenario" +
                    pathSuggestion(pattern));
   }
 
-  [[noreturn]] void wrongType(json const& value, Place const& at, std::string const& expected) {
-    std::string const found = value.type_name();
-    bool const article = !value.is_null();
+  [[noreturn]] void wrongType(JsonValue value, Place const& at, std::string const& expected) {
+    std::string const found = value.typeName();
+    bool const article = !value.isNull();
     bool const vowel = found[0] == 'a' || found[0] == 'o';
     fail(at, "expected " + expected + ", found " + (article ? (vowel ? "an " : "a ") : "") + found);
   }
 
   // Checks that `value` is an object whose members are all in `allowed`.
-  void checkMembers(json const& value, Place const& at,
+  void checkMembers(JsonValue value, Place const& at,
                     std::initializer_list<std::string_view> allowed) {
-    if (!value.is_object())
+    if (!value.isObject())
       wrongType(value, at, "an object");
-    for (auto const& item : value.items()) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      std::string_view const name = value.member(i).name();
       bool known = false;
-      for (std::string_view name : allowed)
-        known = known || item.key() == name;
+      for (std::string_view allowedName : allowed)
+        known = known || name == allowedName;
       if (!known)
-        fail(at / item.key(), "unknown member " + quote(item.key()));
+        fail(at / name, "unknown member " + quote(std::string(name)));
     }
   }
 
-  static json const* member(json const& object, std::string_view name) {
-    auto const found = object.find(name);
-    return found == object.end() ? nullptr : &*found;
-  }
-
-  json const& required(json const& object, Place const& at, std::string_view name) {
-    json const* found = member(object, name);
+  JsonValue required(JsonValue object, Place const& at, std::string_view name) {
+    std::optional<JsonValue> const found = object.find(name);
     if (!found)
       fail(at, "missing member \"" + std::string(name) + "\"");
     return *found;
   }
 
-  std::string text(json const& value, Place const& at) {
-    if (!value.is_string())
+  // The text of a string `value`, a view valid while the value is.
+  std::string_view textView(JsonValue value, Place const& at) {
+    if (!value.isString())
       wrongType(value, at, "a string");
-    return value.get<std::string>();
+    return value.string();
   }
 
-  json const& array(json const& value, Place const& at) {
-    if (!value.is_array())
+  std::string text(JsonValue value, Place const& at) {
+    return std::string(textView(value, at));
+  }
+
+  JsonValue array(JsonValue value, Place const& at) {
+    if (!value.isArray())
       wrongType(value, at, "an array");
     return value;
   }
 
-  // Calls read(element, pointer) for each element of the optional array
+  // Calls read(element, place) for each element of the optional array
   // member `name` of `object`.
   template <class Read>
-  void forEach(json const& object, Place const& at, char const* name, Read read) {
-    json const* found = member(object, name);
+  void forEach(JsonValue object, Place const& at, char const* name, Read read) {
+    std::optional<JsonValue> const found = object.find(name);
     if (!found)
       return;
     Place const arrayAt = at / name;
-    json const& items = array(*found, arrayAt);
-    for (std::size_t i = 0; i < items.size(); ++i)
-      read(items[i], arrayAt / i);
+    std::size_t i = 0;
+    for (JsonValue const item : array(*found, arrayAt).elements())
+      read(item, arrayAt / i++);
   }
 
-  // Like forEach(), but sets each element to null once read.
-  template <class Read>
-  void forEachReleased(json& object, Place const& at, char const* name, Read read) {
-    auto const found = object.find(name);
-    if (found == object.end())
-      return;
-    Place const arrayAt = at / name;
-    json& items = *found;
-    array(items, arrayAt);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      read(items[i], arrayAt / i);
-      items[i] = nullptr;
-    }
-  }
-
-  std::vector<std::string> texts(json const& value, Place const& at) {
-    json const& items = array(value, at);
+  std::vector<std::string> texts(JsonValue value, Place const& at) {
+    JsonValue const items = array(value, at);
     std::vector<std::string> result;
-    for (std::size_t i = 0; i < items.size(); ++i)
-      result.push_back(text(items[i], at / i));
+    result.reserve(items.size());
+    for (JsonValue const item : items.elements())
+      result.push_back(text(item, at / result.size()));
     return result;
   }
 
-  Scenario::Object object(json const& value, Place const& at) {
+  Scenario::Object object(JsonValue value, Place const& at) {
     checkMembers(value, at, {"path", "parameters"});
     Place const pathAt = at / "path";
-    Scenario::Object result{limitedPath(text(required(value, at, "path"), pathAt), pathAt), {}};
-    auto const declared = objects_.emplace(result.path, std::unordered_set<std::string>());
-    if (!declared.second)
-      fail(pathAt, "the object " + quote(objectText(result.path)) + " is declared twice");
-    countObjects(result.path, pathAt);
+    Scenario::Object result{limitedPath(textView(required(value, at, "path"), pathAt), pathAt), {}};
+    declare(result.path, scenario_.objects.size(), pathAt);
     recordTypes(result.path);
-    if (json const* parameters = member(value, "parameters")) {
+    if (std::optional<JsonValue> const parameters = value.find("parameters")) {
       Place const parametersAt = at / "parameters";
-      if (!parameters->is_object())
+      if (!parameters->isObject())
         wrongType(*parameters, parametersAt, "an object");
       result.parameters.reserve(parameters->size());
-      for (auto const& item : parameters->items()) {
-        Place const itemAt = parametersAt / item.key();
-        checkMembers(item.value(), itemAt, {"kind", "value"});
-        result.parameters.push_back({item.key(), parameterValue(item.value(), itemAt)});
-        declared.first->second.insert(item.key());
+      for (std::size_t i = 0; i < parameters->size(); ++i) {
+        JsonValue const item = parameters->member(i);
+        Place const itemAt = parametersAt / item.name();
+        checkMembers(item, itemAt, {"kind", "value"});
+        result.parameters.push_back({std::string(item.name()), parameterValue(item, itemAt)});
       }
     }
     return result;
   }
 
-  Scenario::Callback newCallback(json const& value, Place const& at) {
+  // The index in scenario_.objects of the object declared at `path`;
+  // HashIndex::kNone when there is none.
+  std::size_t declared(ObjectPath const& path) {
+    return modelObjects_.find(objectHash(path), [&](std::size_t number) {
+      return number != kAbove && scenario_.objects[number].path == path;
+    });
+  }
+
+  // The names of the parameters that the declared object `index` has so far
+  // in the steps read: made from those it is declared with when a step
+  // first touches it, so that only the objects the steps touch have a set.
+  std::unordered_set<std::string>& parameterNames(std::size_t index) {
+    auto const found = parameterNames_.try_emplace(index);
+    if (found.second) {
+      for (Scenario::NamedValue const& parameter : scenario_.objects[index].parameters)
+        found.first->second.insert(parameter.name);
+    }
+    return found.first->second;
+  }
+
+  Scenario::Callback newCallback(JsonValue value, Place const& at) {
     if (++callbackCount_ > limits_.callbacks)
       fail(at, "the scenario has more than the limit of " + std::to_string(limits_.callbacks) +
                    " callbacks (--max-callbacks)");
@@ -436,30 +489,32 @@ class Reader : public JsonElementSink {
     return callback;
   }
 
-  Scenario::Step step(json const& value, Place const& at) {
+  Scenario::Step step(JsonValue value, Place const& at) {
     checkMembers(value, at, {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
     Scenario::Step step;
-    if (json const* title = member(value, "title"))
+    if (std::optional<JsonValue> const title = value.find("title"))
       step.title = text(*title, at / "title");
-    forEach(value, at, "removeCallbacks", [&](json const& item, Place const& itemAt) {
+    forEach(value, at, "removeCallbacks", [&](JsonValue item, Place const& itemAt) {
       std::string name = text(item, itemAt);
       if (activeCallbacks_.erase(name) == 0)
         fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step");
       step.removeCallbacks.push_back(std::move(name));
     });
-    forEach(value, at, "addCallbacks", [&](json const& item, Place const& itemAt) {
+    forEach(value, at, "addCallbacks", [&](JsonValue item, Place const& itemAt) {
       step.addCallbacks.push_back(newCallback(item, itemAt));
     });
-    forEach(value, at, "set", [&](json const& item, Place const& itemAt) {
+    forEach(value, at, "set", [&](JsonValue item, Place const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
-      ParameterPath path = parameterPath(item, itemAt);
-      objects_[path.getObjectPath()].insert(path.getName());
+      std::size_t object = 0;
+      ParameterPath path = parameterPath(item, itemAt, object);
+      parameterNames(object).insert(path.getName());
       step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
-    forEach(value, at, "remove", [&](json const& item, Place const& itemAt) {
+    forEach(value, at, "remove", [&](JsonValue item, Place const& itemAt) {
       checkMembers(item, itemAt, {"object", "parameter"});
-      ParameterPath path = parameterPath(item, itemAt);
-      if (objects_[path.getObjectPath()].erase(path.getName()) == 0) {
+      std::size_t object = 0;
+      ParameterPath path = parameterPath(item, itemAt, object);
+      if (parameterNames(object).erase(path.getName()) == 0) {
         fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
                                        " has no parameter " + quote(path.getName()) +
                                        " at this step");
@@ -470,20 +525,22 @@ class Reader : public JsonElementSink {
   }
 
   // The parameter that the "object" and "parameter" members of `value` name;
-  // the object must be declared.
-  ParameterPath parameterPath(json const& value, Place const& at) {
+  // the object must be declared, and `index` is set to its index in
+  // scenario_.objects.
+  ParameterPath parameterPath(JsonValue value, Place const& at, std::size_t& index) {
     ObjectPath object =
-        limitedPath(text(required(value, at, "object"), at / "object"), at / "object");
-    if (objects_.count(object) == 0)
+        limitedPath(textView(required(value, at, "object"), at / "object"), at / "object");
+    index = declared(object);
+    if (index == HashIndex::kNone)
       fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
   }
 
   // The value that the "kind" and "value" members of `entry` describe.
-  ParameterValue parameterValue(json const& entry, Place const& at) {
+  ParameterValue parameterValue(JsonValue entry, Place const& at) {
     Place const kindAt = at / "kind";
-    std::string const kind = text(required(entry, at, "kind"), kindAt);
-    json const& value = required(entry, at, "value");
+    std::string_view const kind = textView(required(entry, at, "kind"), kindAt);
+    JsonValue const value = required(entry, at, "value");
     Place const valueAt = at / "value";
     if (kind == "Real")
       return real(value, valueAt);
@@ -503,33 +560,34 @@ class Reader : public JsonElementSink {
       return listOf<LogicalListParameter>(value, valueAt, &Reader::logical);
     if (kind == "StringList")
       return listOf<StringListParameter>(value, valueAt, &Reader::string);
-    fail(kindAt, "unknown parameter kind " + quote(kind) +
+    fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) +
                      "; the kinds are Real, Integer, Logical, String, RealTriplet, RealList, "
                      "IntegerList, LogicalList and StringList");
   }
 
   // The text of a one-member object {"expression": TEXT}, or of
   // {"plainText": TEXT} when `plainTextAllowed`; `isExpression` tells which.
-  std::string alternative(json const& value, Place const& at, bool plainTextAllowed,
+  std::string alternative(JsonValue value, Place const& at, bool plainTextAllowed,
                           bool& isExpression, std::string const& expected) {
     if (value.size() != 1)
       fail(at, "expected " + expected + ", found an object with " + std::to_string(value.size()) +
                    " members");
-    auto const item = value.items().begin();
-    isExpression = item.key() == "expression";
-    if (!isExpression && !(plainTextAllowed && item.key() == "plainText"))
-      fail(at / item.key(), "expected " + expected + ", found the member " + quote(item.key()));
-    return text(item.value(), at / item.key());
+    JsonValue const item = value.member(0);
+    isExpression = item.name() == "expression";
+    if (!isExpression && !(plainTextAllowed && item.name() == "plainText"))
+      fail(at / item.name(),
+           "expected " + expected + ", found the member " + quote(std::string(item.name())));
+    return text(item, at / item.name());
   }
 
-  RealParameter real(json const& value, Place const& at) {
+  RealParameter real(JsonValue value, Place const& at) {
     static std::string const expected =
         "a number, null, {\"expression\": TEXT} or {\"plainText\": TEXT}";
-    if (value.is_null())
+    if (value.isNull())
       return RealParameter(Unset{});
-    if (value.is_number())
-      return RealParameter(value.get<double>());
-    if (!value.is_object())
+    if (value.isNumber())
+      return RealParameter(value.number());
+    if (!value.isObject())
       wrongType(value, at, expected);
     bool isExpression = false;
     std::string text = alternative(value, at, true, isExpression, expected);
@@ -538,49 +596,49 @@ class Reader : public JsonElementSink {
     return RealParameter(PlainText{std::move(text)});
   }
 
-  IntegerParameter integer(json const& value, Place const& at) {
+  IntegerParameter integer(JsonValue value, Place const& at) {
     static std::string const expected = "an integer, null or {\"expression\": TEXT}";
-    if (value.is_null())
+    if (value.isNull())
       return IntegerParameter(Unset{});
-    if (value.is_number_unsigned()) {
-      std::uint64_t const number = value.get<std::uint64_t>();
+    if (value.type() == JsonValue::Type::kUnsigned) {
+      std::uint64_t const number = value.unsignedInteger();
       if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-        fail(at, "the integer " + value.dump() + " does not fit in 32 bits");
+        fail(at, "the integer " + std::to_string(number) + " does not fit in 32 bits");
       return IntegerParameter(static_cast<int>(number));
     }
-    if (value.is_number_integer()) {
-      std::int64_t const number = value.get<std::int64_t>();
+    if (value.type() == JsonValue::Type::kSigned) {
+      std::int64_t const number = value.signedInteger();
       if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        fail(at, "the integer " + value.dump() + " does not fit in 32 bits");
+        fail(at, "the integer " + std::to_string(number) + " does not fit in 32 bits");
       return IntegerParameter(static_cast<int>(number));
     }
-    if (!value.is_object())
+    if (!value.isObject())
       wrongType(value, at, expected);
     bool isExpression = false;
     return IntegerParameter(Expression{alternative(value, at, false, isExpression, expected)});
   }
 
-  LogicalParameter logical(json const& value, Place const& at) {
+  LogicalParameter logical(JsonValue value, Place const& at) {
     static std::string const expected = "true, false, null or {\"expression\": TEXT}";
-    if (value.is_null())
+    if (value.isNull())
       return LogicalParameter(Unset{});
-    if (value.is_boolean())
-      return LogicalParameter(value.get<bool>());
-    if (!value.is_object())
+    if (value.isBoolean())
+      return LogicalParameter(value.boolean());
+    if (!value.isObject())
       wrongType(value, at, expected);
     bool isExpression = false;
     return LogicalParameter(Expression{alternative(value, at, false, isExpression, expected)});
   }
 
-  StringParameter string(json const& value, Place const& at) {
-    if (value.is_null())
+  StringParameter string(JsonValue value, Place const& at) {
+    if (value.isNull())
       return StringParameter(Unset{});
-    if (!value.is_string())
+    if (!value.isString())
       wrongType(value, at, "a string or null");
-    return StringParameter(value.get<std::string>());
+    return StringParameter(std::string(value.string()));
   }
 
-  RealTripletParameter triplet(json const& value, Place const& at) {
+  RealTripletParameter triplet(JsonValue value, Place const& at) {
     RealTripletParameter triplet = listOf<RealTripletParameter>(value, at, &Reader::real);
     if (triplet.values.size() != 3)
       fail(at, "a real triplet holds 3 values, found " + std::to_string(triplet.values.size()));
@@ -588,29 +646,38 @@ class Reader : public JsonElementSink {
   }
 
   template <class List, class Element>
-  List listOf(json const& value, Place const& at,
-              Element (Reader::*element)(json const&, Place const&)) {
-    json const& items = array(value, at);
+  List listOf(JsonValue value, Place const& at,
+              Element (Reader::*element)(JsonValue, Place const&)) {
+    JsonValue const items = array(value, at);
     List list;
-    for (std::size_t i = 0; i < items.size(); ++i)
-      list.values.push_back((this->*element)(items[i], at / i));
+    list.values.reserve(items.size());
+    for (JsonValue const item : items.elements())
+      list.values.push_back((this->*element)(item, at / list.values.size()));
     return list;
   }
 
   std::string const& text_;
   std::string fileName_;
+  std::string pathText_;  // see limitedPath()
   ScenarioLimits const& limits_;
   Scenario scenario_;
   std::set<std::string> taken_;             // the members whose elements came one by one
   std::optional<ScenarioError> failure_;    // the first problem of an element
-  // The declared objects, each with the names of its parameters that exist
-  // so far.
-  std::unordered_map<ObjectPath, std::unordered_set<std::string>> objects_;
+  // See parameterNames(), by index in scenario_.objects.
+  std::unordered_map<std::size_t, std::unordered_set<std::string>> parameterNames_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;
-  std::unordered_set<std::uint64_t> typePaths_;     // see recordTypes()
-  std::unordered_set<std::uint64_t> modelObjects_;  // see countObjects()
+  HashIndex typePaths_;     // see recordTypes()
+  // The model's objects so far by objectHash(), the root among them when it
+  // is declared: each declared one numbered with its index in
+  // scenario_.objects, each only above declared ones kAbove. Kept as hashes,
+  // so the record grows with the number of levels; a collision could only
+  // let a few objects more in.
+  HashIndex modelObjects_;
+  static constexpr std::size_t kAbove = HashIndex::kNone - 1;
+  std::size_t modelObjectCount_ = 0;  // the root not among them
+  std::vector<std::uint64_t> levelHashes_;  // see objectHash()
   std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
   struct Warning {
     JsonTarget target;
@@ -655,7 +722,7 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
       throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           "unexpected NUL byte (in a string, write it as \\u0000)");
   }
-  return reader.finish(reading.document);
+  return reader.finish(reading.document.root());
 }
 
 std::string scenarioFileName(std::string const& path) {

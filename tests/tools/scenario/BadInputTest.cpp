@@ -106,6 +106,10 @@ BadInput const kBadInputs[] = {
      "{\"objects\": [{\"path\": \"/A:a\"}, {\"path\": \"A:a\"}]}",
      {},
      "s.json: line 1, column 41: /objects/1/path: the object \"/A:a\" is declared twice"},
+    {"root declared twice, and an object declared after one below it",
+     R"({"objects": [{"path": "/A:a/B:b"}, {"path": ""}, {"path": "/A:a"}, {"path": "/"}]})",
+     {},
+     "s.json: line 1, column 77: /objects/3/path: the object \"/\" is declared twice"},
     {"object declared twice, placed past a string holding quotes and brackets",
      "{\"description\": \"a \\\"[{\\\" b\",\n \"objects\": [\n  {\"path\": \"/A:a\"},\n"
      "  {\"path\": \"/A:a\"}\n ]}",
@@ -323,6 +327,12 @@ BadInput const kBadInputs[] = {
      R"({"objects": [{"path": "/A:a/B:b"}, {"path": "/A:a/C:c"}]})",
      {"--max-objects", "2"},
      "s.json: line 1, column 45: /objects/1/path: the model would hold more than the limit of 2 "
+     "objects (--max-objects)"},
+    {"more objects than --max-objects, one declared after one below it counted once",
+     R"({"objects": [{"path": "/A:a/B:b"}, {"path": "/A:a"}, {"path": "/A:a/C:c"},)"
+     R"( {"path": "/D:d"}]})",
+     {"--max-objects", "3"},
+     "s.json: line 1, column 85: /objects/3/path: the model would hold more than the limit of 3 "
      "objects (--max-objects)"},
     {"more callbacks than --max-callbacks, those added by steps counted",
      withSteps(R"([{"addCallbacks": [{"name": "c2", "patterns": [], "types": []}]}])"),

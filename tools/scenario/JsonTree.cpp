@@ -1,0 +1,282 @@
+#include "tools/scenario/JsonTree.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/fnv1a.h"
+
+namespace {
+
+// How many members of an object are few enough to be gone through one by
+// one: to check a new name against, to find one among and to sort. An
+// object with more puts its names into a hash table as it is built.
+constexpr std::size_t kLinearMembers = 8;
+
+std::uint64_t nameHash(std::string_view name) {
+  std::uint64_t hash = fnv1a::kOffsetBasis;
+  for (char c : name)
+    hash = fnv1a::appendByte(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
+}  // namespace
+
+JsonValue::Type JsonValue::type() const {
+  return tree_->nodes_[node_].type;
+}
+
+bool JsonValue::isNumber() const {
+  Type const kind = type();
+  return kind == Type::kSigned || kind == Type::kUnsigned || kind == Type::kFloat;
+}
+
+char const* JsonValue::typeName() const {
+  switch (type()) {
+    case Type::kNull:
+      return "null";
+    case Type::kBoolean:
+      return "boolean";
+    case Type::kString:
+      return "string";
+    case Type::kArray:
+      return "array";
+    case Type::kObject:
+      return "object";
+    case Type::kSigned:
+    case Type::kUnsigned:
+    case Type::kFloat:
+      break;
+  }
+  return "number";
+}
+
+bool JsonValue::boolean() const {
+  return tree_->nodes_[node_].first.boolean;
+}
+
+std::int64_t JsonValue::signedInteger() const {
+  return tree_->nodes_[node_].first.signedInteger;
+}
+
+std::uint64_t JsonValue::unsignedInteger() const {
+  return tree_->nodes_[node_].first.unsignedInteger;
+}
+
+double JsonValue::number() const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  if (node.type == Type::kSigned)
+    return static_cast<double>(node.first.signedInteger);
+  if (node.type == Type::kUnsigned)
+    return static_cast<double>(node.first.unsignedInteger);
+  return node.first.number;
+}
+
+std::string_view JsonValue::string() const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  return std::string_view(tree_->text_.data() + node.first.begin, node.size);
+}
+
+std::size_t JsonValue::size() const {
+  return tree_->nodes_[node_].size;
+}
+
+JsonValue::Elements JsonValue::elements() const {
+  return Elements(*this);
+}
+
+JsonValue::Elements::Iterator& JsonValue::Elements::Iterator::operator++() {
+  node_ = tree_->after(node_);
+  --left_;
+  return *this;
+}
+
+JsonValue JsonValue::member(std::size_t index) const {
+  std::size_t const entry = tree_->nodes_[node_].first.begin + index;
+  return JsonValue(tree_, tree_->members_[entry].node, entry);
+}
+
+std::string_view JsonValue::name() const {
+  return member_ == kNoMember ? std::string_view() : tree_->nameOf(tree_->members_[member_]);
+}
+
+std::optional<JsonValue> JsonValue::find(std::string_view name) const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  JsonTree::Member const* const begin = tree_->members_.data() + node.first.begin;
+  JsonTree::Member const* const end = begin + node.size;
+  // A few names are found sooner one by one, most of them told apart by
+  // their lengths alone.
+  JsonTree::Member const* found = begin;
+  if (node.size <= kLinearMembers) {
+    while (found != end && tree_->nameOf(*found) != name)
+      ++found;
+  } else {
+    found = std::lower_bound(begin, end, name,
+                             [this](JsonTree::Member const& member, std::string_view sought) {
+                               return tree_->nameOf(member) < sought;
+                             });
+    if (found != end && tree_->nameOf(*found) != name)
+      found = end;
+  }
+  if (found == end)
+    return std::nullopt;
+  return JsonValue(tree_, found->node, static_cast<std::size_t>(found - tree_->members_.data()));
+}
+
+void JsonTree::clear() {
+  nodes_.clear();
+  text_.clear();
+  members_.clear();
+  pending_.clear();
+  open_.clear();
+}
+
+void JsonTree::null() {
+  add(JsonValue::Type::kNull);
+}
+
+void JsonTree::boolean(bool value) {
+  add(JsonValue::Type::kBoolean).first.boolean = value;
+}
+
+void JsonTree::signedInteger(std::int64_t value) {
+  add(JsonValue::Type::kSigned).first.signedInteger = value;
+}
+
+void JsonTree::unsignedInteger(std::uint64_t value) {
+  add(JsonValue::Type::kUnsigned).first.unsignedInteger = value;
+}
+
+void JsonTree::number(double value) {
+  add(JsonValue::Type::kFloat).first.number = value;
+}
+
+void JsonTree::string(std::string_view value) {
+  Node& node = add(JsonValue::Type::kString);
+  node.first.begin = text_.size();
+  node.size = value.size();
+  text_.append(value);
+}
+
+void JsonTree::openArray() {
+  open(JsonValue::Type::kArray);
+}
+
+void JsonTree::openObject() {
+  open(JsonValue::Type::kObject);
+}
+
+void JsonTree::close() {
+  Open const closing = open_.back();
+  open_.pop_back();
+  Node& node = nodes_[closing.node];
+  node.end = nodes_.size();
+  if (node.type != JsonValue::Type::kObject)
+    return;
+  auto const first = pending_.begin() + static_cast<std::ptrdiff_t>(closing.firstMember);
+  node.first.begin = members_.size();
+  node.size = static_cast<std::size_t>(pending_.end() - first);
+  members_.insert(members_.end(), first, pending_.end());
+  pending_.erase(first, pending_.end());
+  sortByName(members_.data() + node.first.begin, node.size);
+}
+
+bool JsonTree::name(std::string_view name) {
+  std::size_t slot = 0;
+  if (hasMember(name, slot))
+    return false;
+  nameBegin_ = text_.size();
+  nameSize_ = name.size();
+  text_.append(name);
+  // The member's value is the node added next.
+  pending_.push_back({nodes_.size(), nameBegin_, nameSize_});
+  if (open_.back().hashed)
+    tables_[open_.size() - 1][slot] = pending_.size();
+  return true;
+}
+
+JsonTree::Node& JsonTree::add(JsonValue::Type type) {
+  if (!open_.empty() && nodes_[open_.back().node].type == JsonValue::Type::kArray)
+    ++nodes_[open_.back().node].size;
+  nodes_.push_back(Node{type});
+  return nodes_.back();
+}
+
+void JsonTree::open(JsonValue::Type type) {
+  std::size_t const node = nodes_.size();
+  add(type);
+  open_.push_back({node, pending_.size()});
+}
+
+std::size_t JsonTree::after(std::size_t node) const {
+  JsonValue::Type const type = nodes_[node].type;
+  return type == JsonValue::Type::kArray || type == JsonValue::Type::kObject ? nodes_[node].end
+                                                                             : node + 1;
+}
+
+std::string_view JsonTree::nameOf(Member const& member) const {
+  return std::string_view(text_.data() + member.name, member.nameSize);
+}
+
+void JsonTree::sortByName(Member* members, std::size_t count) const {
+  auto const before = [this](Member const& a, Member const& b) { return nameOf(a) < nameOf(b); };
+  if (count > kLinearMembers) {
+    std::sort(members, members + count, before);
+    return;
+  }
+  // The few members of most objects, sorted by insertion with no call of
+  // std::sort's set-up.
+  for (std::size_t i = 1; i < count; ++i) {
+    Member const member = members[i];
+    std::size_t j = i;
+    for (; j > 0 && before(member, members[j - 1]); --j)
+      members[j] = members[j - 1];
+    members[j] = member;
+  }
+}
+
+bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
+  Open& object = open_.back();
+  std::size_t const members = pending_.size() - object.firstMember;
+  if (!object.hashed && members < kLinearMembers) {
+    for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
+      if (nameOf(pending_[i]) == name)
+        return true;
+    }
+    return false;
+  }
+  if (!object.hashed || 2 * (members + 1) > tables_[open_.size() - 1].size())
+    rehash(object);
+  std::vector<std::size_t> const& table = tables_[open_.size() - 1];
+  std::size_t const mask = table.size() - 1;
+  for (slot = nameHash(name) & mask; table[slot] != 0; slot = (slot + 1) & mask) {
+    if (nameOf(pending_[table[slot] - 1]) == name)
+      return true;
+  }
+  return false;
+}
+
+// Puts the names of `object`'s members into its level's table, made at
+// least four times as long as they are many, so that the table is at most
+// half full until they double.
+void JsonTree::rehash(Open& object) {
+  if (tables_.size() < open_.size())
+    tables_.resize(open_.size());
+  std::vector<std::size_t>& table = tables_[open_.size() - 1];
+  std::size_t const members = pending_.size() - object.firstMember;
+  std::size_t length = 4 * kLinearMembers;
+  while (length < 4 * members)
+    length *= 2;
+  table.assign(length, 0);
+  std::size_t const mask = length - 1;
+  for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
+    std::size_t slot = nameHash(nameOf(pending_[i])) & mask;
+    while (table[slot] != 0)
+      slot = (slot + 1) & mask;
+    table[slot] = i + 1;
+  }
+  object.hashed = true;
+}
