@@ -35,7 +35,7 @@ bool ExpressionNodeSource::update(std::string name, bool held) {
 }
 
 ExpressionNode* ExpressionNodeSource::find(std::uint64_t hash, std::string const& name) const {
-  return index_.find(hash, [&name](ExpressionNode const& node) { return node.name() == name; });
+  return index_.find(hash, [&name](ExpressionNode const* node) { return node->name() == name; });
 }
 
 IUpdateable* ExpressionNodeSource::createUpdateableObject(NodeInfo const& info) {

@@ -57,7 +57,7 @@ class ExpressionNodeSource final : public IUpdateableObjectSource {
   IModelData const& model_;
   ChunkedStore<ExpressionNode> nodes_;
   /// The nodes by the FNV-1a hash of their names.
-  FlatHashIndex<ExpressionNode> index_;
+  FlatHashIndex<ExpressionNode*, nullptr> index_;
 };
 
 #endif  // VORN_INMEMORY_EXPRESSION_NODE_SOURCE_H_

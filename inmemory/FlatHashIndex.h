@@ -5,31 +5,54 @@
 #include <cstdint>
 #include <vector>
 
-/// An index of pointers by a 64-bit hash that the caller computes: one flat
-/// array of (hash, pointer) slots with linear probing, so a lookup reads one
-/// slot, or a few neighbouring ones, before it touches an indexed value.
-/// Several values may share a hash; a lookup tells them apart with the
-/// caller's test. The index owns nothing: the values outlive their entries.
+/// An index of values by a 64-bit hash that the caller computes: one flat
+/// array of (hash, value) slots with linear probing, so a lookup reads one
+/// slot, or a few neighbouring ones, before it touches what a value stands
+/// for, and an entry costs no allocation of its own. Several values may
+/// share a hash; a lookup tells them apart with the caller's test.
+///
+/// A `Value` is a plain value that the index copies: a pointer to what the
+/// caller owns, or a number such as an index into the caller's table.
+/// `kFree` is a value that no entry holds; it marks a free slot.
 ///
 /// The array keeps at most three quarters of its slots filled and doubles
 /// when an insertion would pass that. A value's home slot comes from the high
 /// bits of its hash times a 64-bit odd constant, which every bit of the hash
 /// reaches, not from the hash's low bits: FNV-1a's low bits depend only on
 /// the low bits of the text's bytes.
-template <class T>
+template <class Value, Value kFree>
 class FlatHashIndex {
  public:
-  /// The first value under `hash` for which `matches(value)` holds, or null.
+  /// The first value under `hash` for which `matches(value)` holds, or
+  /// kFree.
   template <class Match>
-  T* find(std::uint64_t hash, Match const& matches) const {
+  Value find(std::uint64_t hash, Match const& matches) const {
     if (slots_.empty())
-      return nullptr;
+      return kFree;
     for (std::size_t at = home(hash);; at = next(at)) {
       Slot const& slot = slots_[at];
-      if (!slot.value)
-        return nullptr;
-      if (slot.hash == hash && matches(*slot.value))
+      if (slot.value == kFree)
+        return kFree;
+      if (slot.hash == hash && matches(slot.value))
         return slot.value;
+    }
+  }
+
+  /// Whether a value is indexed under `hash`.
+  bool contains(std::uint64_t hash) const {
+    return find(hash, [](Value) { return true; }) != kFree;
+  }
+
+  /// Calls `visit(value)` with a reference to each value under `hash`, which
+  /// `visit` may change to another value but kFree. The references stay
+  /// valid until the index next changes.
+  template <class Visit>
+  void visit(std::uint64_t hash, Visit const& visit) {
+    if (slots_.empty())
+      return;
+    for (std::size_t at = home(hash); slots_[at].value != kFree; at = next(at)) {
+      if (slots_[at].hash == hash)
+        visit(slots_[at].value);
     }
   }
 
@@ -44,9 +67,10 @@ class FlatHashIndex {
       rehash(capacity);
   }
 
-  /// Adds `value` (not null) under `hash`. Throws std::bad_alloc when the
-  /// index must grow and cannot, and then adds nothing.
-  void insert(std::uint64_t hash, T* value) {
+  /// Adds `value` under `hash`. Throws std::bad_alloc when the index must
+  /// grow and cannot, and then adds nothing.
+  /// REQUIRES: `value` is not kFree.
+  void insert(std::uint64_t hash, Value value) {
     reserve(size_ + 1);
     place(hash, value);
     ++size_;
@@ -55,15 +79,15 @@ class FlatHashIndex {
   /// Takes `value`, indexed under `hash`, out of the index; does nothing when
   /// it is not there. The values after it in its run move up, so that no
   /// lookup stops at the hole.
-  void erase(std::uint64_t hash, T const* value) noexcept {
+  void erase(std::uint64_t hash, Value value) noexcept {
     if (slots_.empty())
       return;
     std::size_t hole = home(hash);
     for (; slots_[hole].value != value; hole = next(hole)) {
-      if (!slots_[hole].value)
+      if (slots_[hole].value == kFree)
         return;
     }
-    for (std::size_t at = next(hole); slots_[at].value; at = next(at)) {
+    for (std::size_t at = next(hole); slots_[at].value != kFree; at = next(at)) {
       // A value may fill the hole when the hole lies on its way from its
       // home slot to where it is.
       if (distance(home(slots_[at].hash), at) >= distance(hole, at)) {
@@ -75,21 +99,12 @@ class FlatHashIndex {
     --size_;
   }
 
-  /// Calls `visit(value)` for each value, in no fixed order.
-  template <class Visit>
-  void forEach(Visit const& visit) const {
-    for (Slot const& slot : slots_) {
-      if (slot.value)
-        visit(*slot.value);
-    }
-  }
-
   std::size_t size() const { return size_; }
 
  private:
   struct Slot {
     std::uint64_t hash = 0;
-    T* value = nullptr;  // null: the slot is free
+    Value value = kFree;
   };
 
   static constexpr std::size_t kFirstCapacity = 16;
@@ -106,9 +121,9 @@ class FlatHashIndex {
 
   /// Puts `value` in the first free slot from its home on.
   /// REQUIRES: a free slot.
-  void place(std::uint64_t hash, T* value) noexcept {
+  void place(std::uint64_t hash, Value value) noexcept {
     std::size_t at = home(hash);
-    while (slots_[at].value)
+    while (slots_[at].value != kFree)
       at = next(at);
     slots_[at] = Slot{hash, value};
   }
@@ -122,7 +137,7 @@ class FlatHashIndex {
       ++bits;
     shift_ = 64 - bits;
     for (Slot const& slot : old) {
-      if (slot.value)
+      if (slot.value != kFree)
         place(slot.hash, slot.value);
     }
   }

@@ -88,16 +88,16 @@ InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
   std::uint64_t hash = fnv1a::kOffsetBasis;
   for (ObjectPath::Level const& level : levels)
     hash = hashOf(hash, level);
-  return index_.find(hash, [&levels](InMemoryObject const& candidate) {
-    return candidate.hasLevels(levels);
+  return index_.find(hash, [&levels](InMemoryObject const* candidate) {
+    return candidate->hasLevels(levels);
   });
 }
 
 InMemoryObject* InMemoryModel::findChild(InMemoryObject const& parent,
                                          ObjectPath::Level const& level,
                                          std::uint64_t hash) const {
-  return index_.find(hash, [&parent, &level](InMemoryObject const& candidate) {
-    return candidate.isChild(parent, level);
+  return index_.find(hash, [&parent, &level](InMemoryObject const* candidate) {
+    return candidate->isChild(parent, level);
   });
 }
 

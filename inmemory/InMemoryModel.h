@@ -87,7 +87,7 @@ class InMemoryModel : public IModelData, public IModel {
   std::shared_ptr<Objects> objects_;
   InMemoryObject* root_;
   /// Every object but the root by the hash of its path (hashOf).
-  FlatHashIndex<InMemoryObject> index_;
+  FlatHashIndex<InMemoryObject*, nullptr> index_;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_MODEL_H_

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,15 +17,15 @@ struct Value {
 };
 
 // The value of `id` under `hash`, or null.
-Value* findId(FlatHashIndex<Value> const& index, std::uint64_t hash, int id) {
-  return index.find(hash, [id](Value const& value) { return value.id == id; });
+Value* findId(FlatHashIndex<Value*, nullptr> const& index, std::uint64_t hash, int id) {
+  return index.find(hash, [id](Value const* value) { return value->id == id; });
 }
 
 // Values that share a hash are told apart by the caller's test, and erasing
 // one from the middle of their run leaves the others found.
 TEST(FlatHashIndexTest, ValuesSharingAHashAreToldApartAndErasedOneByOne) {
   std::vector<Value> values{{0}, {1}, {2}, {3}, {4}};
-  FlatHashIndex<Value> index;
+  FlatHashIndex<Value*, nullptr> index;
   for (Value& value : values)
     index.insert(42, &value);
   EXPECT_EQ(findId(index, 42, 3), &values[3]);
@@ -48,7 +50,7 @@ TEST(FlatHashIndexTest, FindsWhatAMultimapHoldsThroughGrowthAndErasures) {
     std::mt19937_64 random(distinctHashes);
     std::vector<Value> values(20000);
     std::multimap<std::uint64_t, Value*> expected;
-    FlatHashIndex<Value> index;
+    FlatHashIndex<Value*, nullptr> index;
     for (int id = 0; id < static_cast<int>(values.size()); ++id) {
       values[id].id = id;
       std::uint64_t const hash = random() % distinctHashes * 0x100000001b3ULL;
@@ -65,18 +67,61 @@ TEST(FlatHashIndexTest, FindsWhatAMultimapHoldsThroughGrowthAndErasures) {
     ASSERT_EQ(index.size(), expected.size());
     for (auto const& [hash, value] : expected)
       ASSERT_EQ(findId(index, hash, value->id), value) << value->id;
-    std::size_t visited = 0;
-    index.forEach([&visited](Value const&) { ++visited; });
-    EXPECT_EQ(visited, expected.size());
   }
 }
 
 TEST(FlatHashIndexTest, EmptyIndexFindsAndErasesNothing) {
-  FlatHashIndex<Value> index;
+  FlatHashIndex<Value*, nullptr> index;
   Value value{1};
   EXPECT_EQ(findId(index, 0, 1), nullptr);
   index.erase(0, &value);
   EXPECT_EQ(index.size(), 0u);
+}
+
+// An index of numbers, as the scenario loader keeps of its objects: entries
+// that share a hash are told apart by their numbers as the index grows, and
+// visit() renumbers each of them in place.
+using Numbers = FlatHashIndex<std::size_t, SIZE_MAX>;
+
+// Hashes that differ only in their high bits.
+std::uint64_t crowded(std::size_t i) {
+  return (std::uint64_t{i} << 40) | 7;
+}
+
+TEST(FlatHashIndexTest, NumbersSharingAHashAreFoundAndRenumberedThroughGrowth) {
+  for (std::size_t count : {1u, 8u, 9u, 100u, 1000u}) {
+    SCOPED_TRACE("entries: " + std::to_string(count));
+    Numbers index;
+    for (std::size_t i = 0; i < count; ++i) {
+      index.insert(crowded(i), i);
+      index.insert(crowded(i), count + i);  // a second entry of each hash
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(index.find(crowded(i), [&](std::size_t number) { return number == i; }), i);
+      ASSERT_EQ(index.find(crowded(i), [&](std::size_t number) { return number >= count; }),
+                count + i);
+      ASSERT_EQ(index.find(crowded(i), [](std::size_t) { return false; }), SIZE_MAX);
+      ASSERT_TRUE(index.contains(crowded(i)));
+    }
+    EXPECT_FALSE(index.contains(crowded(count)));
+    EXPECT_FALSE(index.contains(0));
+
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t visits = 0;
+      index.visit(crowded(i), [&](std::size_t& number) {
+        ++visits;
+        if (number == i)
+          number = 3 * count + i;
+      });
+      ASSERT_EQ(visits, 2u);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(index.find(crowded(i), [&](std::size_t number) { return number < 2 * count; }),
+                count + i);
+      ASSERT_EQ(index.find(crowded(i), [&](std::size_t number) { return number >= 3 * count; }),
+                3 * count + i);
+    }
+  }
 }
 
 }  // namespace

@@ -185,8 +185,8 @@ void JsonTree::close() {
 }
 
 bool JsonTree::name(std::string_view name) {
-  std::size_t slot = 0;
-  if (hasMember(name, slot))
+  std::uint64_t const hash = nameHash(name);
+  if (hasMember(name, hash))
     return false;
   nameBegin_ = text_.size();
   nameSize_ = name.size();
@@ -194,7 +194,7 @@ bool JsonTree::name(std::string_view name) {
   // The member's value is the node added next.
   pending_.push_back({nodes_.size(), nameBegin_, nameSize_});
   if (open_.back().hashed)
-    tables_[open_.size() - 1][slot] = pending_.size();
+    tables_[open_.size() - 1].insert(hash, pending_.size() - 1);
   return true;
 }
 
@@ -238,7 +238,7 @@ void JsonTree::sortByName(Member* members, std::size_t count) const {
   }
 }
 
-bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
+bool JsonTree::hasMember(std::string_view name, std::uint64_t hash) {
   Open& object = open_.back();
   std::size_t const members = pending_.size() - object.firstMember;
   if (!object.hashed && members < kLinearMembers) {
@@ -248,35 +248,21 @@ bool JsonTree::hasMember(std::string_view name, std::size_t& slot) {
     }
     return false;
   }
-  if (!object.hashed || 2 * (members + 1) > tables_[open_.size() - 1].size())
-    rehash(object);
-  std::vector<std::size_t> const& table = tables_[open_.size() - 1];
-  std::size_t const mask = table.size() - 1;
-  for (slot = nameHash(name) & mask; table[slot] != 0; slot = (slot + 1) & mask) {
-    if (nameOf(pending_[table[slot] - 1]) == name)
-      return true;
-  }
-  return false;
+  if (!object.hashed)
+    hashMembers(object);
+  return tables_[open_.size() - 1].find(hash, [&](std::size_t member) {
+    return nameOf(pending_[member]) == name;
+  }) != JsonValue::kNoMember;
 }
 
-// Puts the names of `object`'s members into its level's table, made at
-// least four times as long as they are many, so that the table is at most
-// half full until they double.
-void JsonTree::rehash(Open& object) {
+// A fresh table, so that its size follows this object's members, not those
+// of a bigger object the level held before.
+void JsonTree::hashMembers(Open& object) {
   if (tables_.size() < open_.size())
     tables_.resize(open_.size());
-  std::vector<std::size_t>& table = tables_[open_.size() - 1];
-  std::size_t const members = pending_.size() - object.firstMember;
-  std::size_t length = 4 * kLinearMembers;
-  while (length < 4 * members)
-    length *= 2;
-  table.assign(length, 0);
-  std::size_t const mask = length - 1;
-  for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
-    std::size_t slot = nameHash(nameOf(pending_[i])) & mask;
-    while (table[slot] != 0)
-      slot = (slot + 1) & mask;
-    table[slot] = i + 1;
-  }
+  Names& table = tables_[open_.size() - 1];
+  table = Names();
+  for (std::size_t i = object.firstMember; i < pending_.size(); ++i)
+    table.insert(nameHash(nameOf(pending_[i])), i);
   object.hashed = true;
 }

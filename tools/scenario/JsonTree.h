@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "inmemory/FlatHashIndex.h"
+
 class JsonTree;
 
 // One value of a JsonTree, read-only. A plain handle: valid while its tree
@@ -170,20 +172,21 @@ class JsonTree {
   std::size_t after(std::size_t node) const;
   std::string_view nameOf(Member const& member) const;
   void sortByName(Member* members, std::size_t count) const;
-  // Whether the object open last has a member named `name`, and the slot of
-  // its level's table where a member of that name goes when hashed.
-  bool hasMember(std::string_view name, std::size_t& slot);
-  void rehash(Open& object);
+  // Whether the object open last has a member named `name`, whose hash is
+  // `hash`.
+  bool hasMember(std::string_view name, std::uint64_t hash);
+  // Puts the names of `object`'s members into its level's table.
+  void hashMembers(Open& object);
 
   std::vector<Node> nodes_;
   std::string text_;
   std::vector<Member> members_;
   std::vector<Member> pending_;  // of the objects open, in the order of the text
   std::vector<Open> open_;
-  // For each level of nesting, the members (index in `pending_` + 1, 0 for
-  // a free slot) of the object open there, when it has many; a power of two
-  // long.
-  std::vector<std::vector<std::size_t>> tables_;
+  // For each level of nesting, the members (by index in `pending_`) of the
+  // object open there by the hash of their names, when it has many.
+  using Names = FlatHashIndex<std::size_t, JsonValue::kNoMember>;
+  std::vector<Names> tables_;
   std::size_t nameBegin_ = 0;  // of the name given last
   std::size_t nameSize_ = 0;
 };

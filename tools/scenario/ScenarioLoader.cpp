@@ -23,8 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include "host/ObjectPathOutput.h"
+#include "inmemory/FlatHashIndex.h"
 #include "model/fnv1a.h"
-#include "tools/scenario/HashIndex.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TerminalEscape.h"
@@ -235,7 +235,8 @@ class Reader : public JsonElementSink {
     std::uint64_t hash = fnv1a::kOffsetBasis;
     for (ObjectPath::Level const& level : path.getLevels()) {
       hash = typeLevelHash(hash, level.first);
-      typePaths_.insert(hash);
+      if (!typePaths_.contains(hash))
+        typePaths_.insert(hash, 0);
     }
   }
 
@@ -260,13 +261,13 @@ class Reader : public JsonElementSink {
     if (above)
       *above = index;
     else
-      modelObjects_.add(hash, index);
+      modelObjects_.insert(hash, index);
     // The root, which has no levels, is no object of the model.
     if (!known && !levelHashes_.empty())
       countObject(at);
     for (std::size_t i = 0; i + 1 < levelHashes_.size(); ++i) {
       if (!modelObjects_.contains(levelHashes_[i])) {
-        modelObjects_.add(levelHashes_[i], kAbove);
+        modelObjects_.insert(levelHashes_[i], kAbove);
         countObject(at);
       }
     }
@@ -442,7 +443,7 @@ class Reader : public JsonElementSink {
   }
 
   // The index in scenario_.objects of the object declared at `path`;
-  // HashIndex::kNone when there is none.
+  // kNoObject when there is none.
   std::size_t declared(ObjectPath const& path) {
     return modelObjects_.find(objectHash(path), [&](std::size_t number) {
       return number != kAbove && scenario_.objects[number].path == path;
@@ -531,7 +532,7 @@ class Reader : public JsonElementSink {
     ObjectPath object =
         limitedPath(textView(required(value, at, "object"), at / "object"), at / "object");
     index = declared(object);
-    if (index == HashIndex::kNone)
+    if (index == kNoObject)
       fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
   }
@@ -668,14 +669,17 @@ class Reader : public JsonElementSink {
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;
-  HashIndex typePaths_;     // see recordTypes()
+  // Hashes, each with a number: an index in scenario_.objects, or a mark.
+  static constexpr std::size_t kNoObject = SIZE_MAX;  // no entry has it
+  using Hashes = FlatHashIndex<std::size_t, kNoObject>;
+  Hashes typePaths_;  // see recordTypes(); each numbered 0
   // The model's objects so far by objectHash(), the root among them when it
   // is declared: each declared one numbered with its index in
   // scenario_.objects, each only above declared ones kAbove. Kept as hashes,
   // so the record grows with the number of levels; a collision could only
   // let a few objects more in.
-  HashIndex modelObjects_;
-  static constexpr std::size_t kAbove = HashIndex::kNone - 1;
+  Hashes modelObjects_;
+  static constexpr std::size_t kAbove = kNoObject - 1;
   std::size_t modelObjectCount_ = 0;  // the root not among them
   std::vector<std::uint64_t> levelHashes_;  // see objectHash()
   std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
