@@ -49,17 +49,21 @@ std::size_t escapedSize(std::string const& piece) {
 
 // Appends `piece` with each character that separates the parts of a node
 // name, and the escape character itself, written as "%" and two hex digits.
+// The characters between two escapes are appended as one run.
 void appendEscaped(std::string& text, std::string const& piece) {
   static char const kHexDigits[] = "0123456789ABCDEF";
-  for (char const c : piece) {
-    if (needsEscape(c)) {
-      text += '%';
-      text += kHexDigits[static_cast<unsigned char>(c) >> 4];
-      text += kHexDigits[static_cast<unsigned char>(c) & 0xF];
-    } else {
-      text += c;
-    }
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    char const c = piece[i];
+    if (!needsEscape(c))
+      continue;
+    text.append(piece, run, i - run);
+    text += '%';
+    text += kHexDigits[static_cast<unsigned char>(c) >> 4];
+    text += kHexDigits[static_cast<unsigned char>(c) & 0xF];
+    run = i + 1;
   }
+  text.append(piece, run, std::string::npos);
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ std::size_t sequenceLength(std::string_view text, std::size_t i) {
   return length;
 }
 
+// Whether `byte` is printable ASCII that passes unchanged.
+bool passes(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '\\';
+}
+
 }  // namespace
 
 std::string escapeForTerminal(std::string_view text) {
@@ -56,6 +61,14 @@ std::string escapeForTerminal(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
+    // The bytes up to the next one to look at closely, as one run.
+    std::size_t run = i;
+    while (run < text.size() && passes(static_cast<unsigned char>(text[run])))
+      ++run;
+    out.append(text.substr(i, run - i));
+    i = run;
+    if (i == text.size())
+      break;
     unsigned char const byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
       std::size_t const length = sequenceLength(text, i);
@@ -81,10 +94,8 @@ std::string escapeForTerminal(std::string_view text) {
       out += "\\t";
     else if (byte == '\r')
       out += "\\r";
-    else if (byte < 0x20 || byte == 0x7F)
-      appendHex(out, byte);
     else
-      out += static_cast<char>(byte);
+      appendHex(out, byte);  // another C0 control byte, or DEL
     ++i;
   }
   return out;
