@@ -26,7 +26,10 @@ std::vector<NodeInfo const*> inOrder(std::vector<NodeInfo> const& parents) {
   auto const notBefore = [](NodeInfo const* a, NodeInfo const* b) { return !(*a < *b); };
   if (std::adjacent_find(ordered.begin(), ordered.end(), notBefore) == ordered.end())
     return ordered;
-  std::sort(ordered.begin(), ordered.end(), before);
+  // A merge sort compares names fewer times than std::sort, and fewer
+  // still where they come in runs, as numbered ones do (a9 before a10). It
+  // sorts in place, only slower, when it gets no buffer.
+  std::stable_sort(ordered.begin(), ordered.end(), before);
   // Sorted, neighbours are equal exactly when the first is not before the
   // second.
   ordered.erase(std::unique(ordered.begin(), ordered.end(), notBefore), ordered.end());
