@@ -15,6 +15,27 @@ std::vector<NodeInfo> toVector(Ends const& ends) {
   return nodes;
 }
 
+// The parents in order and without repeats. Parents that come in order
+// already are found so by one pass and not sorted.
+std::vector<NodeInfo const*> inOrder(std::vector<NodeInfo> const& parents) {
+  std::vector<NodeInfo const*> ordered;
+  ordered.reserve(parents.size());
+  for (NodeInfo const& parent : parents)
+    ordered.push_back(&parent);
+  auto const before = [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; };
+  auto const notBefore = [](NodeInfo const* a, NodeInfo const* b) { return !(*a < *b); };
+  if (std::adjacent_find(ordered.begin(), ordered.end(), notBefore) == ordered.end())
+    return ordered;
+  // A merge sort compares names fewer times than std::sort, and fewer
+  // still where they come in runs, as numbered ones do (a9 before a10). It
+  // sorts in place, only slower, when it gets no buffer.
+  std::stable_sort(ordered.begin(), ordered.end(), before);
+  // Sorted, neighbours are equal exactly when the first is not before the
+  // second.
+  ordered.erase(std::unique(ordered.begin(), ordered.end(), notBefore), ordered.end());
+  return ordered;
+}
+
 }  // namespace
 
 bool DependencyGraph::ByInfo::operator()(Entry const* a, Entry const* b) const {
@@ -60,45 +81,49 @@ void DependencyGraph::erase(Ends& ends, NodeInfo const& node) noexcept {
     ends.erase(found);
 }
 
+DependencyGraph::Vertices::iterator DependencyGraph::lowerBound(Vertices::iterator from,
+                                                               NodeInfo const& info) {
+  if (from == vertices_.end() || !(from->first < info))
+    return from;
+  return vertices_.lower_bound(info);
+}
+
 // Everything that allocates is made first, apart from the graph: the
 // vertices that are missing, the new set of parents, and for each parent a
 // set holding `node`, whose element then moves into the parent's children.
 // Moving nodes between maps and sets cannot fail, so a failure leaves the
 // graph as it was. The parents are taken in order and without repeats, so
-// that the new set grows at its end.
+// that the new set grows at its end, and so that each is looked for in the
+// graph from where the one before it was.
 void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
   auto const found = vertices_.find(node);
   if (found != vertices_.end() && hasParents(found->second, parents))
     return;
-  std::vector<NodeInfo const*> ordered;
-  ordered.reserve(parents.size());
-  for (NodeInfo const& parent : parents)
-    ordered.push_back(&parent);
-  std::sort(ordered.begin(), ordered.end(),
-            [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; });
-  ordered.erase(std::unique(ordered.begin(), ordered.end(),
-                            [](NodeInfo const* a, NodeInfo const* b) { return *a == *b; }),
-                ordered.end());
+  std::vector<NodeInfo const*> const ordered = inOrder(parents);
 
   // A vertex made here keeps its place when it moves into the graph, so the
   // new edges can name it before.
-  std::map<NodeInfo, Vertex> missing;
-  auto const vertexOf = [&](NodeInfo const& info) -> Entry* {
-    auto const existing = vertices_.find(info);
-    if (existing != vertices_.end())
-      return &*existing;
-    return &*missing.try_emplace(info).first;
-  };
-  Entry* child = vertexOf(node);
+  Vertices missing;
+  Entry* child = found != vertices_.end() ? &*found : &*missing.try_emplace(node).first;
   Ends newParents;
   std::vector<Ends> childEntries;
   childEntries.reserve(ordered.size());
+  auto next = vertices_.begin();
   for (NodeInfo const* parent : ordered) {
-    newParents.insert(newParents.end(), vertexOf(*parent));
+    next = lowerBound(next, *parent);
+    Entry* vertex;
+    if (next != vertices_.end() && next->first == *parent)
+      vertex = &*next++;
+    else
+      vertex = &*missing.emplace_hint(missing.end(), *parent, Vertex());
+    newParents.insert(newParents.end(), vertex);
     childEntries.push_back(Ends{child});
   }
 
-  vertices_.merge(missing);
+  for (next = vertices_.begin(); !missing.empty();) {
+    auto vertex = missing.extract(missing.begin());
+    next = std::next(vertices_.insert(lowerBound(next, vertex.key()), std::move(vertex)));
+  }
   Vertex& vertex = child->second;
   vertex.parents.swap(newParents);
   edges_ = edges_ - newParents.size() + vertex.parents.size();
@@ -189,46 +214,50 @@ std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
   return result;
 }
 
+// Each node is looked for once; from then on vertices are told apart by
+// their addresses, so that the walk compares no names.
 std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> const& nodes) const {
-  std::set<NodeInfo> const wanted(nodes.begin(), nodes.end());
-  std::set<NodeInfo> entered;
+  std::vector<Entry const*> named;
+  named.reserve(nodes.size());
+  std::set<Entry const*> wanted;
+  for (NodeInfo const& node : nodes) {
+    auto const vertex = vertices_.find(node);
+    named.push_back(vertex == vertices_.end() ? nullptr : &*vertex);
+    if (named.back())
+      wanted.insert(named.back());
+  }
+  std::set<Entry const*> entered;
+  std::set<NodeInfo> withoutVertex;
   std::vector<NodeInfo> result;
   // Depth first over the parents, through vertices that are not wanted as
   // well, so that a node follows everything it depends on. A vertex without
   // parents that is not wanted adds nothing, so the walk passes it by.
   struct Walk {
-    std::map<NodeInfo, Vertex> const& vertices;
-    std::set<NodeInfo> const& wanted;
-    std::set<NodeInfo>& entered;
+    std::set<Entry const*> const& wanted;
+    std::set<Entry const*>& entered;
     std::vector<NodeInfo>& result;
 
-    void visit(NodeInfo const& node) {
-      auto const vertex = vertices.find(node);
-      if (vertex == vertices.end()) {
-        if (wanted.count(node) != 0 && entered.insert(node).second)
-          result.push_back(node);
+    void visit(Entry const* vertex) {
+      bool const isWanted = wanted.count(vertex) != 0;
+      if (vertex->second.parents.empty()) {
+        if (isWanted && entered.insert(vertex).second)
+          result.push_back(vertex->first);
         return;
       }
-      visit(*vertex);
-    }
-
-    void visit(Entry const& vertex) {
-      bool const isWanted = wanted.count(vertex.first) != 0;
-      if (vertex.second.parents.empty()) {
-        if (isWanted && entered.insert(vertex.first).second)
-          result.push_back(vertex.first);
+      if (!entered.insert(vertex).second)
         return;
-      }
-      if (!entered.insert(vertex.first).second)
-        return;
-      for (Entry const* parent : vertex.second.parents)
-        visit(*parent);
+      for (Entry const* parent : vertex->second.parents)
+        visit(parent);
       if (isWanted)
-        result.push_back(vertex.first);
+        result.push_back(vertex->first);
     }
   };
-  Walk walk{vertices_, wanted, entered, result};
-  for (NodeInfo const& node : nodes)
-    walk.visit(node);
+  Walk walk{wanted, entered, result};
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (named[i])
+      walk.visit(named[i]);
+    else if (withoutVertex.insert(nodes[i]).second)
+      result.push_back(nodes[i]);
+  }
   return result;
 }

@@ -85,6 +85,7 @@ class DependencyGraph {
     Ends parents;
     Ends children;
   };
+  using Vertices = std::map<NodeInfo, Vertex>;
 
   /// Drops `node` from `ends`; does nothing when it is not there.
   static void erase(Ends& ends, NodeInfo const& node) noexcept;
@@ -93,7 +94,12 @@ class DependencyGraph {
   /// std::bad_alloc.
   static bool hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents);
 
-  std::map<NodeInfo, Vertex> vertices_;
+  /// The first vertex not before `info`, given that every vertex before
+  /// `from` is before it: one comparison when that is `from` itself, as it
+  /// is for names looked for in order.
+  Vertices::iterator lowerBound(Vertices::iterator from, NodeInfo const& info);
+
+  Vertices vertices_;
   std::size_t edges_ = 0;  // the parents of every vertex, counted
 };
 

@@ -66,6 +66,48 @@ TEST(DependencyGraphTest, RelinkingComparesTheParentsAsASet) {
   }
 }
 
+// The parents are found in the graph in step with their order, and the
+// missing ones are put in between the vertices there: b, d and f, with f
+// the child of d.
+TEST(DependencyGraphTest, LinkFindsAndAddsParentsBetweenTheVertices) {
+  struct Case {
+    char const* name;
+    std::string child;
+    std::vector<std::string> parents;
+    std::vector<std::string> expectedParents;
+    std::vector<std::string> expectedNodes;
+  };
+  Case const cases[] = {
+      {"in order, present and missing ones", "c", {"a", "b", "c", "d", "g"},
+       {"a", "b", "c", "d", "g"}, {"a", "b", "c", "d", "f", "g"}},
+      {"out of order, with repeats", "c", {"g", "b", "a", "d", "b", "a"},
+       {"a", "b", "d", "g"}, {"a", "b", "c", "d", "f", "g"}},
+      {"the child among them, present", "d", {"f", "d", "a"}, {"a", "d", "f"},
+       {"a", "b", "d", "f"}},
+      {"all before the first vertex", "e", {"a1", "a0"}, {"a0", "a1"},
+       {"a0", "a1", "b", "d", "e", "f"}},
+      {"all after the last vertex", "a", {"h", "g"}, {"g", "h"},
+       {"a", "b", "d", "f", "g", "h"}},
+      {"only present ones, in order", "b", {"b", "d", "f"}, {"b", "d", "f"},
+       {"b", "d", "f"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    DependencyGraph graph;
+    graph.add(n("b"));
+    graph.link(n("f"), ns({"d"}));
+    graph.link(n(c.child), ns(c.parents));
+    EXPECT_EQ(graph.nodes(), ns(c.expectedNodes));
+    EXPECT_EQ(graph.parents(n(c.child)), ns(c.expectedParents));
+    std::size_t const kept = c.child == "f" ? 0 : 1;  // f under d
+    EXPECT_EQ(graph.edgeCount(), c.expectedParents.size() + kept);
+    for (std::string const& parent : c.expectedParents) {
+      std::vector<NodeInfo> const children = graph.children(n(parent));
+      EXPECT_EQ(std::count(children.begin(), children.end(), n(c.child)), 1) << parent;
+    }
+  }
+}
+
 TEST(DependencyGraphTest, RemoveDropsTheVertexAndEdgesBothWays) {
   DependencyGraph graph;
   graph.link(n("b"), ns({"a"}));
@@ -152,6 +194,7 @@ TEST(DependencyGraphTest, DependencyOrderPutsEachNodeAfterWhatItDependsOn) {
       {"repeats are dropped", {"b", "a", "b"}, {"a", "b"}},
       {"a cycle is broken where it is met", {"z", "y"}, {"y", "z"}},
       {"nodes without vertices", {"q", "p"}, {"q", "p"}},
+      {"nodes without vertices, repeated", {"q", "c", "q", "b"}, {"q", "b", "c"}},
   };
   DependencyGraph graph;
   graph.link(n("b"), ns({"a"}));
