@@ -49,21 +49,17 @@ std::size_t escapedSize(std::string const& piece) {
 
 // Appends `piece` with each character that separates the parts of a node
 // name, and the escape character itself, written as "%" and two hex digits.
-// The characters between two escapes are appended as one run.
 void appendEscaped(std::string& text, std::string const& piece) {
   static char const kHexDigits[] = "0123456789ABCDEF";
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < piece.size(); ++i) {
-    char const c = piece[i];
-    if (!needsEscape(c))
-      continue;
-    text.append(piece, run, i - run);
-    text += '%';
-    text += kHexDigits[static_cast<unsigned char>(c) >> 4];
-    text += kHexDigits[static_cast<unsigned char>(c) & 0xF];
-    run = i + 1;
+  for (char const c : piece) {
+    if (needsEscape(c)) {
+      text += '%';
+      text += kHexDigits[static_cast<unsigned char>(c) >> 4];
+      text += kHexDigits[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      text += c;
+    }
   }
-  text.append(piece, run, std::string::npos);
 }
 
 }  // namespace
@@ -77,22 +73,33 @@ std::string ParameterPath::str() const {
 
 std::string ParameterPath::str(ObjectPath const& object, std::string const& name) {
   std::size_t size = 2 + escapedSize(name);
-  for (ObjectPath::Level const& level : object.getLevels())
+  std::size_t unescaped = 2 + name.size();
+  for (ObjectPath::Level const& level : object.getLevels()) {
     size += 2 + escapedSize(level.first) + escapedSize(level.second);
+    unescaped += 2 + level.first.size() + level.second.size();
+  }
+  // Most names hold no character to escape; their pieces go in whole.
+  bool const escapes = size != unescaped;
+  auto const append = [escapes](std::string& text, std::string const& piece) {
+    if (escapes)
+      appendEscaped(text, piece);
+    else
+      text += piece;
+  };
   std::string text;
   text.reserve(size);
   if (object.getLevels().empty())
     text += kRootPathText;
   for (ObjectPath::Level const& level : object.getLevels()) {
     text += '/';
-    appendEscaped(text, level.first);
+    append(text, level.first);
     if (!level.second.empty() || level.first.empty()) {
       text += ':';
-      appendEscaped(text, level.second);
+      append(text, level.second);
     }
   }
   text += '#';
-  appendEscaped(text, name);
+  append(text, name);
   return text;
 }
 
