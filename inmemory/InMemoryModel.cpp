@@ -71,14 +71,9 @@ std::shared_ptr<IModelObject> InMemoryModel::getObject(ObjectPath const& path) c
   return std::shared_ptr<IModelObject>(detached, &detached->object);
 }
 
-// Each text is followed by the low byte of its length, so that ("ab", "")
-// and ("a", "b") hash apart; paths that still collide are told apart by
-// comparing their levels.
+// Paths whose hashes collide are told apart by comparing their levels.
 std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const& level) {
-  std::uint64_t hash = fnv1a::append(above, level.first);
-  hash = fnv1a::appendByte(hash, static_cast<unsigned char>(level.first.size()));
-  hash = fnv1a::append(hash, level.second);
-  return fnv1a::appendByte(hash, static_cast<unsigned char>(level.second.size()));
+  return fnv1a::appendPiece(fnv1a::appendPiece(above, level.first), level.second);
 }
 
 InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {

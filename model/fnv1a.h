@@ -2,7 +2,7 @@
 #define VORN_MODEL_FNV1A_H_
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // 64-bit FNV-1a, the hash of object paths; a parameter path continues its
 // object's hash. The constants are FNV's published 64-bit ones.
@@ -17,10 +17,18 @@ inline std::uint64_t appendByte(std::uint64_t hash, unsigned char byte) {
 }
 
 // `hash` continued over the bytes of `text`.
-inline std::uint64_t append(std::uint64_t hash, std::string const& text) {
+inline std::uint64_t append(std::uint64_t hash, std::string_view text) {
   for (char c : text)
     hash = appendByte(hash, static_cast<unsigned char>(c));
   return hash;
+}
+
+// `hash` continued over `text` and then the low byte of its length, so that
+// a list of texts hashes apart from the same bytes cut into other texts:
+// ("ab", "") from ("a", "b"). Lists that still collide must be told apart,
+// or their collision be harmless, where the hash is used.
+inline std::uint64_t appendPiece(std::uint64_t hash, std::string_view text) {
+  return appendByte(append(hash, text), static_cast<unsigned char>(text.size()));
 }
 
 }  // namespace fnv1a

@@ -17,10 +17,7 @@ namespace {
 constexpr std::size_t kLinearMembers = 8;
 
 std::uint64_t nameHash(std::string_view name) {
-  std::uint64_t hash = fnv1a::kOffsetBasis;
-  for (char c : name)
-    hash = fnv1a::appendByte(hash, static_cast<unsigned char>(c));
-  return hash;
+  return fnv1a::append(fnv1a::kOffsetBasis, name);
 }
 
 }  // namespace

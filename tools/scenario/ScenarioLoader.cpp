@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -214,14 +213,9 @@ class Reader : public JsonElementSink {
     return result;
   }
 
-  // `hash` continued over one more level whose type text is `type`; the
-  // length goes first so that no two lists of types run together.
+  // `hash` continued over one more level whose type text is `type`.
   static std::uint64_t typeLevelHash(std::uint64_t hash, std::string const& type) {
-    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
-    char const* const end = std::to_chars(digits, digits + sizeof digits, type.size()).ptr;
-    for (char const* digit = digits; digit != end; ++digit)
-      hash = fnv1a::appendByte(hash, static_cast<unsigned char>(*digit));
-    return fnv1a::append(fnv1a::appendByte(hash, ':'), type);
+    return fnv1a::appendPiece(hash, type);
   }
 
   // Records the types of `path` for the checks of patterns and types: the
