@@ -59,9 +59,10 @@ struct SamePath {
 // the caller holds it, which may change once the listener has been called
 // (a host may empty the change's set inside nodeChanged()); so before the
 // first announcement each value is pointed at a copy that the agent holds:
-// the remembered object, or a copy made for an object not remembered yet,
-// which goes into exprObjects after the existing callbacks. Only those
-// copies are made, and they are moved into exprObjects.
+// the remembered object when it is the change's own to a host (equal levels
+// and equal rootText, which gives a path without levels its type), else a
+// copy of the change's object. The copies go into exprObjects after the
+// existing callbacks, where a remembered equal one stays as it was.
 class ChangeWalk {
  public:
   using Objects = std::unordered_map<ObjectPath const*, ObjectPath const*, PathHash, SamePath>;
@@ -110,13 +111,15 @@ class ChangeWalk {
   static ObjectPath const* valueOf(Objects::value_type const& item) { return item.second; }
 
   // Points every value at the agent's own copy of its object; returns the
-  // copies of the objects not remembered yet.
+  // copies of the objects that no remembered object can stand in for.
   static std::vector<ObjectPath> keepApart(CallbackDependencyAgent const& agent,
                                            Objects& objects) {
     std::size_t unknown = 0;
     for (auto& object : objects) {
       auto const remembered = agent.exprObjects.find(*object.first);
-      object.second = remembered == agent.exprObjects.end() ? nullptr : &*remembered;
+      bool const standsIn = remembered != agent.exprObjects.end() &&
+                            remembered->getRootText() == object.first->getRootText();
+      object.second = standsIn ? &*remembered : nullptr;
       unknown += object.second == nullptr;
     }
     std::vector<ObjectPath> fresh;

@@ -18,6 +18,7 @@
 #include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
+#include "model/ParameterValue.h"
 #include "support/CountingModelData.h"
 #include "inmemory/ScopedLoggerSettings.h"
 #include "support/faults/InjectedHostFault.h"
@@ -305,6 +306,32 @@ TEST_F(ChangePropagationTest, AHostEmptyingTheChangeInsideNodeChangedGetsTheAnno
   expectChange(world.recorder.events(), {},
                {{newLine(world.pumpA)}, {newLine(world.pumpB)},
                 {newLine(world.valve), announced(false, "valveLate")}});
+}
+
+// A path without levels takes its type from its rootText, which equality
+// ignores: the existing callbacks are asked under the text of the change's
+// own path, while the new ones are asked under that of the remembered one.
+TEST_F(ChangePropagationTest, ARootNamedWithAnotherRootTextIsAskedUnderTheChangesOwnText) {
+  ObjectPath const stored({}, "Root");
+  ObjectPath const renamed({}, "");
+  world.model.setParameter(ParameterPath(stored, "x"), RealParameter(Expression{"1 + 1"}));
+  world.pool.add("rootcb", "Root");
+  world.pool.add("anon", "");
+  world.change({ParameterPath(stored, "x")});
+  world.pool.clearNewCallbackNames();
+  world.pool.add("lateroot", "Root");
+  world.recorder.clear();
+  int const rootQueries = world.pool.queries("Root");
+  int const anonNewQueries = world.pool.newQueries("");
+
+  world.change({ParameterPath(renamed, "x")});
+
+  expectChange(world.recorder.events(), {{existingLine(renamed), announced(false, "anon")}},
+               {{newLine(stored), announced(false, "lateroot")}});
+  EXPECT_EQ(world.pool.queries(""), 1);
+  EXPECT_EQ(world.pool.queries("Root"), rootQueries);
+  EXPECT_EQ(world.pool.newQueries("Root"), 2);
+  EXPECT_EQ(world.pool.newQueries(""), anonNewQueries);
 }
 
 }  // namespace
