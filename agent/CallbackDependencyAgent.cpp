@@ -142,7 +142,7 @@ CallbackDependencyAgent::CallbackDependencyAgent(INodeListener& listener, Callba
 
 CallbackDependencyAgent::CallbackDependencyAgent(CallbackDependencyAgent const& other) = default;
 
-CallbackDependencyAgent::CallbackDependencyAgent(CallbackDependencyAgent&& other)
+CallbackDependencyAgent::CallbackDependencyAgent(CallbackDependencyAgent&& other) noexcept
     : IUpdateableObjectSource(other),
       AspectMatchedAgent(other),
       callbackPool(other.callbackPool),

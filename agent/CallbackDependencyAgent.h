@@ -45,8 +45,8 @@ class VORN_CALLBACK_AGENTS_EXPORT CallbackDependencyAgent : public IUpdateableOb
   CallbackDependencyAgent(CallbackDependencyAgent const& other);
 
   /// Takes over the remembered objects and every node, leaving `other` with
-  /// none of either.
-  CallbackDependencyAgent(CallbackDependencyAgent&& other);
+  /// none of either. Allocates nothing.
+  CallbackDependencyAgent(CallbackDependencyAgent&& other) noexcept;
 
   CallbackDependencyAgent& operator=(CallbackDependencyAgent const&) = delete;
   CallbackDependencyAgent& operator=(CallbackDependencyAgent&&) = delete;

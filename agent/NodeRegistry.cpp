@@ -2,7 +2,7 @@
 
 NodeRegistry::NodeRegistry(INodeListener& listener) : listener(listener) {}
 
-NodeRegistry::NodeRegistry(NodeRegistry&& other)
+NodeRegistry::NodeRegistry(NodeRegistry&& other) noexcept
     : nodes(std::move(other.nodes)), listener(other.listener) {
   other.nodes.clear();
 }

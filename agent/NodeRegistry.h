@@ -23,8 +23,9 @@ class NodeRegistry {
   explicit NodeRegistry(INodeListener& listener);
   NodeRegistry(NodeRegistry const& other) = default;
 
-  // Takes over every entry of `other`, which is left empty.
-  NodeRegistry(NodeRegistry&& other);
+  // Takes over every entry of `other`, which is left empty. Allocates
+  // nothing.
+  NodeRegistry(NodeRegistry&& other) noexcept;
 
   NodeRegistry& operator=(NodeRegistry const&) = delete;
   NodeRegistry& operator=(NodeRegistry&&) = delete;

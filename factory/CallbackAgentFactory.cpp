@@ -27,12 +27,12 @@ CallbackAgentFactory::CallbackAgentFactory(IBasicRules const& rules,
 
 CallbackAgentFactory::CallbackAgentFactory(CallbackAgentFactory const& other) = default;
 
-CallbackAgentFactory::CallbackAgentFactory(CallbackAgentFactory&& other)
+CallbackAgentFactory::CallbackAgentFactory(CallbackAgentFactory&& other) noexcept
     : IAgentFactory(other), impl(std::move(other.impl)) {}
 
 CallbackAgentFactory& CallbackAgentFactory::operator=(CallbackAgentFactory const& other) = default;
 
-CallbackAgentFactory& CallbackAgentFactory::operator=(CallbackAgentFactory&& other) {
+CallbackAgentFactory& CallbackAgentFactory::operator=(CallbackAgentFactory&& other) noexcept {
   IAgentFactory::operator=(other);
   impl = std::move(other.impl);
   return *this;

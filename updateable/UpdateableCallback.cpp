@@ -50,7 +50,7 @@ UpdateableCallback::UpdateableCallback(UpdateableCallback const& other)
       parents(other.parents),
       callbackPool(other.callbackPool) {}
 
-UpdateableCallback::UpdateableCallback(UpdateableCallback&& other)
+UpdateableCallback::UpdateableCallback(UpdateableCallback&& other) noexcept
     : IUpdateable(other),
       callbackAgent(other.callbackAgent),
       rules(other.rules),

@@ -34,8 +34,8 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallback : public IUpdateable {
   UpdateableCallback(UpdateableCallback const& other);
 
   /// Copies the references and takes over the stored parents list, leaving
-  /// `other` with an empty one.
-  UpdateableCallback(UpdateableCallback&& other);
+  /// `other` with an empty one. Allocates nothing.
+  UpdateableCallback(UpdateableCallback&& other) noexcept;
 
   UpdateableCallback& operator=(UpdateableCallback const&) = delete;
   UpdateableCallback& operator=(UpdateableCallback&&) = delete;

@@ -16,7 +16,9 @@
 //                           times the fair baseline's instructions or more
 //                           allocations than it, or when parsing and hashing
 //                           a path of 2 MB costs more than 2.2 times a path
-//                           of 1 MB of the same shape.
+//                           of 1 MB of the same shape, or when hashing a
+//                           path of 1 MB a second time costs more than 1% of
+//                           parsing and hashing it.
 //   vorn_ir_gate misses DIR the same figures of a run measured with
 //                           --cache-sim=yes, per unit, as a Markdown table
 //                           of each case and side with a fair baseline:
@@ -53,6 +55,10 @@ constexpr double kMaxRatio = 1.15;
 // bound leaves that room above the 2% the decorators are held to.
 constexpr double kMaxIdleDecoratorRatio = 1.025;
 constexpr double kMaxDoublingGrowth = 2.2;
+// A path hashes its text once and answers later calls from its cache, so a
+// second getHash() of a 1 MB path costs a few instructions, not another pass
+// over the text.
+constexpr double kMaxHashedTwiceRatio = 1.01;
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
 
 // Keeps `value` from being optimised away.
@@ -110,6 +116,15 @@ void measurePath(std::string const& name, char const* side, std::string const& t
   measure(name, side, text.size(), [&text] { keep(ObjectPath(text).getHash()); });
 }
 
+// Parses `text` as a path and hashes it twice.
+void measurePathHashedTwice(std::string const& name, char const* side, std::string const& text) {
+  measure(name, side, text.size(), [&text] {
+    ObjectPath const path(text);
+    keep(path.getHash());
+    keep(path.getHash());
+  });
+}
+
 std::string repeated(std::string const& piece, std::size_t bytes) {
   std::string text;
   text.reserve(bytes);
@@ -137,6 +152,7 @@ int runMeasurements(int size) {
     measurePath("pathOfShortLevels", side, repeated("/a", bytes));
     measurePath("pathOfOneLongLevel", side, "/" + std::string(bytes - 1, 'x'));
   }
+  measurePathHashedTwice("pathHashedTwice", "1MB", "/" + std::string(megabyte - 1, 'x'));
   return 0;
 }
 
@@ -255,6 +271,20 @@ int runCheck(std::filesystem::path const& folder) {
     std::printf("%-26s 1 MB %.0f Ir, 2 MB %.0f Ir: %.2f times (at most %.1f) %s\n", name,
                 small->second.instructions, large->second.instructions, growth, kMaxDoublingGrowth,
                 ok ? "ok" : "FAILED");
+  }
+  auto const once = figures.find({"pathOfOneLongLevel", "1MB"});
+  auto const twice = figures.find({"pathHashedTwice", "1MB"});
+  if (once == figures.end() || twice == figures.end() || once->second.instructions <= 0 ||
+      twice->second.instructions < 0) {
+    std::cout << "pathHashedTwice: incomplete figures\n";
+    failed = true;
+  } else {
+    double const ratio = twice->second.instructions / once->second.instructions;
+    bool const ok = ratio <= kMaxHashedTwiceRatio;
+    failed = failed || !ok;
+    std::printf("%-26s 1 MB hashed twice %.0f Ir, once %.0f Ir: %.4f times (at most %.2f) %s\n",
+                "pathHashedTwice", twice->second.instructions, once->second.instructions, ratio,
+                kMaxHashedTwiceRatio, ok ? "ok" : "FAILED");
   }
   std::fflush(stdout);
   if (failed)

@@ -29,6 +29,10 @@ std::shared_ptr<CallbackAgent> callback(std::string const& name, Names const& ty
                                          types);
 }
 
+// The name of the callback each add of these tests adds, long enough to be
+// allocated.
+std::string const kAdded = "added-with-a-long-name";
+
 // The name of the `index`th callback, long enough to be allocated.
 std::string nameOf(std::size_t index) {
   return "callback-with-a-long-name-" + std::to_string(index);
@@ -44,7 +48,8 @@ void fill(CallbackPool& pool, std::size_t count) {
   }
 }
 
-// Everything the pool shows through its interface.
+// Everything the pool shows through its interface, the callback called
+// kAdded included, whether it is listed or not.
 std::map<std::string, Names> stateOf(CallbackPool const& pool) {
   std::map<std::string, Names> state;
   ModelAspect all;
@@ -58,6 +63,7 @@ std::map<std::string, Names> stateOf(CallbackPool const& pool) {
   }
   for (std::string const& name : pool.getCallbackNames())
     state["callback " + name] = {pool.getCallback(name) ? "present" : "absent"};
+  state["callback " + kAdded] = {pool.getCallback(kAdded) ? "present" : "absent"};
   return state;
 }
 
@@ -75,7 +81,12 @@ TEST(CallbackPoolAllocationTest, AFailedAddLeavesThePoolAsItWas) {
       CallbackPool pool;
       fill(pool, size);
       std::map<std::string, Names> const before = stateOf(pool);
-      std::shared_ptr<CallbackAgent> added = callback("added-with-a-long-name", types);
+      std::map<std::string, Names> after = before;
+      for (std::string const key : {"names", "all", "new all", "Valve", "new Valve"})
+        after[key].push_back(kAdded);
+      after["Pipe"] = after["new Pipe"] = {kAdded};
+      after["callback " + kAdded] = {"present"};
+      std::shared_ptr<CallbackAgent> added = callback(kAdded, types);
       failingAllocator::arm(failAt);
       try {
         pool.addCallback(added);
@@ -85,13 +96,9 @@ TEST(CallbackPoolAllocationTest, AFailedAddLeavesThePoolAsItWas) {
       failed = failingAllocator::failed();
       if (failed) {
         EXPECT_EQ(stateOf(pool), before);
-        continue;
+        // Nothing of the failed add is left: adding again succeeds.
+        EXPECT_NO_THROW(pool.addCallback(added));
       }
-      std::map<std::string, Names> after = before;
-      for (std::string const key : {"names", "all", "new all", "Valve", "new Valve"})
-        after[key].push_back("added-with-a-long-name");
-      after["Pipe"] = after["new Pipe"] = {"added-with-a-long-name"};
-      after["callback added-with-a-long-name"] = {"present"};
       EXPECT_EQ(stateOf(pool), after);
     }
     EXPECT_GT(failAt, 3u) << "the add allocated nothing that could fail";

@@ -68,6 +68,9 @@ TEST(ParameterPathTest, NodeNamesEscapeSeparatorsSoUnequalPathsNeverShareOne) {
       {{ObjectPath("/A"), "%23"}, "/A#%2523"},
       {{ObjectPath("/A"), "#"}, "/A#%23"},
       {{ObjectPath("/A#"), ""}, "/A%23#"},
+      // Every character of the path to escape: the same raw text, /###.
+      {{ObjectPath("/"), "##"}, "/#%23%23"},
+      {{ObjectPath("/#"), "#"}, "/%23#%23"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].str);
@@ -142,6 +145,8 @@ TEST(ParameterPathTest, MovedFromPathIsTheEmptyPath) {
     ParameterPath assigned(ObjectPath("/Other"), "n");
     assigned = std::move(assignedFrom);
     EXPECT_EQ(constructed, original);
+    EXPECT_EQ(constructed.getHash(), original.getHash());
+    EXPECT_EQ(assigned, original);
     EXPECT_EQ(assigned.getHash(), original.getHash());
 
     for (ParameterPath const* source :
@@ -152,6 +157,38 @@ TEST(ParameterPathTest, MovedFromPathIsTheEmptyPath) {
       EXPECT_EQ(source->getHash(), empty.getHash());
       EXPECT_EQ(holdsEmpty.count(*source), 1u);
     }
+  }
+}
+
+// Move assignment takes the source's name and hash cache with its flag,
+// whatever the target had: a target that had hashed its own path answers
+// with the source's hash, computed afresh when the source had none.
+TEST(ParameterPathTest, MoveAssignmentTakesTheSourcesNameAndHashOverTheTargets) {
+  ParameterPath const expected(ObjectPath("/Plant:plant-one/Pump:main-feed"), "speed-setpoint");
+  // 64-bit FNV-1a over "/Plant:plant-one/Pump:main-feed", a 0 byte and
+  // "speed-setpoint", computed outside this code base.
+  std::uint64_t const hash = 919323825669703838ULL;
+  struct Case {
+    char const* what;
+    bool targetHashed;
+    bool sourceHashed;
+  };
+  for (Case const& c : {Case{"fresh into fresh", false, false}, Case{"fresh into hashed", true, false},
+                        Case{"hashed into fresh", false, true}, Case{"hashed into hashed", true, true}}) {
+    SCOPED_TRACE(c.what);
+    ParameterPath target(ObjectPath("/Other:x"), "other-name");
+    if (c.targetHashed)
+      target.getHash();
+    ParameterPath source(expected);
+    if (c.sourceHashed)
+      source.getHash();
+
+    target = std::move(source);
+
+    EXPECT_EQ(target, expected);
+    EXPECT_EQ(target.getName(), "speed-setpoint");
+    EXPECT_EQ(target.str(), "/Plant:plant-one/Pump:main-feed#speed-setpoint");
+    EXPECT_EQ(target.getHash(), hash);
   }
 }
 

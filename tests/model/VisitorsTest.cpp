@@ -214,6 +214,26 @@ TEST(VisitorsTest, CollectingByTypeComparesTheTypeTextOfEachPresentedPath) {
   EXPECT_EQ(data.applyResults(), falses(presented.size()));
 }
 
+// Any output iterator is advanced after each write, not only one that
+// appends whatever its position.
+TEST(VisitorsTest, CollectingByTypeAdvancesAPlainOutputIterator) {
+  using Collect = CollectByTypeWithIterator<ObjectPath*>;
+  using Visitor = StateApplyable<Collect, 3, AcceptAny<Entry>>;
+  ObjectPath const plant("/Plant:p1");
+  ObjectPath const pumpB("/Plant:p1/Pump:b");
+  ObjectPath const unwritten("/Unwritten");
+  ScriptedModelData data;
+  data.present(plant, 3,
+               {entry(kPump), entry(ObjectPath("/Plant:p1/Valve:v")), entry(pumpB), entry(kPump)});
+
+  ObjectPath slots[] = {unwritten, unwritten, unwritten, unwritten};
+  visitObject(data, plant,
+              Applyable<Entry>(Visitor(Collect("Pump", slots), AcceptAny<Entry>())));
+
+  EXPECT_EQ(std::vector<ObjectPath>(std::begin(slots), std::end(slots)),
+            (std::vector<ObjectPath>{kPump, pumpB, kPump, unwritten}));
+}
+
 TEST(VisitorsTest, VisitingRefusesAnEmptyAnswerFromTheHost) {
   for (auto answer :
        {ScriptedModelData::Answer::kNoObject, ScriptedModelData::Answer::kNoEntries}) {
