@@ -24,11 +24,14 @@ class VORN_CALLBACK_AGENTS_EXPORT CallbackAgentFactory : public IAgentFactory {
   CallbackAgentFactory(IBasicRules const& rules, DependencyManager& dependencyManager,
                        CallbackPool& callbackPool);
   CallbackAgentFactory(CallbackAgentFactory const& other);
-  /// Moves take over `other`'s registry, leaving `other` moved-from, and
-  /// allocate nothing; assignment releases the registry held before.
-  CallbackAgentFactory(CallbackAgentFactory&& other) noexcept;
   CallbackAgentFactory& operator=(CallbackAgentFactory const& other);
+
+  /// Moves take over `other`'s registry, leaving `other` a moved-from
+  /// factory, and allocate nothing; assignment releases the registry held
+  /// before.
+  CallbackAgentFactory(CallbackAgentFactory&& other) noexcept;
   CallbackAgentFactory& operator=(CallbackAgentFactory&& other) noexcept;
+
   ~CallbackAgentFactory() override;
 
   /// A new agent of type `name`, owned by the caller, or null when `name` is
