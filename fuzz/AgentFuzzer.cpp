@@ -11,9 +11,15 @@
 // the pool's new callbacks then stay new, the change's objects are
 // remembered only once the new callbacks were reached, and what was stored
 // and announced before stands.
+//
+// The same input then decides a random recording host (sidebyside/), on
+// which the agent runs beside the literal model (tests/literal), a second
+// account of it written against the host's interfaces alone: the two hosts
+// must see the same calls, answers, log lines and results.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -45,6 +51,8 @@
 #include "inmemory/ModelChange.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
+#include "sidebyside/Scenario.h"
+#include "sidebyside/SideBySide.h"
 #include "support/faults/FaultInjectingPool.h"
 #include "support/faults/FaultKind.h"
 #include "support/faults/FaultPlan.h"
@@ -55,6 +63,7 @@
 namespace {
 
 constexpr int kMaxOperations = 96;
+constexpr std::size_t kMaxSideBySideSteps = 12;
 constexpr char kExistingLine[] =
     "In CallbackDependencyAgent::notifyChangesForExistingCallbacks, notifying changes for: ";
 constexpr char kNewLine[] =
@@ -493,6 +502,20 @@ void Run::checkRegistry() {
   }
 }
 
+// The fuzzer's input as the choices of a random recording host; once it is
+// used up, every choice is the first.
+class InputChoices : public Choices {
+ public:
+  explicit InputChoices(FuzzedDataProvider& input) : input_(input) {}
+
+  std::size_t below(std::size_t n) override {
+    return input_.ConsumeIntegralInRange<std::size_t>(0, n - 1);
+  }
+
+ private:
+  FuzzedDataProvider& input_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
@@ -500,5 +523,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
   Run run(input);
   for (int i = 0; i < kMaxOperations && input.remaining_bytes() > 0; ++i)
     run.operate();
+
+  FuzzedDataProvider again(data, size);
+  InputChoices choices(again);
+  std::string const difference = compareSideBySide(makeScenario(choices, kMaxSideBySideSteps));
+  if (!difference.empty())
+    std::fprintf(stderr, "%s", difference.c_str());
+  fuzzCheck(difference.empty(), "the plug-in shows its host what the literal model shows it");
   return 0;
 }

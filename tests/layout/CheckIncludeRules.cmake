@@ -4,8 +4,8 @@
 # #include in a file of a checked folder must name a header that the folder
 # may include. The rules, one folder a line: what may be included, as folder
 # prefixes ("host/") or single headers ("model/ObjectPath.h"). Folders that
-# are not listed (bench/, fuzz/, tests/) may include anything; examples/, a
-# host of its own, includes none of the in-memory host.
+# are not listed (bench/, fuzz/, tests/ but for tests/literal/) may include
+# anything; examples/, a host of its own, includes none of the in-memory host.
 set(plugin "host/" "model/" "updateable/" "VornCallbackAgentsExport.h")
 set(rules_host "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h" "model/fnv1a.h"
                "model/ParameterValue.h")
@@ -18,7 +18,12 @@ set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conforman
 set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
                 "tools/")
 set(rules_examples "host/" "model/" "factory/" "conformance/" "VornCallbackAgentsExport.h" "examples/")
-set(folders host model updateable agent factory conformance inmemory tools examples)
+# The literal model in tests/literal is the plug-in's second account, so it
+# sees the host's interfaces and value types only (StateApplyable being what
+# an Applyable is made from), never the plug-in's code.
+set(rules_tests/literal "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h"
+                        "model/ParameterValue.h" "model/StateApplyable.h" "literal/")
+set(folders host model updateable agent factory conformance inmemory tools examples tests/literal)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")
