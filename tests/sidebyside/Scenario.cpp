@@ -136,30 +136,30 @@ class Steps {
       addCallback();
     for (std::size_t count = 1 + choices_.below(maxSteps); count > 0; --count) {
       switch (choices_.below(20)) {
-        case 0:
-        case 1:
+        case 8:
+        case 9:
           addCallback();
           break;
-        case 2:
+        case 10:
           nameStep(Step::Kind::kRemoveCallback, listed_);
           break;
-        case 3:
+        case 11:
           nameStep(Step::Kind::kForgetCallback, everyName_);
           break;
-        case 4:
-        case 5:
+        case 12:
+        case 13:
           parameterStep(Step::Kind::kSetParameter);
           break;
-        case 6:
+        case 14:
           parameterStep(Step::Kind::kRemoveParameter);
           break;
-        case 7:
-        case 8:
+        case 15:
+        case 16:
           lookUp();
           break;
-        case 9:
-        case 10:
-        case 11:
+        case 17:
+        case 18:
+        case 19:
           drive();
           break;
         default:

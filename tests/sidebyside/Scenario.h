@@ -24,7 +24,10 @@ class Choices {
   virtual ~Choices() = default;
   // A number from 0 to n - 1. REQUIRES: n > 0.
   virtual std::size_t below(std::size_t n) = 0;
-  bool oneIn(std::size_t n) { return below(n) == 0; }
+  // True for one in n choices, but never for the first, so that a run of
+  // first choices (a fuzzer's input once it is used up) takes the common way.
+  // REQUIRES: n > 1.
+  bool oneIn(std::size_t n) { return below(n) == n - 1; }
 };
 
 // One model object as the host holds and presents it.

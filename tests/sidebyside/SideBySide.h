@@ -14,11 +14,21 @@
 // host hold afterwards. Returns the empty text when they agree, else an
 // account of the first step where they differ.
 //
-// Two things are left open to the agent, and the literal model follows the
-// plug-in in both instead of comparing them (FollowTheLibrary):
-// - the order of the per-object rounds of a walk over a set;
-// - which of several equal paths with different rootTexts the change's
-//   set of objects keeps.
+// All of it is compared exactly but for two things that the agent's sets
+// leave open, where the literal model takes the plug-in's choice and the
+// comparison checks that it is one of the model's (FollowTheLibrary, in
+// SideBySide.cpp, gives the reasons):
+// - the order of the per-object rounds of a walk over a set, so the rounds
+//   compare as a multiset;
+// - which of several equal paths with different rootTexts the change's set
+//   of objects keeps.
+//
+// The hosts record what reaches their virtual interfaces, the logger's sink
+// and the results of their own calls. The host's value types (the copies,
+// hashes and comparisons of ParameterPath, NodeInfo's type() and name(),
+// getObjectPath() and getName()) and IUpdateable's base housekeeping are
+// outside the record: every step that docs/design.md lists as left out
+// makes only such calls, so none of them is compared.
 std::string compareSideBySide(Scenario const& scenario);
 
 #endif  // VORN_TESTS_SIDEBYSIDE_SIDE_BY_SIDE_H_
