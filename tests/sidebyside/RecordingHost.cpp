@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <exception>
+#include <set>
+#include <streambuf>
 #include <typeinfo>
+#include <unordered_set>
 #include <utility>
 
 #include "host/IModelEntries.h"

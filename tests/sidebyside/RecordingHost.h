@@ -6,10 +6,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <set>
-#include <streambuf>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/CallbackAgent.h"
