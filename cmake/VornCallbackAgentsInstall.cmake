@@ -8,7 +8,9 @@
 # generated export header at that root, so that a host includes
 # "factory/CallbackAgentFactory.h" just as the library's own sources do.
 # find_package(VornCallbackAgents CONFIG) gives the imported targets
-# Vorn::CallbackAgents, Vorn::Host, Vorn::Model and Vorn::InMemoryHost.
+# Vorn::CallbackAgents, Vorn::Host, Vorn::Model, Vorn::InMemoryHost and
+# Vorn::HostChecking, and with the HostConformance component
+# Vorn::HostConformance, Vorn::HostConformanceASan and Vorn::AddressSanitizer.
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -107,10 +109,12 @@ cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_INCLUDEDIR
   BASE_DIRECTORY ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig OUTPUT_VARIABLE VORN_PC_INCLUDEDIR)
 list(TRANSFORM Boost_INCLUDE_DIRS PREPEND "-I" OUTPUT_VARIABLE VORN_PC_BOOST_CFLAGS)
 list(JOIN VORN_PC_BOOST_CFLAGS " " VORN_PC_BOOST_CFLAGS)
-# vorn-host-conformance.pc, the kit with GoogleTest, comes with the kit.
+# vorn-host-conformance.pc, the kit with GoogleTest, and
+# vorn-host-conformance-asan.pc, the kit built with AddressSanitizer, come
+# with the kit.
 set(VORN_PC_PACKAGES vorn-callback-agents vorn-host-checking vorn-inmemory-host)
 if(TARGET vorn_host_conformance)
-  list(APPEND VORN_PC_PACKAGES vorn-host-conformance)
+  list(APPEND VORN_PC_PACKAGES vorn-host-conformance vorn-host-conformance-asan)
 endif()
 foreach(package IN LISTS VORN_PC_PACKAGES)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/${package}.pc.in ${PROJECT_BINARY_DIR}/${package}.pc @ONLY)
@@ -132,7 +136,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/conformance
   FILES_MATCHING PATTERN "*.h")
 if(TARGET vorn_host_conformance)
   set_target_properties(vorn_host_conformance PROPERTIES EXPORT_NAME HostConformance)
-  install(TARGETS vorn_host_conformance
+  set_target_properties(vorn_host_conformance_asan PROPERTIES EXPORT_NAME HostConformanceASan)
+  set_target_properties(vorn_address_sanitizer PROPERTIES EXPORT_NAME AddressSanitizer)
+  install(TARGETS vorn_host_conformance vorn_host_conformance_asan vorn_address_sanitizer
     EXPORT VornHostConformanceTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "conformance/CheckingObject.h"
+#include "conformance/addressSanitizer.h"
 #include "conformance/tapeJson.h"
 
 std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& path) const {
@@ -14,6 +15,12 @@ std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& pat
 
 std::shared_ptr<IModelObject> CheckingModelData::watchedGetObject(ObjectPath const& path) const {
   std::string const call = "IModelData::getObject(\"" + path.str() + "\")";
+  if (monitor_.checking() && addressSanitizerMarksFreed(&inner_)) {
+    monitor_.breach(
+        "the model data handed to an agent stays alive while the nodes made with it are in use: " +
+        call + " came through model data the host had freed");
+    monitor_.throwIfBreached();
+  }
   std::shared_ptr<IModelObject> object;
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,

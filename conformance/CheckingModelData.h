@@ -15,12 +15,17 @@
 //
 // An empty object is recorded as a breach in `monitor`, and then, since the
 // plug-in would use it without a test, getObject() throws HostPromiseBreach
-// (with the checks off, the plug-in gets the empty pointer). When the
-// monitor watches nothing, getObject() is the host's.
+// (with the checks off, the plug-in gets the empty pointer). So is a call
+// through the host's model data once the host has freed it, which a node of
+// the plug-in makes when the host frees the model data before the nodes made
+// with it read it: that is seen only in a process that runs with
+// AddressSanitizer, since nothing else tells freed memory from live (without
+// it the call reaches the freed model data, and the process most likely
+// dies there). When the monitor watches nothing, getObject() is the host's.
 class CheckingModelData : public IModelData {
  public:
-  // REQUIRES: `inner` and `monitor` outlive this model data and every object
-  // it hands out.
+  // REQUIRES: `monitor` outlives this model data and every object it hands
+  // out; `inner` does too, which is checked as far as it can be.
   CheckingModelData(IModelData const& inner, HostCallMonitor& monitor)
       : inner_(inner), monitor_(monitor) {}
 

@@ -1,5 +1,6 @@
 #include "conformance/CheckingPool.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "conformance/tapeJson.h"
@@ -33,19 +34,52 @@ std::shared_ptr<CallbackAgent> CheckingPool::watchedGetCallback(std::string cons
                              return given ? jsonCallback(*given) : "null";
                            });
   }
-  if (!callback)
-    return callback;
-  auto const first = given_.emplace(name, callback.get()).first;
-  if (first->second != callback.get()) {
-    monitor_.breach("a pool never reuses a callback's name while the agent lives: " + call +
-                    " gave another callback than it gave before");
-  }
-  if (!monitor_.recording())
+  checkGiven(name, call, callback);
+  if (!callback || !monitor_.recording())
     return callback;
   std::shared_ptr<WatchedCallback>& watched = watched_[callback.get()];
   if (!watched)
     watched = std::make_shared<WatchedCallback>(callback, monitor_);
   return watched;
+}
+
+void CheckingPool::checkGiven(std::string const& name, std::string const& call,
+                              std::shared_ptr<CallbackAgent> const& callback) const {
+  auto const known = given_.find(name);
+  if (!callback) {
+    if (known != given_.end())
+      known->second.answeredNone = true;
+    if (listed_.count(name) != 0) {
+      monitor_.notice(call + " gave no callback for a name the pool listed: the agent announces " +
+                      "it like any other, and its node finds no callback");
+    }
+    return;
+  }
+  if (known == given_.end()) {
+    given_.emplace(name, Given{callback, {}, false});
+    return;
+  }
+  Given& given = known->second;
+  bool const seen = given.first == callback || std::find(given.later.begin(), given.later.end(),
+                                                          callback) != given.later.end();
+  if (seen)
+    return;
+  given.later.push_back(callback);
+  if (given.answeredNone) {
+    monitor_.breach("a pool never reuses a callback's name while the agent lives: " + call +
+                    " gave another callback than it gave before");
+  } else {
+    monitor_.breach(
+        "getCallback gives for a name the callback it gave before, which the pool keeps alive "
+        "while nodes refer to it: " +
+        call + " gave another callback than it gave before (a fresh copy at each call?)");
+  }
+}
+
+std::vector<std::string> CheckingPool::listed(std::vector<std::string> names) const {
+  if (monitor_.checking())
+    listed_.insert(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> CheckingPool::getCallbackNamesWithAspect(ModelAspect const& aspect) const {
@@ -54,7 +88,8 @@ std::vector<std::string> CheckingPool::getCallbackNamesWithAspect(ModelAspect co
   HostCallMonitor::RunningCall running(
       monitor_, HostCallMonitor::Caller::kPlugin, "CallbackPool::getCallbackNamesWithAspect",
       "CallbackPool::getCallbackNamesWithAspect", aspectArgument(aspect));
-  return running.run([&] { return inner_.getCallbackNamesWithAspect(aspect); }, jsonStrings);
+  return listed(
+      running.run([&] { return inner_.getCallbackNamesWithAspect(aspect); }, jsonStrings));
 }
 
 std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
@@ -66,7 +101,8 @@ std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
       "CallbackPool::getNewCallbackNamesWithAspect", aspectArgument(aspect));
   if (aspect.isTyped())
     asked_.emplace(aspect.type(), aspect);
-  return running.run([&] { return inner_.getNewCallbackNamesWithAspect(aspect); }, jsonStrings);
+  return listed(
+      running.run([&] { return inner_.getNewCallbackNamesWithAspect(aspect); }, jsonStrings));
 }
 
 void CheckingPool::clearNewCallbackNames() {
@@ -78,6 +114,7 @@ void CheckingPool::clearNewCallbackNames() {
                                          "CallbackPool::clearNewCallbackNames");
     running.run([&] { inner_.clearNewCallbackNames(); }, nullptr);
   }
+  listed_.clear();
   if (!monitor_.checking())
     return;
   ModelAspect all;

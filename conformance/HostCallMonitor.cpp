@@ -1,5 +1,7 @@
 #include "conformance/HostCallMonitor.h"
 
+#include <algorithm>
+
 #include "conformance/HostPromiseBreach.h"
 
 HostCallMonitor::RunningCall::RunningCall(HostCallMonitor& monitor, Caller caller,
@@ -39,6 +41,11 @@ void HostCallMonitor::RunningCall::threw(char const* what) {
 void HostCallMonitor::breach(std::string const& breach) {
   if (options_.check && firstBreach_.empty())
     firstBreach_ = breach;
+}
+
+void HostCallMonitor::notice(std::string const& notice) {
+  if (options_.check && std::find(notices_.begin(), notices_.end(), notice) == notices_.end())
+    notices_.push_back(notice);
 }
 
 void HostCallMonitor::throwIfBreached() const {

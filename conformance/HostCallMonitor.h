@@ -26,7 +26,10 @@
 // the host's visitor calls inside IModelEntries::apply are recorded but not
 // counted as running calls.
 //
-// Only the first breach is kept, since the later ones often follow from it.
+// Only the first breach is kept, since the later ones often follow from it;
+// every notice is kept, once. A host reads them where it would handle a
+// failure of its own calls: after each execute() and each run of its
+// dependency manager over the plug-in's nodes, or once at the end of a run.
 // Not thread-safe: the calls it watches must come from one thread.
 class HostCallMonitor {
  public:
@@ -114,6 +117,14 @@ class HostCallMonitor {
 
   bool breached() const { return !firstBreach_.empty(); }
 
+  // Records `notice`, when the checks are on and it was not recorded
+  // before: an answer of the host that the plug-in handles and that keeps
+  // every promise, but that the host likely does not mean.
+  void notice(std::string const& notice);
+
+  // The notices, in the order first recorded.
+  std::vector<std::string> const& notices() const { return notices_; }
+
   // The first breach, or the empty text when there is none.
   std::string const& firstBreach() const { return firstBreach_; }
 
@@ -136,6 +147,7 @@ class HostCallMonitor {
   std::size_t calls_ = 0;             // recorded so far
   std::vector<std::string> running_;  // innermost last
   std::string firstBreach_;
+  std::vector<std::string> notices_;
 };
 
 #endif  // VORN_CONFORMANCE_HOST_CALL_MONITOR_H_

@@ -16,7 +16,9 @@
 //   VORN_HOST_CONFORMANCE_TESTS(MyHost, [] { return std::make_unique<MyHostAdapter>(); });
 //
 // which gives the tests MyHost/MyHostConformance.Holds/<promise name>. A
-// failing test says which promise broke and what the host did instead.
+// failing test says which promise broke and what the host did instead. Each
+// check runs in a child process (checkHostPromise()), so a host that
+// crashes one fails that test only.
 class HostConformanceTest : public testing::TestWithParam<HostPromise> {
  protected:
   // Checks the test's promise on adapters from `makeAdapter`, adding a

@@ -1,10 +1,21 @@
 #include "conformance/hostPromises.h"
 
+#include "conformance/addressSanitizer.h"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -250,8 +261,23 @@ std::shared_ptr<CallbackAgent> callback(std::string const& name) {
 std::string checkGetCallback(HostAdapter& host) {
   std::shared_ptr<CallbackAgent> const known = callback("onPumps");
   CallbackPool const& pool = host.makePool({known, callback("logPumps")});
-  if (pool.getCallback("onPumps") != known)
+  std::shared_ptr<CallbackAgent> given = pool.getCallback("onPumps");
+  if (!given)
+    return "getCallback(\"onPumps\") gave no callback";
+  // The plug-in's nodes refer to the callback after they let go of the
+  // pointer: the pool must keep it alive, so a copy made for the call fails.
+  std::weak_ptr<CallbackAgent> const kept = given;
+  bool const theOneAdded = given == known;
+  given.reset();
+  if (kept.expired()) {
+    return "the callback getCallback(\"onPumps\") gave was freed as soon as its pointer was "
+           "released: the pool gave a copy of its own for the call instead of keeping the "
+           "callback alive";
+  }
+  if (!theOneAdded)
     return "getCallback(\"onPumps\") did not give the callback called onPumps";
+  if (pool.getCallback("onPumps") != known)
+    return "a second getCallback(\"onPumps\") gave another callback than the first";
   for (char const* name : {"nowhere", "", "onpumps"}) {
     try {
       if (std::shared_ptr<CallbackAgent> const other = pool.getCallback(name))
@@ -430,6 +456,31 @@ std::string checkOneCallAtATime(HostPromise::MakeAdapter const& makeAdapter) {
   return checkManager(makeAdapter, false, &ProbeSource::outOfTurn_);
 }
 
+// A change's set while the plug-in announces nodes to the manager, as it
+// does in the middle of the change's call: the manager's nodeChanged() must
+// leave the set alone.
+std::string checkChangedParametersWhileAnnouncing(HostPromise::MakeAdapter const& makeAdapter) {
+  ProbeSource probe;
+  std::unique_ptr<HostAdapter> const host = makeAdapter();
+  makePlant(*host);
+  DependencyManager& manager = host->makeManager();
+  manager.registerObjectSource(kCallbackNodeType, probe);
+  std::unordered_set<ParameterPath> const parameters{ParameterPath(kPump, "flow")};
+  std::unique_ptr<IModelChange> const change = host->makeChange(parameters);
+  std::unordered_set<ParameterPath> const& first = change->changedParameters();
+  probe.busy_ = true;
+  manager.nodeChanged(false, ProbeSource::kInfo);
+  manager.nodeChanged(true, ProbeSource::kInfo);
+  probe.busy_ = false;
+  if (&change->changedParameters() != &first)
+    return "once nodes were announced (nodeChanged), changedParameters() gave another set";
+  if (first != parameters) {
+    return "the set changedParameters() gave changed while nodes were announced to the manager "
+           "(nodeChanged)";
+  }
+  return "";
+}
+
 // Runs `check` on one fresh adapter.
 template <std::string (*check)(HostAdapter&)>
 std::string onOneHost(HostPromise::MakeAdapter const& makeAdapter) {
@@ -462,8 +513,13 @@ std::vector<HostPromise> const& hostPromises() {
       {"ChangedParametersHoldForTheWholeCall",
        "changedParameters() gives the change's parameters, the same set for the whole call",
        onOneHost<checkChangedParameters>},
+      {"ChangedParametersHoldWhileNodesAreAnnounced",
+       "changedParameters() stays the same set, unchanged, while the plug-in announces nodes to "
+       "the manager during the call",
+       checkChangedParametersWhileAnnouncing},
       {"GetCallbackGivesTheNamedCallbackOrNone",
-       "getCallback gives the callback of that name, and an empty pointer for an unknown name",
+       "getCallback gives the callback of that name, the same one at every call and kept alive "
+       "by the pool, and an empty pointer for an unknown name",
        onOneHost<checkGetCallback>},
       {"NoCallbackIsNewAfterClear",
        "getNewCallbackNamesWithAspect right after clearNewCallbackNames() is empty",
@@ -485,13 +541,90 @@ std::vector<HostPromise> const& hostPromises() {
   return promises;
 }
 
+namespace {
+
+// `promise` checked in this process.
+std::string checkHere(HostPromise const& promise, HostPromise::MakeAdapter const& makeAdapter) {
+  try {
+    return promise.check(makeAdapter);
+  } catch (std::exception const& error) {
+    return std::string("the host threw: ") + error.what();
+  } catch (...) {
+    return "the host threw an exception of no class derived from std::exception";
+  }
+}
+
+std::system_error systemError(char const* what) {
+  return std::system_error(errno, std::generic_category(), what);
+}
+
+// How the child process that checked a promise ended, when it did not end
+// normally, and what to do about it.
+std::string howItEnded(int status) {
+  std::string const ended =
+      WIFSIGNALED(status)
+          ? std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
+                strsignal(WTERMSIG(status)) + ")"
+          : "exit status " + std::to_string(WEXITSTATUS(status));
+  std::string const advice =
+      addressSanitizerRuns()
+          ? "AddressSanitizer's report above says which call used what memory, and where it was "
+            "freed"
+          : "the host likely used memory it had freed (model data freed before the nodes read it, "
+            "say); rerun this test with the kit built with AddressSanitizer "
+            "(Vorn::HostConformanceASan) to see where";
+  return "the check did not finish: the process running it ended with " + ended + "; " + advice;
+}
+
+}  // namespace
+
 std::string checkHostPromise(HostPromise const& promise,
                              HostPromise::MakeAdapter const& makeAdapter) {
-  std::string breach;
-  try {
-    breach = promise.check(makeAdapter);
-  } catch (std::exception const& error) {
-    breach = std::string("the host threw: ") + error.what();
+  int ends[2];
+  if (pipe(ends) != 0)
+    throw systemError("pipe for a promise's check");
+  // What this process has buffered must not come out of the child as well.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  pid_t const child = fork();
+  if (child < 0) {
+    std::system_error const error = systemError("fork for a promise's check");
+    close(ends[0]);
+    close(ends[1]);
+    throw error;
   }
+  if (child == 0) {
+    close(ends[0]);
+    std::string const breach = checkHere(promise, makeAdapter);
+    for (std::size_t written = 0; written < breach.size();) {
+      ssize_t const n = write(ends[1], breach.data() + written, breach.size() - written);
+      if (n < 0 && errno != EINTR)
+        _exit(2);
+      written += n < 0 ? 0 : static_cast<std::size_t>(n);
+    }
+    std::cout.flush();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string breach;
+  char buffer[4096];
+  for (;;) {
+    ssize_t const n = read(ends[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    breach.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(ends[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      throw systemError("waitpid for a promise's check");
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    breach = howItEnded(status);
   return breach.empty() ? breach : "host promise broken: " + promise.statement + "; " + breach;
 }

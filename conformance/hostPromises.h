@@ -14,6 +14,13 @@ std::vector<HostPromise> const& hostPromises();
 // it holds, otherwise a text that names the promise and says what the host
 // did instead. An exception from the host counts as a breach, described by
 // its what().
+//
+// The check runs in a child process (fork()), so that a host that crashes
+// it, as one that frees model data it promised to keep does, breaks this
+// promise only: the text then says how the child ended and how to see
+// where (under AddressSanitizer, its report; otherwise, to rerun with the
+// kit built with it). What the adapters do stays in the child. Throws
+// std::system_error when no child can be made.
 std::string checkHostPromise(HostPromise const& promise,
                              HostPromise::MakeAdapter const& makeAdapter);
 

@@ -1,6 +1,7 @@
 #ifndef VORN_TESTS_CONFORMANCE_BROKEN_HOST_ADAPTER_H_
 #define VORN_TESTS_CONFORMANCE_BROKEN_HOST_ADAPTER_H_
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -19,9 +20,10 @@
 class BrokenHostAdapter : public InMemoryHostAdapter {
  public:
   explicit BrokenHostAdapter(HostBreak broken)
-      : break_(broken), data_(model(), broken), pool_(broken), manager_(broken) {}
+      : break_(broken), data_(model(), broken), pool_(broken), manager_(broken, &changeSets_) {}
 
   IModelData const& makeModel(std::vector<Object> const& objects) override;
+  void editModel(ParameterPath const& parameter, ParameterValue const& value) override;
   std::unique_ptr<IModelChange> makeChange(
       std::unordered_set<ParameterPath> const& parameters) override;
   CallbackPool& makePool(std::vector<std::shared_ptr<CallbackAgent>> const& callbacks) override;
@@ -33,7 +35,11 @@ class BrokenHostAdapter : public InMemoryHostAdapter {
  private:
   HostBreak break_;
   BrokenModelData data_;
+  // kFreesModelDataOnEdit: the model data handed out last, a view of data_.
+  std::unique_ptr<IModelData> view_;
   std::unordered_set<ParameterPath> lastChange_;  // kChangesShareOneSet
+  // kRewritesSetInNodeChanged: the set of each change made, the last one last.
+  std::deque<std::unordered_set<ParameterPath>> changeSets_;
   BrokenPool pool_;
   BrokenManager manager_;
 };

@@ -66,6 +66,12 @@ BrokenHost const kBrokenHosts[] = {
      "the manager called createUpdateableObject while the plug-in was announcing"},
     {"the manager runs on another thread", HostBreak::kManagerRunsOnAnotherThread,
      "ManagerCallsOneAtATime", "from another thread"},
+    {"a fresh callback at every call", HostBreak::kFreshCallbackPerCall,
+     "GetCallbackGivesTheNamedCallbackOrNone",
+     "the callback getCallback(\"onPumps\") gave was freed as soon as its pointer was released"},
+    {"the set rewritten inside nodeChanged", HostBreak::kRewritesSetInNodeChanged,
+     "ChangedParametersHoldWhileNodesAreAnnounced",
+     "the set changedParameters() gave changed while nodes were announced"},
 };
 
 // Every broken stand-in fails the test of the promise it breaks, with a

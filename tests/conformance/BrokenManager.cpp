@@ -17,6 +17,8 @@ void BrokenManager::nodeChanged(bool existing, NodeInfo const& info) {
   PropagatingDependencyManager::nodeChanged(existing, info);
   if (break_ == HostBreak::kManagerFetchesWhileAnnounced)
     findNode(info);
+  if (break_ == HostBreak::kRewritesSetInNodeChanged && changeSets_ && !changeSets_->empty())
+    changeSets_->back().clear();
 }
 
 void BrokenManager::run(std::vector<NodeInfo> const& changed) {

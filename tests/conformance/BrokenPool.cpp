@@ -21,7 +21,18 @@ std::shared_ptr<CallbackAgent> BrokenPool::getCallback(std::string const& name) 
   std::shared_ptr<CallbackAgent> callback = CallbackPool::getCallback(name);
   if (!callback && break_ == HostBreak::kUnknownNameGivesACallback && !offered_.empty())
     return offered_.front();
+  if (callback && break_ == HostBreak::kFreshCallbackPerCall) {
+    return std::make_shared<CallbackAgent>(callback->name(), callback->callbackAspect().objectPatterns,
+                                           callback->types());
+  }
   return callback;
+}
+
+std::vector<std::string> BrokenPool::getCallbackNamesWithAspect(ModelAspect const& aspect) const {
+  std::vector<std::string> names = CallbackPool::getCallbackNamesWithAspect(aspect);
+  if (break_ == HostBreak::kListsANameItLacks)
+    names.push_back("ghost");
+  return names;
 }
 
 std::vector<std::string> BrokenPool::getNewCallbackNamesWithAspect(

@@ -22,6 +22,7 @@ class BrokenPool : public CallbackPool {
   void offer(std::shared_ptr<CallbackAgent> callback);
 
   std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override;
+  std::vector<std::string> getCallbackNamesWithAspect(ModelAspect const& aspect) const override;
   std::vector<std::string> getNewCallbackNamesWithAspect(ModelAspect const& aspect) const override;
 
  private:

@@ -150,6 +150,46 @@ TEST(CheckingPoolTest, CatchesANameGivenToAnotherCallback) {
             "CallbackPool::getCallback(\"onPumps\") gave another callback than it gave before");
 }
 
+// Each copy is freed as soon as the plug-in lets go of it, so the next one
+// may take its address: the pool tells them apart by the reference it keeps,
+// which also keeps the copy a node refers to alive.
+TEST(CheckingPoolTest, CatchesAFreshCallbackAtEveryCallAndKeepsTheOneGivenAlive) {
+  BrokenPool broken(HostBreak::kFreshCallbackPerCall);
+  broken.offer(callback("onPumps"));
+  HostCallMonitor monitor;
+  CheckingPool const pool(broken, monitor);
+  std::weak_ptr<CallbackAgent> const first = pool.getCallback("onPumps");
+  EXPECT_FALSE(first.expired());
+  EXPECT_FALSE(monitor.breached());
+  pool.getCallback("onPumps");
+  EXPECT_EQ(monitor.firstBreach(),
+            "getCallback gives for a name the callback it gave before, which the pool keeps alive "
+            "while nodes refer to it: CallbackPool::getCallback(\"onPumps\") gave another "
+            "callback than it gave before (a fresh copy at each call?)");
+  EXPECT_FALSE(first.expired());
+}
+
+// The plug-in announces a name the pool lists whatever getCallback answers;
+// an empty answer then is no broken promise, but likely a slip of the host.
+TEST(CheckingPoolTest, NotesOnceAnEmptyAnswerForANameThePoolListed) {
+  BrokenPool broken(HostBreak::kListsANameItLacks);
+  broken.offer(callback("onPumps"));
+  HostCallMonitor monitor;
+  CheckingPool pool(broken, monitor);
+  EXPECT_EQ(pool.getCallback("ghost"), nullptr);
+  EXPECT_TRUE(monitor.notices().empty()) << "not listed yet";
+  EXPECT_EQ(pool.getCallbackNamesWithAspect(ModelAspect("Pump")),
+            (std::vector<std::string>{"onPumps", "ghost"}));
+  for (int call = 0; call < 2; ++call)
+    EXPECT_EQ(pool.getCallback("ghost"), nullptr);
+  EXPECT_EQ(pool.getCallback("nowhere"), nullptr);
+  EXPECT_EQ(monitor.notices(),
+            std::vector<std::string>{
+                "CallbackPool::getCallback(\"ghost\") gave no callback for a name the pool "
+                "listed: the agent announces it like any other, and its node finds no callback"});
+  EXPECT_FALSE(monitor.breached()) << monitor.firstBreach();
+}
+
 TEST(CheckingPoolTest, PassesAKeptPromiseWithoutABreach) {
   CallbackPool inner;
   inner.addCallback(callback("onPumps"));

@@ -20,6 +20,10 @@ enum class HostBreak {
   kManagerKeepsWithdrawnSources,    // the manager goes on asking sources it was given
   kManagerFetchesWhileAnnounced,    // nodeChanged() fetches the node at once
   kManagerRunsOnAnotherThread,      // the pass runs on a thread of its own
+  kFreshCallbackPerCall,            // getCallback() gives a fresh copy of the callback and drops it
+  kRewritesSetInNodeChanged,        // nodeChanged() clears the last change's set for the next one
+  kFreesModelDataOnEdit,            // an edit replaces the model data handed out and frees it
+  kListsANameItLacks,               // lists a callback "ghost" that getCallback() does not give
 };
 
 #endif  // VORN_TESTS_CONFORMANCE_HOST_BREAK_H_

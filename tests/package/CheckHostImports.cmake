@@ -1,5 +1,5 @@
 # cmake -DNM=<nm> -DPLUGIN=<libvorn_callback_agents.so> -DHOST=<libvorn_host.so>
-#       -P CheckHostImports.cmake
+#       [-DSTDLIB=<libstdc++.so>] -P CheckHostImports.cmake
 #
 # Checks the binary contract between the plug-in and the host library: of
 # the symbols that the plug-in leaves undefined, those that the host library
@@ -7,17 +7,20 @@
 # information and destructors, the agent base class and aspects, the logger,
 # the callback pool and callback, the dependency manager, ParameterPath and
 # the text output of object paths and callbacks). Anything else, such as the
-# model code, the plug-in must carry itself.
+# model code, the plug-in must carry itself. With STDLIB, what the standard
+# library defines as well is the standard library's: a host built without
+# optimisation exports the instantiations of its templates it uses.
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/RequireVariables.cmake)
 vorn_require_variables(NM PLUGIN HOST)
 
-# dynamicSymbols(<out> <library> <nm option>): the mangled names, one a line.
+# dynamicSymbols(<out> <library> <nm option>): the mangled names, one a line,
+# without their versions.
 function(dynamicSymbols out library option)
   execute_process(COMMAND ${NM} -D ${option} --format=posix ${library}
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-  string(REGEX REPLACE " [^\n]*" "" listing "${listing}")
+  string(REGEX REPLACE "[@ ][^\n]*" "" listing "${listing}")
   string(REPLACE "\n" ";" names "${listing}")
   list(REMOVE_ITEM names "")
   set(${out} ${names} PARENT_SCOPE)
@@ -28,9 +31,13 @@ dynamicSymbols(provided ${HOST} --defined-only)
 if(NOT provided)
   message(FATAL_ERROR "${HOST}: no dynamic symbols")
 endif()
+set(standard "")
+if(DEFINED STDLIB)
+  dynamicSymbols(standard ${STDLIB} --defined-only)
+endif()
 set(taken "")
 foreach(symbol IN LISTS imported)
-  if(symbol IN_LIST provided)
+  if(symbol IN_LIST provided AND NOT symbol IN_LIST standard)
     list(APPEND taken ${symbol})
   endif()
 endforeach()

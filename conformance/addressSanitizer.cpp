@@ -1,0 +1,13 @@
+#include "conformance/addressSanitizer.h"
+
+// AddressSanitizer's interface function, declared weak so that it is null
+// in a process without the run-time.
+extern "C" int __asan_address_is_poisoned(void const volatile* address) __attribute__((weak));
+
+bool addressSanitizerRuns() {
+  return __asan_address_is_poisoned != nullptr;
+}
+
+bool addressSanitizerMarksFreed(void const* address) {
+  return addressSanitizerRuns() && __asan_address_is_poisoned(address) != 0;
+}
