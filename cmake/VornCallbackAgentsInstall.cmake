@@ -126,8 +126,11 @@ endforeach()
 # (Vorn::HostChecking). The GoogleTest kit over them has an export set of its
 # own, which the package configuration reads only for the HostConformance
 # component, so that a host without GoogleTest can use the rest.
+# The kit's tape writer links the formats' archive, which comes with it; no
+# installed header includes the formats' own.
 set_target_properties(vorn_host_checking PROPERTIES EXPORT_NAME HostChecking)
-install(TARGETS vorn_host_checking
+set_target_properties(vorn_formats PROPERTIES EXPORT_NAME Formats)
+install(TARGETS vorn_host_checking vorn_formats
   EXPORT VornCallbackAgentsTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${VORN_INSTALL_INCLUDEDIR})

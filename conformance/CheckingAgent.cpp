@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "conformance/CheckingChange.h"
+#include "formats/TapeOperation.h"
 #include "host/IUpdateableObjectSource.h"
 
 CheckingAgent::CheckingAgent(std::unique_ptr<IModelAgent> agent, CheckingDependencyManager& manager,
@@ -18,7 +19,7 @@ void CheckingAgent::execute(IModelData const& data, IModel& model, IModelChange 
   if (!monitor_.watching())
     return agent_->execute(data, model, change);
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost,
-                                       "IModelAgent::execute", "IModelAgent::execute");
+                                       tapeOperationName(TapeOperation::kExecute), tapeOperationName(TapeOperation::kExecute));
   if (running.outOfTurn()) {
     running.returned("null");
     return;

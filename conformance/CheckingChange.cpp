@@ -3,6 +3,7 @@
 #include <string>
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::unordered_set<ParameterPath> const& CheckingChange::changedParameters() con
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                          "IModelChange::changedParameters()",
-                                         "IModelChange::changedParameters");
+                                         tapeOperationName(TapeOperation::kChangedParameters));
     answer = running.run([&] { return &inner_.changedParameters(); },
                          [](std::unordered_set<ParameterPath> const* given) {
                            return jsonArray(*given, jsonParameter);

@@ -1,6 +1,7 @@
 #include "conformance/CheckingDependencyManager.h"
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 void CheckingDependencyManager::registerObjectSource(std::string const& nodeType,
                                                      IUpdateableObjectSource& source) {
@@ -9,7 +10,7 @@ void CheckingDependencyManager::registerObjectSource(std::string const& nodeType
   sources_.push_back(std::make_unique<CheckingSource>(source, nodeType, monitor_));
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                        "DependencyManager::registerObjectSource(" + nodeType + ")",
-                                       "DependencyManager::registerObjectSource",
+                                       tapeOperationName(TapeOperation::kRegisterObjectSource),
                                        "{\"nodeType\":" + jsonString(nodeType) + "}");
   running.run([&] { inner_.registerObjectSource(nodeType, *sources_.back()); }, nullptr);
 }
@@ -24,7 +25,7 @@ void CheckingDependencyManager::watchedNodeChanged(bool existing, NodeInfo const
   HostCallMonitor::RunningCall running(
       monitor_, HostCallMonitor::Caller::kPlugin,
       "INodeListener::nodeChanged(" + info.type() + " " + info.name() + ")",
-      "INodeListener::nodeChanged",
+      tapeOperationName(TapeOperation::kNodeChanged),
       std::string("{\"existing\":") + (existing ? "true" : "false") +
           ",\"node\":" + jsonNode(info) + "}");
   running.run([&] { inner_.nodeChanged(existing, info); }, nullptr);

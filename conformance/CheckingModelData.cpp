@@ -6,6 +6,7 @@
 #include "conformance/CheckingObject.h"
 #include "conformance/addressSanitizer.h"
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& path) const {
   if (!monitor_.watching())
@@ -24,7 +25,7 @@ std::shared_ptr<IModelObject> CheckingModelData::watchedGetObject(ObjectPath con
   std::shared_ptr<IModelObject> object;
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
-                                         "IModelData::getObject",
+                                         tapeOperationName(TapeOperation::kGetObject),
                                          "{\"path\":" + jsonPath(path) + "}");
     object = running.run(
         [&] { return inner_.getObject(path); },

@@ -2,6 +2,7 @@
 
 #include "conformance/CheckingSource.h"
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 CheckingNode::CheckingNode(IUpdateable& node, NodeInfo const& info, CheckingSource& owner,
                            HostCallMonitor& monitor)
@@ -23,7 +24,7 @@ CheckingNode::~CheckingNode() {
 
 UpdateStatus CheckingNode::update() {
   return call(
-      "update", "IUpdateable::update", UpdateStatus{}, [&] { return node_.update(); },
+      "update", tapeOperationName(TapeOperation::kUpdate), UpdateStatus{}, [&] { return node_.update(); },
       [](UpdateStatus const& status) {
         return "{\"code\":" + std::to_string(status.code) +
                ",\"message\":" + jsonString(status.message) + "}";
@@ -32,7 +33,7 @@ UpdateStatus CheckingNode::update() {
 
 std::vector<NodeInfo> CheckingNode::findParents() const {
   return call(
-      "findParents", "IUpdateable::findParents", std::vector<NodeInfo>(),
+      "findParents", tapeOperationName(TapeOperation::kFindParents), std::vector<NodeInfo>(),
       [&] { return node_.findParents(); },
       [](std::vector<NodeInfo> const& parents) { return jsonArray(parents, jsonNode); });
 }
@@ -40,7 +41,7 @@ std::vector<NodeInfo> CheckingNode::findParents() const {
 // collect has no result; a logical stands in for one.
 void CheckingNode::collect(IUpdateableInfoCollector& collector) {
   call(
-      "collect", "IUpdateable::collect", true,
+      "collect", tapeOperationName(TapeOperation::kCollect), true,
       [&] {
         node_.collect(collector);
         return true;
@@ -50,7 +51,7 @@ void CheckingNode::collect(IUpdateableInfoCollector& collector) {
 
 std::string CheckingNode::debugInfo() const {
   return call(
-      "debugInfo", "IUpdateable::debugInfo", std::string(), [&] { return node_.debugInfo(); },
+      "debugInfo", tapeOperationName(TapeOperation::kDebugInfo), std::string(), [&] { return node_.debugInfo(); },
       jsonString);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class LentVisitor : public Applyable<Entry>::IApplyable {
     }
     presented_.push_back(entry.path);
     HostCallMonitor::RunningCall running(
-        monitor_, HostCallMonitor::Caller::kHost, "", "IApplyable::apply",
+        monitor_, HostCallMonitor::Caller::kHost, "", tapeOperationName(TapeOperation::kApplyableApply),
         monitor_.recording() ? "{\"entry\":" + jsonEntry(entry) + "}" : std::string(), false);
     return running.run([&] { return visitor_->apply(entry); },
                        [](bool more) { return more ? "true" : "false"; });
@@ -56,7 +57,7 @@ std::shared_ptr<IModelEntries> CheckingObject::getEntries() {
   std::string const call = "IModelObject::getEntries() of \"" + path_.str() + "\"";
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
-                                         "IModelObject::getEntries", pathArgument());
+                                         tapeOperationName(TapeOperation::kGetEntries), pathArgument());
     innerEntries_ = running.run(
         [&] { return inner_->getEntries(); },
         [](std::shared_ptr<IModelEntries> const& given) { return given ? "{}" : "null"; });
@@ -76,7 +77,7 @@ void CheckingObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
   applyable.impl = lent;
   {
     HostCallMonitor::RunningCall running(
-        monitor_, HostCallMonitor::Caller::kPlugin, call, "IModelEntries::apply",
+        monitor_, HostCallMonitor::Caller::kPlugin, call, tapeOperationName(TapeOperation::kApply),
         "{\"path\":" + jsonPath(path_) + ",\"selector\":" + std::to_string(selector) + "}");
     running.run([&] { innerEntries_->apply(std::move(applyable)); }, nullptr);
   }

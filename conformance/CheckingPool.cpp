@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 #include "host/ModelAspect.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::shared_ptr<CallbackAgent> CheckingPool::watchedGetCallback(std::string cons
   std::shared_ptr<CallbackAgent> callback;
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
-                                         "CallbackPool::getCallback",
+                                         tapeOperationName(TapeOperation::kGetCallback),
                                          "{\"name\":" + jsonString(name) + "}");
     callback = running.run([&] { return inner_.getCallback(name); },
                            [](std::shared_ptr<CallbackAgent> const& given) {
@@ -86,8 +87,8 @@ std::vector<std::string> CheckingPool::getCallbackNamesWithAspect(ModelAspect co
   if (!monitor_.watching())
     return inner_.getCallbackNamesWithAspect(aspect);
   HostCallMonitor::RunningCall running(
-      monitor_, HostCallMonitor::Caller::kPlugin, "CallbackPool::getCallbackNamesWithAspect",
-      "CallbackPool::getCallbackNamesWithAspect", aspectArgument(aspect));
+      monitor_, HostCallMonitor::Caller::kPlugin, tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect),
+      tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect), aspectArgument(aspect));
   return listed(
       running.run([&] { return inner_.getCallbackNamesWithAspect(aspect); }, jsonStrings));
 }
@@ -97,8 +98,8 @@ std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
   if (!monitor_.watching())
     return inner_.getNewCallbackNamesWithAspect(aspect);
   HostCallMonitor::RunningCall running(
-      monitor_, HostCallMonitor::Caller::kPlugin, "CallbackPool::getNewCallbackNamesWithAspect",
-      "CallbackPool::getNewCallbackNamesWithAspect", aspectArgument(aspect));
+      monitor_, HostCallMonitor::Caller::kPlugin, tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect),
+      tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect), aspectArgument(aspect));
   if (aspect.isTyped())
     asked_.emplace(aspect.type(), aspect);
   return listed(
@@ -110,8 +111,8 @@ void CheckingPool::clearNewCallbackNames() {
     return inner_.clearNewCallbackNames();
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
-                                         "CallbackPool::clearNewCallbackNames",
-                                         "CallbackPool::clearNewCallbackNames");
+                                         tapeOperationName(TapeOperation::kClearNewCallbackNames),
+                                         tapeOperationName(TapeOperation::kClearNewCallbackNames));
     running.run([&] { inner_.clearNewCallbackNames(); }, nullptr);
   }
   listed_.clear();

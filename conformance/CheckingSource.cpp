@@ -1,6 +1,7 @@
 #include "conformance/CheckingSource.h"
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 CheckingSource::~CheckingSource() {
   for (auto& node : nodes_)
@@ -11,7 +12,7 @@ IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
   std::string const call = "createUpdateableObject(" + info.type() + " " + info.name() + ") of a " +
                            nodeType_ + " source";
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost, call,
-                                       "IUpdateableObjectSource::createUpdateableObject",
+                                       tapeOperationName(TapeOperation::kCreateUpdateableObject),
                                        "{\"node\":" + jsonNode(info) + "}");
   if (withdrawn_) {
     monitor_.breach(

@@ -1,16 +1,12 @@
 #include "conformance/TapeWriter.h"
 
 #include "conformance/tapeJson.h"
-
-namespace {
-
-char const kFirstLine[] = "{\"tape\":\"vorn-host-tape\",\"version\":1}";
-
-}  // namespace
+#include "formats/TapeFormat.h"
 
 TapeWriter::TapeWriter(std::ostream& out, std::size_t byteLimit)
     : out_(out), byteLimit_(byteLimit) {
-  write(kFirstLine);
+  write("{\"tape\":" + jsonString(kTapeFormatName) +
+        ",\"version\":" + std::to_string(kTapeVersion) + "}");
 }
 
 void TapeWriter::called(std::size_t number, HostCaller caller, char const* operation,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "conformance/tapeJson.h"
+#include "formats/TapeOperation.h"
 
 WatchedCallback::WatchedCallback(std::shared_ptr<CallbackAgent> callback, HostCallMonitor& monitor)
     : CallbackAgent(callback->name(), callback->callbackAspect().objectPatterns, callback->types()),
@@ -14,7 +15,7 @@ WatchedCallback::WatchedCallback(std::shared_ptr<CallbackAgent> callback, HostCa
 CallbackAgent::CallbackAspect WatchedCallback::callbackAspect() const {
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                        "CallbackAgent::callbackAspect() of " + name(),
-                                       "CallbackAgent::callbackAspect", arguments());
+                                       tapeOperationName(TapeOperation::kCallbackAspect), arguments());
   return running.run([&] { return callback_->callbackAspect(); },
                      [](CallbackAspect const& aspect) {
                        return "{\"objectPatterns\":" + jsonArray(aspect.objectPatterns, jsonPath) +
@@ -25,7 +26,7 @@ CallbackAgent::CallbackAspect WatchedCallback::callbackAspect() const {
 void WatchedCallback::setPending() {
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                        "CallbackAgent::setPending() of " + name(),
-                                       "CallbackAgent::setPending", arguments());
+                                       tapeOperationName(TapeOperation::kSetPending), arguments());
   running.run([&] { callback_->setPending(); }, nullptr);
 }
 
@@ -33,7 +34,7 @@ void WatchedCallback::replaceAffectedExprParams(std::vector<ParameterPath> const
   HostCallMonitor::RunningCall running(
       monitor_, HostCallMonitor::Caller::kPlugin,
       "CallbackAgent::replaceAffectedExprParams() of " + name(),
-      "CallbackAgent::replaceAffectedExprParams",
+      tapeOperationName(TapeOperation::kReplaceAffectedExprParams),
       arguments(",\"parameters\":" + jsonArray(params, jsonParameter)));
   running.run([&] { callback_->replaceAffectedExprParams(params); }, nullptr);
 }
@@ -41,7 +42,7 @@ void WatchedCallback::replaceAffectedExprParams(std::vector<ParameterPath> const
 void WatchedCallback::print(std::ostream& out) const {
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                        "CallbackAgent::print() of " + name(),
-                                       "CallbackAgent::print", arguments());
+                                       tapeOperationName(TapeOperation::kPrint), arguments());
   out << running.run(
       [&] {
         std::ostringstream text;

@@ -13,21 +13,20 @@
 class CallbackAgent;
 
 // The JSON texts in which the decorators record the arguments and results
-// of host calls, as docs/tape.md describes them. Every text is written as a
-// JSON string with its control characters, quotes and backslashes escaped;
-// bytes that are not valid UTF-8 are written as U+FFFD. Each function
-// throws std::bad_alloc only.
+// of host calls: each the one-line text of a shape of formats/JsonShapes.h,
+// whose writers decide every rule (docs/tape.md). Each function throws
+// std::bad_alloc only.
 
-// `text` as a JSON string.
+// A text: a JSON string, or {"bytes": HEX} when it is not valid UTF-8.
 std::string jsonString(std::string const& text);
 
-// A path as a JSON string: its text, "/" for the root.
+// A path by its levels and rootText.
 std::string jsonPath(ObjectPath const& path);
 
-// {"object": PATH, "parameter": NAME}.
+// {"object": PATH, "parameter": TEXT}.
 std::string jsonParameter(ParameterPath const& parameter);
 
-// {"type": TYPE, "name": NAME}.
+// {"type": TEXT, "name": TEXT}.
 std::string jsonNode(NodeInfo const& node);
 
 // An array of `write(item)` for each of `items`, in their order.
@@ -39,25 +38,17 @@ std::string jsonArray(Items const& items, Write const& write) {
   return text + "]";
 }
 
-// An array of jsonString(), in order.
+// An array of texts, in order.
 std::string jsonStrings(std::vector<std::string> const& texts);
 
-// The name of `value`'s kind, as scenario files and tapes give it: "Real",
-// "Integer", "Logical", "String", "RealTriplet", "RealList", "IntegerList",
-// "LogicalList" or "StringList".
-char const* kindName(ParameterValue const& value);
-
-// {"kind": KIND, "value": VALUE} as in a scenario file: KIND is
-// kindName(value); VALUE is null when unset, a
-// number, a logical, a string, {"expression": TEXT}, {"plainText": TEXT}, or
-// an array of those. A real that is not finite is written as the string
-// "inf", "-inf" or "nan".
+// {"kind": KIND, "value": VALUE}.
 std::string jsonValue(ParameterValue const& value);
 
-// {"path": PATH, "parameters": {NAME: jsonValue(), ...}}.
+// {"path": PATH, "parameters": [{"name": TEXT, "kind": KIND, "value": VALUE},
+// ...]}.
 std::string jsonEntry(ModelEntryT<ParameterValue> const& entry);
 
-// {"name": NAME, "patterns": [PATH, ...], "types": [TYPE, ...]}.
+// {"name": TEXT, "patterns": [PATH, ...], "types": [TEXT, ...]}.
 std::string jsonCallback(CallbackAgent const& callback);
 
 #endif  // VORN_CONFORMANCE_TAPE_JSON_H_

@@ -16,7 +16,6 @@
 #include "conformance/CheckingPool.h"
 #include "conformance/HostCallMonitor.h"
 #include "conformance/TapeWriter.h"
-#include "conformance/tapeJson.h"
 #include "inmemory/ReferenceHost.h"
 #include "model/Expression.h"
 #include "model/IntegerParameter.h"
@@ -99,7 +98,7 @@ TEST(TapeRecordingTest, ThePlugInDoesTheSameWhileRecordedAndTheTapeHoldsEveryCal
   EXPECT_EQ(recorded, run(ReferenceHost::Options{}));
   std::vector<std::string> const tape = lines(out.str());
   ASSERT_GT(tape.size(), 2u);
-  EXPECT_EQ(tape.front(), "{\"tape\":\"vorn-host-tape\",\"version\":1}");
+  EXPECT_EQ(tape.front(), "{\"tape\":\"vorn-host-tape\",\"version\":2}");
   std::size_t const calls = checkNesting(tape);
   EXPECT_EQ(tape.back(), "{\"end\":\"complete\",\"calls\":" + std::to_string(calls) + "}");
   // What a reader of the tape looks for, as the decorators word it.
@@ -107,15 +106,17 @@ TEST(TapeRecordingTest, ThePlugInDoesTheSameWhileRecordedAndTheTapeHoldsEveryCal
                              "\"DependencyManager::registerObjectSource\",\"args\":"
                              "{\"nodeType\":\"CBCK\"}}"));
   EXPECT_THAT(tape, Contains(HasSubstr("\"call\":\"INodeListener::nodeChanged\",\"args\":"
-                                       "{\"existing\":false,\"node\":{\"type\":\"CBCK\","
-                                       "\"name\":\"pumps\"}}}")));
+                                       "{\"existing\":false,\"node\":{\"name\":\"pumps\","
+                                       "\"type\":\"CBCK\"}}}")));
   EXPECT_THAT(tape, Contains(HasSubstr("\"call\":\"IApplyable::apply\",\"args\":{\"entry\":"
-                                       "{\"path\":\"/Plant:p1/Pump:main\",\"parameters\":"
-                                       "{\"speed\":{\"kind\":\"Real\",\"value\":"
-                                       "{\"expression\":\"v\"}}}}}}")));
+                                       "{\"parameters\":[{\"kind\":\"Real\",\"name\":"
+                                       "\"speed\",\"value\":{\"expression\":\"v\"}}],"
+                                       "\"path\":{\"levels\":[[\"Plant\",\"p1\"],"
+                                       "[\"Pump\",\"main\"]]}}}}")));
   EXPECT_THAT(tape, Contains(HasSubstr("\"call\":\"CallbackAgent::setPending\",\"args\":"
                                        "{\"callback\":\"pumps\"}}")));
-  EXPECT_THAT(tape, Contains(HasSubstr("\"returned\":[{\"object\":\"/Plant:p1/Pump:main\","
+  EXPECT_THAT(tape, Contains(HasSubstr("\"returned\":[{\"object\":{\"levels\":"
+                                       "[[\"Plant\",\"p1\"],[\"Pump\",\"main\"]]},"
                                        "\"parameter\":\"speed\"}]")));
   EXPECT_THAT(tape, Contains("{\"log\":\"CallbackDependencyAgent::doExecute\"}"));
   EXPECT_THAT(tape, Contains("{\"log\":\"In CallbackDependencyAgent::notifyChangesForNewCallbacks, "
@@ -167,7 +168,7 @@ TEST(TapeRecordingTest, AnExceptionIsRecordedAsTheCallsEndAndPassesOn) {
   CheckingPool pool(failing, monitor);
   EXPECT_THROW(pool.getCallbackNamesWithAspect(ModelAspect("Pump")), std::runtime_error);
   EXPECT_EQ(out.str(),
-            "{\"tape\":\"vorn-host-tape\",\"version\":1}\n"
+            "{\"tape\":\"vorn-host-tape\",\"version\":2}\n"
             "{\"n\":1,\"by\":\"plugin\",\"call\":\"CallbackPool::getCallbackNamesWithAspect\","
             "\"args\":{\"aspect\":\"Pump\"}}\n"
             "{\"n\":1,\"threw\":\"pool offline\"}\n");
@@ -182,51 +183,6 @@ TEST(TapeRecordingTest, AFailedWriteStopsTheTape) {
   EXPECT_FALSE(writer.ok());
   writer.finish();
   EXPECT_FALSE(writer.ok());
-}
-
-TEST(TapeJsonTest, TextsAreEscapedAndInvalidUtf8IsReplaced) {
-  char const kControls[] = "nul\0, tab\t, newline\n, escape\x1b, delete\x7f";
-  struct Case {
-    std::string text;
-    std::string json;
-  };
-  Case const cases[] = {
-      {"plain", "\"plain\""},
-      {"a \"quote\" and a \\", "\"a \\\"quote\\\" and a \\\\\""},
-      {std::string(kControls, sizeof kControls - 1),
-       "\"nul\\u0000, tab\\u0009, newline\\u000a, escape\\u001b, delete\\u007f\""},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
-       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-      {"cut \xC3", "\"cut \xEF\xBF\xBD\""},
-      {"overlong \xC0\xAF", "\"overlong \xEF\xBF\xBD\xEF\xBF\xBD\""},
-      {"surrogate \xED\xA0\x80", "\"surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
-  };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.json);
-    EXPECT_EQ(jsonString(c.text), c.json);
-  }
-}
-
-TEST(TapeJsonTest, ValuesAreWrittenByKind) {
-  struct Case {
-    ParameterValue value;
-    std::string json;
-  };
-  Case const cases[] = {
-      {RealParameter(), "{\"kind\":\"Real\",\"value\":null}"},
-      {RealParameter(0.1), "{\"kind\":\"Real\",\"value\":0.10000000000000001}"},
-      {RealParameter(1.0 / 0.0), "{\"kind\":\"Real\",\"value\":\"inf\"}"},
-      {IntegerParameter(Expression{"a+1"}),
-       "{\"kind\":\"Integer\",\"value\":{\"expression\":\"a+1\"}}"},
-      {RealParameter(PlainText{"n/a"}), "{\"kind\":\"Real\",\"value\":{\"plainText\":\"n/a\"}}"},
-      {LogicalParameter(true), "{\"kind\":\"Logical\",\"value\":true}"},
-      {StringParameter(std::string("s")), "{\"kind\":\"String\",\"value\":\"s\"}"},
-      {LogicalListParameter{{true, false}}, "{\"kind\":\"LogicalList\",\"value\":[true,false]}"},
-  };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.json);
-    EXPECT_EQ(jsonValue(c.value), c.json);
-  }
 }
 
 }  // namespace

@@ -704,7 +704,7 @@ TEST_F(FaultFreeRun, MeetsItsExpectationsAndReachesEveryHostOperation) {
   EXPECT_FALSE(runPoint(0, FaultKind::kRuntimeError, log, &calls));
   std::map<std::string, int> perOperation;
   for (HostCall const& call : calls)
-    ++perOperation[hostOpName(call.op)];
+    ++perOperation[tapeOperationName(call.op)];
   std::ostringstream summary;
   summary << calls.size() << " host calls:";
   for (auto const& [op, count] : perOperation)
@@ -768,7 +768,7 @@ TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
   std::size_t survived = 0;
   std::size_t escaped = 0;
   for (std::size_t k = 1; k <= reference.size(); ++k) {
-    SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + hostOpName(reference[k - 1].op) +
+    SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + tapeOperationName(reference[k - 1].op) +
                  " " + reference[k - 1].detail);
     int const failuresBefore = result.total_part_count();
     escaped += runPoint(k, kind, log, nullptr, logReadable) ? 1 : 0;

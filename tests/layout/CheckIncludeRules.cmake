@@ -13,17 +13,19 @@ set(rules_model "model/" "host/IModelData.h" "host/IModelEntries.h" "host/IModel
 set(rules_updateable ${plugin})
 set(rules_agent ${plugin} "agent/")
 set(rules_factory ${plugin} "agent/" "factory/")
-set(rules_conformance "host/" "model/" "conformance/")
+set(rules_formats "host/" "model/" "formats/")
+set(rules_conformance "host/" "model/" "formats/" "conformance/")
 set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
-set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/"
-                "tools/")
+set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "formats/" "conformance/"
+                "inmemory/" "tools/")
 set(rules_examples "host/" "model/" "factory/" "conformance/" "VornCallbackAgentsExport.h" "examples/")
 # The literal model in tests/literal is the plug-in's second account, so it
 # sees the host's interfaces and value types only (StateApplyable being what
 # an Applyable is made from), never the plug-in's code.
 set(rules_tests/literal "host/" "model/Applyable.h" "model/ModelEntryT.h" "model/ObjectPath.h"
                         "model/ParameterValue.h" "model/StateApplyable.h" "literal/")
-set(folders host model updateable agent factory conformance inmemory tools examples tests/literal)
+set(folders host model updateable agent factory formats conformance inmemory tools examples
+            tests/literal)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "ROOT is not set")

@@ -2,8 +2,9 @@
 #       -DMAKE_PROGRAM=<path> -DCXX_COMPILER=<path> -P BuildLibraryOnly.cmake
 #
 # Configures, builds and installs the library alone (the model types, the
-# host layer, the plug-in and the in-memory host) in a fresh build tree with
-# every other part turned off and the packages they need hidden from CMake,
+# host layer, the plug-in and the in-memory host, whose tape writer needs the
+# header-only JSON library) in a fresh build tree with every other part
+# turned off and the packages they need hidden from CMake,
 # so that a find_package or target outside its option's guard fails here even
 # on a machine that has those packages.
 cmake_minimum_required(VERSION 3.25)
@@ -15,7 +16,6 @@ vorn_configure_afresh(${SOURCE_DIR} ${BINARY_DIR}/build
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_LIBDIR=lib
   -DVORN_BUILD_TOOLS=OFF -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCHMARKS=OFF
   -DVORN_BUILD_FUZZERS=OFF -DVORN_BUILD_EXAMPLES=OFF
-  -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_CLI11=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)

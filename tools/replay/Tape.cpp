@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "formats/TapeFormat.h"
+
 namespace {
 
 using json = nlohmann::json;
@@ -22,7 +24,7 @@ class Reader {
       addCall(record, line);
     else if (record.contains("returned") || record.contains("threw"))
       addEnd(record, line);
-    else if (record.contains("log") && record["log"].is_string())
+    else if (record.contains("log"))
       addLog(record["log"], line);
     else
       fail(line, "not a record of a tape");
@@ -96,6 +98,24 @@ class Reader {
   std::size_t calls_ = 0;
 };
 
+// The first line names the format and its version; a tape of another
+// version is refused with a message that says which it is.
+void checkFirstLine(Reader const& reader, json const& record, std::size_t line) {
+  std::string const format = std::string("\"") + kTapeFormatName + "\" version " +
+                             std::to_string(kTapeVersion);
+  if (!record.is_object() || record.value("tape", "") != kTapeFormatName ||
+      !record.contains("version") || !record["version"].is_number_integer())
+    reader.fail(line, "not a tape of format " + format);
+  json const& version = record["version"];
+  if (version == 1)
+    reader.fail(line, "a tape of version 1, which holds paths as text that cannot hold every path "
+                      "a host builds; this replayer reads tapes of format " + format +
+                      ": record the tape again");
+  if (version != kTapeVersion)
+    reader.fail(line, "a tape of version " + version.dump() + "; this replayer reads tapes of format " +
+                      format);
+}
+
 }  // namespace
 
 Tape readTape(std::istream& in, std::string const& name) {
@@ -113,9 +133,7 @@ Tape readTape(std::istream& in, std::string const& name) {
       reader.fail(line, std::string("not JSON: ") + error.what());
     }
     if (!started) {
-      if (!record.is_object() || record.value("tape", "") != "vorn-host-tape" ||
-          record.value("version", 0) != 1)
-        reader.fail(line, "not a tape of format \"vorn-host-tape\" version 1");
+      checkFirstLine(reader, record, line);
       started = true;
       continue;
     }

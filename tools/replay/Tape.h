@@ -41,7 +41,8 @@ class TapeError : public std::logic_error {
 };
 
 // Reads the tape in `in`, named `name` in errors. Requires the first line
-// of format "vorn-host-tape" version 1, calls numbered in order and ended
+// of format kTapeFormatName version kTapeVersion (formats/TapeFormat.h; a
+// tape of version 1 is refused with a message that says so), calls numbered in order and ended
 // innermost first, and the end record "complete" with the count of calls; a
 // tape that ended at its size limit is refused, since what it left out
 // cannot be played back. Throws TapeError.

@@ -71,7 +71,7 @@ class Answers {
     }
     Tape::Event const& end = tape_.events[call.end];
     if (end.kind == Tape::Event::Kind::kThrew)
-      throw std::runtime_error(end.arguments.get<std::string>());
+      throw std::runtime_error(read(readText, end.arguments, end));
     return &call;
   }
 
@@ -113,7 +113,7 @@ class Answers {
 };
 
 json pathArgument(ObjectPath const& path) {
-  return {{"path", path.str().empty() ? kRootPathText : path.str()}};
+  return {{"path", pathJson(path)}};
 }
 
 // One object of the model, and its entries, as the tape saw them.
@@ -193,7 +193,7 @@ class ReplayChange : public IModelChange {
 };
 
 json aspectArgument(ModelAspect const& aspect) {
-  return {{"aspect", aspect.isTyped() ? json(aspect.type()) : json(nullptr)}};
+  return {{"aspect", aspect.isTyped() ? textJson(aspect.type()) : json(nullptr)}};
 }
 
 class ReplayPool : public CallbackPool {
@@ -201,19 +201,14 @@ class ReplayPool : public CallbackPool {
   explicit ReplayPool(Answers& answers) : answers_(answers) {}
 
   std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
-    Tape::Event const* call = answers_.answer("CallbackPool::getCallback", {{"name", name}});
+    Tape::Event const* call = answers_.answer("CallbackPool::getCallback", {{"name", textJson(name)}});
     if (!call || answers_.result(*call).is_null())
       return nullptr;
     std::shared_ptr<CallbackAgent>& callback = callbacks_[name];
     if (!callback) {
-      json const& given = answers_.result(*call);
-      std::vector<ObjectPath> patterns;
-      for (json const& pattern : given.value("patterns", json::array()))
-        patterns.push_back(answers_.read(readPath, pattern, *call));
-      callback = std::make_shared<CallbackAgent>(
-          name, patterns,
-          answers_.read([](json const& types) { return types.get<std::vector<std::string>>(); },
-                        given.value("types", json::array()), *call));
+      CallbackRecord given = answers_.read(readCallback, answers_.result(*call), *call);
+      callback = std::make_shared<CallbackAgent>(name, std::move(given.patterns),
+                                                 std::move(given.types));
     }
     return callback;
   }
@@ -235,8 +230,7 @@ class ReplayPool : public CallbackPool {
     Tape::Event const* call = answers_.answer(operation, aspectArgument(aspect));
     if (!call)
       return {};
-    return answers_.read([](json const& names) { return names.get<std::vector<std::string>>(); },
-                         answers_.result(*call), *call);
+    return answers_.read(readTexts, answers_.result(*call), *call);
   }
 
   Answers& answers_;
@@ -250,13 +244,14 @@ class ReplayManager : public DependencyManager {
 
   void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
     DependencyManager::registerObjectSource(nodeType, source);
-    answers_.answer("DependencyManager::registerObjectSource", {{"nodeType", nodeType}});
+    answers_.answer("DependencyManager::registerObjectSource",
+                    {{"nodeType", textJson(nodeType)}});
   }
 
   void nodeChanged(bool existing, NodeInfo const& info) override {
     answers_.answer(
         "INodeListener::nodeChanged",
-        {{"existing", existing}, {"node", {{"type", info.type()}, {"name", info.name()}}}});
+        {{"existing", existing}, {"node", nodeJson(info)}});
   }
 
  private:

@@ -127,7 +127,7 @@ class TraceBuilder {
       if (inside.kind == Tape::Event::Kind::kCall) {
         walk(inside);
       } else if (inside.kind == Tape::Event::Kind::kLog) {
-        std::string const text = inside.arguments.get<std::string>();
+        std::string const text = read(readText, inside.arguments, inside);
         step.events.emplace_back(Trace::LogLine{text});
         lines_.push_back(LogCapture::Line{text, announcements_.size()});
       }

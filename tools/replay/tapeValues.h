@@ -6,22 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/NodeInfo.h"
-#include "host/ParameterPath.h"
-#include "model/ModelEntryT.h"
-#include "model/ObjectPath.h"
-#include "model/ParameterValue.h"
+#include "formats/JsonShapes.h"
 #include "tools/replay/Tape.h"
 
-// The values of a tape read back, the inverse of conformance/tapeJson.h.
-// Each throws std::invalid_argument, saying what is wrong, for a JSON value
-// that is not of the form docs/tape.md gives.
-
-ObjectPath readPath(nlohmann::json const& path);
-ParameterPath readParameter(nlohmann::json const& parameter);
-NodeInfo readNode(nlohmann::json const& node);
-ParameterValue readValue(nlohmann::json const& value);
-ModelEntryT<ParameterValue> readEntry(nlohmann::json const& entry);
+// The values of a tape are read back by the readers of formats/JsonShapes.h
+// (readPath, readParameter, readNode, readValue, readEntry, readCallback,
+// readTexts), the inverses of the writers the recorder uses.
 
 // `readValue(value)` for the value of the record `at` of the tape `name`;
 // throws TapeError naming the line when it cannot be read back.

@@ -21,6 +21,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <boost/variant/apply_visitor.hpp>
+#include <boost/variant/static_visitor.hpp>
+
+#include "formats/JsonShapes.h"
+#include "formats/Kinds.h"
 #include "host/ObjectPathOutput.h"
 #include "inmemory/FlatHashIndex.h"
 #include "model/fnv1a.h"
@@ -536,29 +541,43 @@ class Reader : public JsonElementSink {
     Place const kindAt = at / "kind";
     std::string_view const kind = textView(required(entry, at, "kind"), kindAt);
     JsonValue const value = required(entry, at, "value");
+    std::optional<std::size_t> const which = kindIndex(kind);
+    if (!which)
+      fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) + "; the kinds are " +
+                       kindNamesText());
     Place const valueAt = at / "value";
-    if (kind == "Real")
-      return real(value, valueAt);
-    if (kind == "Integer")
-      return integer(value, valueAt);
-    if (kind == "Logical")
-      return logical(value, valueAt);
-    if (kind == "String")
-      return string(value, valueAt);
-    if (kind == "RealTriplet")
-      return triplet(value, valueAt);
-    if (kind == "RealList")
-      return listOf<RealListParameter>(value, valueAt, &Reader::real);
-    if (kind == "IntegerList")
-      return listOf<IntegerListParameter>(value, valueAt, &Reader::integer);
-    if (kind == "LogicalList")
-      return listOf<LogicalListParameter>(value, valueAt, &Reader::logical);
-    if (kind == "StringList")
-      return listOf<StringListParameter>(value, valueAt, &Reader::string);
-    fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) +
-                     "; the kinds are Real, Integer, Logical, String, RealTriplet, RealList, "
-                     "IntegerList, LogicalList and StringList");
+    ParameterValue read = valueOfKind(*which);
+    boost::apply_visitor(HeldReader(*this, value, valueAt), read);
+    return read;
   }
+
+  // Reads the value held into the kind that the visited value holds.
+  struct HeldReader : boost::static_visitor<void> {
+    HeldReader(Reader& reader, JsonValue value, Place const& at)
+        : reader(reader), value(value), at(at) {}
+
+    Reader& reader;
+    JsonValue value;
+    Place const& at;
+
+    void operator()(RealParameter& real) const { real = reader.real(value, at); }
+    void operator()(IntegerParameter& integer) const { integer = reader.integer(value, at); }
+    void operator()(LogicalParameter& logical) const { logical = reader.logical(value, at); }
+    void operator()(StringParameter& string) const { string = reader.string(value, at); }
+    void operator()(RealTripletParameter& triplet) const { triplet = reader.triplet(value, at); }
+    void operator()(RealListParameter& list) const {
+      list = reader.listOf<RealListParameter>(value, at, &Reader::real);
+    }
+    void operator()(IntegerListParameter& list) const {
+      list = reader.listOf<IntegerListParameter>(value, at, &Reader::integer);
+    }
+    void operator()(LogicalListParameter& list) const {
+      list = reader.listOf<LogicalListParameter>(value, at, &Reader::logical);
+    }
+    void operator()(StringListParameter& list) const {
+      list = reader.listOf<StringListParameter>(value, at, &Reader::string);
+    }
+  };
 
   // The text of a one-member object {"expression": TEXT}, or of
   // {"plainText": TEXT} when `plainTextAllowed`; `isExpression` tells which.
@@ -582,6 +601,10 @@ class Reader : public JsonElementSink {
       return RealParameter(Unset{});
     if (value.isNumber())
       return RealParameter(value.number());
+    if (value.isString()) {
+      if (std::optional<double> const nonFinite = nonFiniteReal(value.string()))
+        return RealParameter(*nonFinite);
+    }
     if (!value.isObject())
       wrongType(value, at, expected);
     bool isExpression = false;
@@ -628,6 +651,11 @@ class Reader : public JsonElementSink {
   StringParameter string(JsonValue value, Place const& at) {
     if (value.isNull())
       return StringParameter(Unset{});
+    if (value.isObject() && value.size() == 1 && value.member(0).name() == "bytes" &&
+        value.member(0).isString()) {
+      if (std::optional<std::string> text = textOfBytes(value.member(0).string()))
+        return StringParameter(std::move(*text));
+    }
     if (!value.isString())
       wrongType(value, at, "a string or null");
     return StringParameter(std::string(value.string()));
@@ -635,8 +663,9 @@ class Reader : public JsonElementSink {
 
   RealTripletParameter triplet(JsonValue value, Place const& at) {
     RealTripletParameter triplet = listOf<RealTripletParameter>(value, at, &Reader::real);
-    if (triplet.values.size() != 3)
-      fail(at, "a real triplet holds 3 values, found " + std::to_string(triplet.values.size()));
+    if (triplet.values.size() != kRealTripletSize)
+      fail(at, "a real triplet holds " + std::to_string(kRealTripletSize) + " values, found " +
+                   std::to_string(triplet.values.size()));
     return triplet;
   }
 

@@ -1,69 +1,27 @@
 #include "tools/scenario/ScenarioWriter.h"
 
-#include <boost/variant/apply_visitor.hpp>
-#include <boost/variant/static_visitor.hpp>
 #include <nlohmann/json.hpp>
 
-#include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/PathText.h"
 
 namespace {
 
 using json = nlohmann::json;
 
-// The text that ObjectPath's parser reads back as `path`. It is str() but for
-// a path whose last level is all empty: str() ends that level in the "/" that
-// the parser takes for a trailing one, so one more "/" keeps it.
-std::string pathText(ObjectPath const& path) {
-  std::vector<ObjectPath::Level> const& levels = path.getLevels();
-  if (!levels.empty() && levels.back().first.empty() && levels.back().second.empty())
-    return path.str() + "/";
-  return path.str();
-}
-
-// The "kind" of a parameter value and its "value", one alternative at a
-// time.
-struct ValueWriter : boost::static_visitor<json> {
-  json operator()(Unset) const { return nullptr; }
-  json operator()(double real) const { return real; }
-  json operator()(int integer) const { return integer; }
-  json operator()(bool logical) const { return logical; }
-  json operator()(std::string const& text) const { return text; }
-  json operator()(Expression const& expression) const { return {{"expression", expression.text}}; }
-  json operator()(PlainText const& text) const { return {{"plainText", text.text}}; }
-
-  template <class Parameter>
-  json operator()(Parameter const& parameter) const {
-    return boost::apply_visitor(*this, parameter.value);
-  }
-
-  template <class Element>
-  json operator()(std::vector<Element> const& values) const {
-    json list = json::array();
-    for (Element const& value : values)
-      list.push_back((*this)(value));
-    return list;
-  }
-  json operator()(RealTripletParameter const& list) const { return (*this)(list.values); }
-  json operator()(RealListParameter const& list) const { return (*this)(list.values); }
-  json operator()(IntegerListParameter const& list) const { return (*this)(list.values); }
-  json operator()(LogicalListParameter const& list) const { return (*this)(list.values); }
-  json operator()(StringListParameter const& list) const { return (*this)(list.values); }
-};
-
 // {"kind": ..., "value": ...} for `value`, into `entry`.
 void addValue(json& entry, ParameterValue const& value) {
-  entry["kind"] = kindName(value);
-  entry["value"] = boost::apply_visitor(ValueWriter(), value);
+  entry.update(valueJson(value));
 }
 
-json callbackJson(Scenario::Callback const& callback) {
+json scenarioCallbackJson(Scenario::Callback const& callback) {
   json patterns = json::array();
   for (ObjectPath const& pattern : callback.patterns)
     patterns.push_back(pathText(pattern));
   return {{"name", callback.name}, {"patterns", patterns}, {"types", callback.types}};
 }
 
-json parameterJson(ParameterPath const& path) {
+json scenarioParameterJson(ParameterPath const& path) {
   return {{"object", pathText(path.getObjectPath())}, {"parameter", path.getName()}};
 }
 
@@ -74,14 +32,14 @@ json stepJson(Scenario::Step const& step) {
   if (!step.removeCallbacks.empty())
     result["removeCallbacks"] = step.removeCallbacks;
   for (Scenario::Callback const& callback : step.addCallbacks)
-    result["addCallbacks"].push_back(callbackJson(callback));
+    result["addCallbacks"].push_back(scenarioCallbackJson(callback));
   for (Scenario::Parameter const& parameter : step.set) {
-    json entry = parameterJson(parameter.path);
+    json entry = scenarioParameterJson(parameter.path);
     addValue(entry, parameter.value);
     result["set"].push_back(std::move(entry));
   }
   for (ParameterPath const& path : step.remove)
-    result["remove"].push_back(parameterJson(path));
+    result["remove"].push_back(scenarioParameterJson(path));
   return result;
 }
 
@@ -98,8 +56,8 @@ std::string writeScenario(Scenario const& scenario) {
     document["objects"].push_back(std::move(entry));
   }
   for (Scenario::Callback const& callback : scenario.callbacks)
-    document["callbacks"].push_back(callbackJson(callback));
+    document["callbacks"].push_back(scenarioCallbackJson(callback));
   for (Scenario::Step const& step : scenario.steps)
     document["steps"].push_back(stepJson(step));
-  return document.dump(2) + "\n";
+  return jsonText(document, 2) + "\n";
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "formats/Utf8.h"
+
 namespace {
 
 void appendHex(std::string& out, unsigned char byte) {
@@ -9,44 +11,6 @@ void appendHex(std::string& out, unsigned char byte) {
   out += "\\x";
   out += kDigits[byte >> 4];
   out += kDigits[byte & 0xF];
-}
-
-bool inRange(std::string_view text, std::size_t i, unsigned char low, unsigned char high) {
-  if (i >= text.size())
-    return false;
-  unsigned char const byte = static_cast<unsigned char>(text[i]);
-  return byte >= low && byte <= high;
-}
-
-// The length of the valid UTF-8 sequence of two or more bytes that starts
-// at `i`, or 0. The ranges of the second byte are those of the UTF-8
-// definition; they rule out overlong forms, surrogates and code points above
-// U+10FFFF.
-std::size_t sequenceLength(std::string_view text, std::size_t i) {
-  unsigned char const lead = static_cast<unsigned char>(text[i]);
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    low = lead == 0xE0 ? 0xA0 : 0x80;
-    high = lead == 0xED ? 0x9F : 0xBF;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    low = lead == 0xF0 ? 0x90 : 0x80;
-    high = lead == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (!inRange(text, i + 1, low, high))
-    return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if (!inRange(text, i + k, 0x80, 0xBF))
-      return 0;
-  }
-  return length;
 }
 
 // Whether `byte` is printable ASCII that passes unchanged.
@@ -71,7 +35,7 @@ std::string escapeForTerminal(std::string_view text) {
       break;
     unsigned char const byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x80) {
-      std::size_t const length = sequenceLength(text, i);
+      std::size_t const length = utf8SequenceLength(text, i);
       if (length == 0) {
         appendHex(out, byte);
         ++i;

@@ -110,8 +110,8 @@ TEST(TapeReplayTest, AValueThatCannotBeReadBackEndsTheReplayNamingItsLine) {
        ": a kind is one of the nine parameter kinds, not \"Nope\""},
       // Read inside the plug-in's node creation, which turns a runtime_error
       // into no node.
-      {"a callback's pattern", "\"patterns\":[\"", "\"patterns\":[5,\"",
-       ": a path is a string, not 5"},
+      {"a callback's pattern", "\"patterns\":[{", "\"patterns\":[5,{",
+       ": a path is an object, not 5"},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,30 +128,30 @@ TEST(TapeReplayTest, AValueThatCannotBeReadBackEndsTheReplayNamingItsLine) {
 // A tape of one change of two parameters, whose visits come in the order
 // of `first` and `second`.
 std::string twoVisits(std::string const& first, std::string const& second) {
-  auto visit = [](int n, std::string const& path) {
-    std::string const object = "{\"path\":\"" + path + "\"}";
+  auto visit = [](int n, std::string const& type) {
+    std::string const object = "{\"path\":{\"levels\":[[\"" + type + "\",\"\"]]}}";
     std::string const number = std::to_string(n);
     return "{\"n\":" + number +
            ",\"by\":\"plugin\",\"call\":\"IModelData::getObject\",\"args\":" + object +
            "}\n{\"n\":" + number + ",\"returned\":{}}\n";
   };
-  return "{\"tape\":\"vorn-host-tape\",\"version\":1}\n"
+  return "{\"tape\":\"vorn-host-tape\",\"version\":2}\n"
          "{\"n\":1,\"by\":\"host\",\"call\":\"IModelAgent::execute\",\"args\":{}}\n" +
          visit(2, first) + visit(3, second) +
          "{\"n\":1,\"returned\":null}\n{\"end\":\"complete\",\"calls\":3}\n";
 }
 
 TEST(TapeCompareTest, IterationsOverAnUnorderedSetCompareAsAMultiset) {
-  EXPECT_FALSE(compareTapes(read(twoVisits("/a", "/b")), read(twoVisits("/b", "/a"))));
+  EXPECT_FALSE(compareTapes(read(twoVisits("a", "b")), read(twoVisits("b", "a"))));
   std::optional<TapeDifference> const difference =
-      compareTapes(read(twoVisits("/a", "/b")), read(twoVisits("/a", "/c")));
+      compareTapes(read(twoVisits("a", "b")), read(twoVisits("a", "c")));
   ASSERT_TRUE(difference);
-  EXPECT_THAT(difference->expected, HasSubstr("\"/b\""));
-  EXPECT_THAT(difference->actual, HasSubstr("\"/c\""));
+  EXPECT_THAT(difference->expected, HasSubstr("[\"b\",\"\"]"));
+  EXPECT_THAT(difference->actual, HasSubstr("[\"c\",\"\"]"));
 }
 
 TEST(TapeReadTest, ATapeThatCannotBeReadIsRefusedWithItsLine) {
-  std::string const good = twoVisits("/a", "/b");
+  std::string const good = twoVisits("a", "b");
   struct Case {
     char const* name;
     std::string text;
@@ -159,8 +159,13 @@ TEST(TapeReadTest, ATapeThatCannotBeReadIsRefusedWithItsLine) {
   };
   Case const cases[] = {
       {"empty", "", "tape:1: the tape is empty"},
-      {"another format", "{\"tape\":\"other\",\"version\":1}\n",
-       "tape:1: not a tape of format \"vorn-host-tape\" version 1"},
+      {"another format", "{\"tape\":\"other\",\"version\":2}\n",
+       "tape:1: not a tape of format \"vorn-host-tape\" version 2"},
+      {"a tape of version 1", "{\"tape\":\"vorn-host-tape\",\"version\":1}\n",
+       "tape:1: a tape of version 1, which holds paths as text"},
+      {"a tape of a later version", "{\"tape\":\"vorn-host-tape\",\"version\":3}\n",
+       "tape:1: a tape of version 3; this replayer reads tapes of format \"vorn-host-tape\" "
+       "version 2"},
       {"not JSON", replaced(good, "{\"n\":2,\"returned\":{}}", "{\"n\":2,"), "tape:4: not JSON"},
       {"a call out of order", replaced(good, "{\"n\":3,\"by\"", "{\"n\":4,\"by\""),
        "tape:5: call 4 where call 3 was due"},
