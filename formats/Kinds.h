@@ -33,6 +33,12 @@ ParameterValue valueOfKind(std::size_t which);
 // How many values a RealTripletParameter holds in a scenario file or a tape.
 inline constexpr std::size_t kRealTripletSize = 3;
 
+// Whether `a` and `b` are the same value as a file holds it: the same kind
+// and alternatives, equal texts, and reals equal or both NaN (operator==
+// tells a NaN from itself, so a value that holds one would never equal
+// itself read back).
+bool sameValue(ParameterValue const& a, ParameterValue const& b);
+
 // "Real, Integer, ..., LogicalList and StringList": every name, in order,
 // as messages list them.
 std::string kindNamesText();

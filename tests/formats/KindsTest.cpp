@@ -2,7 +2,7 @@
 // every name leads back to its alternative.
 #include "formats/Kinds.h"
 
-#include <set>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -37,6 +37,36 @@ TEST(KindsTest, AValueOfAKindHoldsNothingYet) {
   EXPECT_TRUE(valueOfKind(3) == ParameterValue(StringParameter()));
   EXPECT_TRUE(valueOfKind(4) == ParameterValue(RealTripletParameter{}));
   EXPECT_TRUE(valueOfKind(8) == ParameterValue(StringListParameter{}));
+}
+
+TEST(KindsTest, TheSameValueIsOfOneKindAndAlternativeWithEqualContentsAndANaNIsItself) {
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    char const* name;
+    ParameterValue a;
+    ParameterValue b;
+    bool same;
+  };
+  Case const cases[] = {
+      {"a NaN", RealParameter(nan), RealParameter(nan), true},
+      {"NaNs in a list", RealListParameter{{RealParameter(nan)}},
+       RealListParameter{{RealParameter(nan)}}, true},
+      {"equal reals", RealParameter(1.5), RealParameter(1.5), true},
+      {"a NaN and a number", RealParameter(nan), RealParameter(0.0), false},
+      {"two kinds of one element", RealTripletParameter{}, RealListParameter{}, false},
+      {"unset and a plain text", RealParameter(), RealParameter(PlainText{""}), false},
+      {"an expression and a plain text of one text", RealParameter(Expression{"x"}),
+       RealParameter(PlainText{"x"}), false},
+      {"lists of other lengths", IntegerListParameter{{IntegerParameter(1)}},
+       IntegerListParameter{}, false},
+      {"strings of other bytes", StringParameter(std::string("a")),
+       StringParameter(std::string("b")), false},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sameValue(c.a, c.b), c.same);
+    EXPECT_EQ(sameValue(c.b, c.a), c.same);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/Kinds.h"
 #include "host/ParameterPath.h"
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
@@ -28,7 +29,7 @@ struct Scenario {
     ParameterValue value;
 
     bool operator==(Parameter const& other) const {
-      return path == other.path && value == other.value;
+      return path == other.path && sameValue(value, other.value);
     }
   };
 
@@ -39,7 +40,7 @@ struct Scenario {
     ParameterValue value;
 
     bool operator==(NamedValue const& other) const {
-      return name == other.name && value == other.value;
+      return name == other.name && sameValue(value, other.value);
     }
   };
 
@@ -78,7 +79,8 @@ struct Scenario {
   std::vector<std::string> warnings;
 
   // Whether the two say the same: equal descriptions, objects, callbacks and
-  // steps, with paths equal level by level. The warnings take no part, since
+  // steps, with paths equal level by level and values the same
+  // (sameValue(), under which a NaN is itself). The warnings take no part, since
   // they place their findings in the text that a scenario was loaded from.
   bool operator==(Scenario const& other) const {
     return description == other.description && objects == other.objects &&

@@ -1,6 +1,8 @@
 // A written scenario loads back as the scenario it was written from.
 #include "tools/scenario/ScenarioWriter.h"
 
+#include <limits>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -57,6 +59,15 @@ RoundTrip const kRoundTrips[] = {
          "il": {"kind": "IntegerList", "value": [1, null]},
          "ll": {"kind": "LogicalList", "value": [true, {"expression": "b"}]},
          "sl": {"kind": "StringList", "value": ["a", null]}}}]})"},
+    {"reals that are not finite and strings that are not UTF-8, which JSON has no form of",
+     R"({"objects": [{"path": "/A:a", "parameters": {
+         "i": {"kind": "Real", "value": "inf"}, "n": {"kind": "Real", "value": "-inf"},
+         "q": {"kind": "Real", "value": "nan"},
+         "t": {"kind": "RealTriplet", "value": ["nan", "-inf", {"plainText": "nan"}]},
+         "s": {"kind": "String", "value": {"bytes": "ff"}},
+         "sl": {"kind": "StringList", "value": [{"bytes": "63757420c3"}, "inf", null]}}}],
+         "steps": [{"set": [{"object": "/A:a", "parameter": "q", "kind": "RealList",
+                             "value": ["nan", {"expression": "inf"}]}]}]})"},
     {"names and texts that JSON must escape",
      "{\"description\": \"tab\\t, quote \\\", NUL \\u0000, \\u00e9\","
      " \"objects\": [{\"path\": \"/A:a~/B:\\u0001\","
@@ -78,6 +89,26 @@ TEST(ScenarioWriterTest, EdgeCasesLoadBackAsThemselves) {
     SCOPED_TRACE(roundTrip.name);
     expectRoundTrip(roundTrip.text);
   }
+}
+
+// Values no loaded text gives but code can build read back too, and a path
+// that no text holds is refused rather than written as another.
+TEST(ScenarioWriterTest, AScenarioBuiltInCodeKeepsEveryValueAndRefusesAPathWithoutText) {
+  double const inf = std::numeric_limits<double>::infinity();
+  Scenario built;
+  built.objects.push_back({ObjectPath("/A:a"),
+                           {{"i", RealParameter(inf)},
+                            {"n", RealParameter(-inf)},
+                            {"q", RealParameter(std::numeric_limits<double>::quiet_NaN())},
+                            {"s", StringParameter(std::string("cut \xC3"))},
+                            {"sl", StringListParameter{{StringParameter(std::string("\xFF\xFE"))}}}}});
+  std::string const written = writeScenario(built);
+  EXPECT_EQ(written.find("null"), std::string::npos) << written;
+  EXPECT_TRUE(loadScenario(written, "written.json") == built) << written;
+
+  Scenario unwritable;
+  unwritable.objects.push_back({ObjectPath({{"Pump:x", ""}}, ""), {}});
+  EXPECT_THROW(writeScenario(unwritable), std::invalid_argument);
 }
 
 // The equality that the round trip relies on tells scenarios apart.
