@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/ObjectPathOutput.h"
+
 bool pathHasText(ObjectPath const& path) {
   if (!path.getRootText().empty())
     return false;
@@ -15,13 +17,11 @@ bool pathHasText(ObjectPath const& path) {
 
 std::string pathText(ObjectPath const& path) {
   if (!pathHasText(path))
-    throw std::invalid_argument("the path " + path.str() +
+    throw std::invalid_argument("the path " + objectText(path) +
                                 " has no text form: a level's text holds \"/\", a type \":\", or "
                                 "the path a rootText");
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
-  if (levels.empty())
-    return kRootPathText;
-  if (levels.back().first.empty() && levels.back().second.empty())
+  if (!levels.empty() && levels.back().first.empty() && levels.back().second.empty())
     return path.str() + "/";
-  return path.str();
+  return objectText(path);
 }

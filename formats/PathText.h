@@ -13,9 +13,10 @@
 // split it.
 bool pathHasText(ObjectPath const& path);
 
-// The text that ObjectPath(text) reads back as `path`: kRootPathText for the
-// root; otherwise str(), with one more "/" when the last level is all empty,
-// since the parser takes str()'s last "/" for a trailing one. Throws
+// The text that ObjectPath(text) reads back as `path`: the host's text for
+// it (objectText(), "/" for the root), with one more "/" when the last level
+// is all empty, since the parser takes the text's last "/" for a trailing
+// one. Throws
 // std::invalid_argument when !pathHasText(path), and std::bad_alloc.
 std::string pathText(ObjectPath const& path);
 

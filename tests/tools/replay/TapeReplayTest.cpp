@@ -285,4 +285,40 @@ TEST(TapeTraceTest, ATapeOfTheExampleTellsTheAnnouncementsPendingMarksAndCausesO
   EXPECT_GT(causes, 4u);
 }
 
+// Paths as a host builds them, which no text form holds: an empty last
+// level, ":" and "/" inside level texts, bytes that are not UTF-8 and a
+// rootText. Their tape holds them exactly and replays clean. One change a
+// path, so that no change announces a callback for two objects, whose
+// order the replay does not yet set aside.
+TEST(TapeReplayTest, ATapeOfHostBuiltPathsReplaysClean) {
+  std::vector<ObjectPath> const paths = {
+      ObjectPath({{"Plant", "p1"}, {"", ""}}, ""),
+      ObjectPath({{"Pump:x", ""}}, ""),
+      ObjectPath({{"Pump", "x"}}, ""),
+      ObjectPath({{"a/b", "c:d/e"}}, ""),
+      ObjectPath({{"Valve\xFF", "\xC3"}}, "rooted"),
+  };
+  Scenario scenario;
+  for (ObjectPath const& path : paths)
+    scenario.objects.push_back({path, {{"x\xFE", RealParameter(Expression{"1"})}}});
+  scenario.callbacks.push_back(
+      {"every", {ObjectPath({{"*", ""}}, ""), ObjectPath({}, "Plant"), paths[1]},
+       {"", "Pump:x", "Pump", "a/b", "Valve\xFF"}});
+  for (ObjectPath const& path : paths) {
+    Scenario::Step step;
+    step.set.push_back({ParameterPath(path, "x\xFE"), RealParameter(Expression{"2"})});
+    scenario.steps.push_back(step);
+  }
+
+  std::string const tape = recordWithLog(scenario);
+  EXPECT_THAT(tape, HasSubstr("\"call\":\"INodeListener::nodeChanged\""));
+  EXPECT_THAT(tape, HasSubstr("[\"Pump:x\",\"\"]"));
+  EXPECT_THAT(tape, HasSubstr("[\"a/b\",\"c:d/e\"]"));
+  EXPECT_THAT(tape, HasSubstr("\"rootText\":\"Plant\""));
+  EXPECT_THAT(tape, HasSubstr("{\"bytes\":\"56616c7665ff\"}"));
+  std::optional<TapeDifference> const difference = replayDifference(tape);
+  EXPECT_FALSE(difference) << "at call " << difference->expectedCall << ": expected "
+                           << difference->expected << ", actual " << difference->actual;
+}
+
 }  // namespace
