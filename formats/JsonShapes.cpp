@@ -6,6 +6,7 @@
 
 #include <boost/variant.hpp>
 
+#include "formats/HeldReader.h"
 #include "formats/Kinds.h"
 #include "formats/Utf8.h"
 #include "host/CallbackAgent.h"
@@ -44,15 +45,6 @@ int hexDigit(char digit) {
   if (digit >= 'a' && digit <= 'f')
     return digit - 'a' + 10;
   return -1;
-}
-
-// The text of {"expression": TEXT} or {"plainText": TEXT}, when `value` is
-// that object.
-bool marked(json const& value, char const* name, std::string* found) {
-  if (!value.is_object() || value.size() != 1 || !value.contains(name))
-    return false;
-  *found = readText(value[name]);
-  return true;
 }
 
 char const* const kNonFinite[] = {"inf", "-inf", "nan"};
@@ -96,96 +88,58 @@ struct HeldJson : boost::static_visitor<json> {
   json operator()(StringListParameter const& list) const { return (*this)(list.values); }
 };
 
-RealParameter readReal(json const& value) {
-  std::string found;
-  if (value.is_null())
-    return Unset();
-  if (value.is_number())
-    return value.get<double>();
-  if (value.is_string()) {
-    if (std::optional<double> const real = nonFiniteReal(value.get_ref<std::string const&>()))
-      return *real;
+// One JSON value of the tape, as readHeldValue() reads it.
+struct JsonIn {
+  json const& value;
+
+  bool isNull() const { return value.is_null(); }
+  bool isNumber() const { return value.is_number(); }
+  bool isBoolean() const { return value.is_boolean(); }
+  bool isString() const { return value.is_string(); }
+  bool isObject() const { return value.is_object(); }
+  bool isArray() const { return value.is_array(); }
+  double number() const { return value.get<double>(); }
+  bool boolean() const { return value.get<bool>(); }
+  std::string_view string() const { return value.get_ref<std::string const&>(); }
+  std::size_t size() const { return value.size(); }
+  std::optional<std::uint64_t> unsignedInteger() const {
+    if (!value.is_number_unsigned())
+      return std::nullopt;
+    return value.get<std::uint64_t>();
   }
-  if (marked(value, "expression", &found))
-    return Expression{found};
-  if (marked(value, "plainText", &found))
-    return PlainText{found};
-  wrong("a real value is null, a number, \"inf\", \"-inf\", \"nan\" or an expression", value);
-}
-
-IntegerParameter readInteger(json const& value) {
-  std::string found;
-  if (value.is_null())
-    return Unset();
-  if (value.is_number_unsigned() &&
-      value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-    return value.get<int>();
-  if (value.is_number_integer() && !value.is_number_unsigned() &&
-      value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-      value.get<std::int64_t>() <= std::numeric_limits<int>::max())
-    return value.get<int>();
-  if (marked(value, "expression", &found))
-    return Expression{found};
-  wrong("an integer value is null, an integer of 32 bits or an expression", value);
-}
-
-LogicalParameter readLogical(json const& value) {
-  std::string found;
-  if (value.is_null())
-    return Unset();
-  if (value.is_boolean())
-    return value.get<bool>();
-  if (marked(value, "expression", &found))
-    return Expression{found};
-  wrong("a logical value is null, a logical or an expression", value);
-}
-
-StringParameter readString(json const& value) {
-  if (value.is_null())
-    return Unset();
-  return StringParameter(readText(value));
-}
+  std::optional<std::int64_t> signedInteger() const {
+    if (!value.is_number_integer() || value.is_number_unsigned())
+      return std::nullopt;
+    return value.get<std::int64_t>();
+  }
+  template <class F>
+  void forEachElement(F f) const {
+    for (json const& item : value)
+      f(JsonIn{item});
+  }
+  template <class F>
+  auto withMember(std::size_t index, F f) const {
+    auto member = value.begin();
+    std::advance(member, static_cast<std::ptrdiff_t>(index));
+    return f(std::string_view(member.key()), JsonIn{*member});
+  }
+  std::string quote(std::string_view text) const { return jsonText(textJson(std::string(text))); }
+  [[noreturn]] void fail(std::string const& problem) const { throw std::invalid_argument(problem); }
+  [[noreturn]] void wrongType(std::string const& expected) const {
+    fail(wrongTypeProblem(expected, value.type_name()));
+  }
+};
 
 template <class Element, class Read>
 std::vector<Element> readList(json const& value, Read read) {
   if (!value.is_array())
-    wrong("a list value is an array", value);
+    wrong("a list is an array", value);
   std::vector<Element> list;
   list.reserve(value.size());
   for (json const& element : value)
     list.push_back(read(element));
   return list;
 }
-
-// Reads `held` into the kind that `value` holds.
-struct ReadHeld : boost::static_visitor<void> {
-  explicit ReadHeld(json const& held) : held_(held) {}
-
-  void operator()(RealParameter& real) const { real = readReal(held_); }
-  void operator()(IntegerParameter& integer) const { integer = readInteger(held_); }
-  void operator()(LogicalParameter& logical) const { logical = readLogical(held_); }
-  void operator()(StringParameter& string) const { string = readString(held_); }
-  void operator()(RealTripletParameter& triplet) const {
-    triplet.values = readList<RealParameter>(held_, readReal);
-    if (triplet.values.size() != kRealTripletSize)
-      wrong("a real triplet holds " + std::to_string(kRealTripletSize) + " values", held_);
-  }
-  void operator()(RealListParameter& list) const {
-    list.values = readList<RealParameter>(held_, readReal);
-  }
-  void operator()(IntegerListParameter& list) const {
-    list.values = readList<IntegerParameter>(held_, readInteger);
-  }
-  void operator()(LogicalListParameter& list) const {
-    list.values = readList<LogicalParameter>(held_, readLogical);
-  }
-  void operator()(StringListParameter& list) const {
-    list.values = readList<StringParameter>(held_, readString);
-  }
-
- private:
-  json const& held_;
-};
 
 }  // namespace
 
@@ -220,14 +174,7 @@ std::optional<std::string> textOfBytes(std::string_view hex) {
 }
 
 std::string readText(json const& value) {
-  if (value.is_string())
-    return value.get<std::string>();
-  if (value.is_object() && value.size() == 1 && value.contains("bytes") &&
-      value["bytes"].is_string()) {
-    if (std::optional<std::string> text = textOfBytes(value["bytes"].get_ref<std::string const&>()))
-      return std::move(*text);
-  }
-  wrong("a text is a string, or {\"bytes\": HEX} for one that is not UTF-8", value);
+  return held_reading::text(JsonIn{value}, "a text: a string, or {\"bytes\": HEX} for one that is not UTF-8");
 }
 
 json textsJson(std::vector<std::string> const& texts) {
@@ -239,6 +186,13 @@ json textsJson(std::vector<std::string> const& texts) {
 
 std::vector<std::string> readTexts(json const& value) {
   return readList<std::string>(value, readText);
+}
+
+std::string wrongTypeProblem(std::string const& expected, std::string_view found) {
+  bool const article = found != "null";
+  bool const vowel = !found.empty() && (found[0] == 'a' || found[0] == 'o');
+  return "expected " + expected + ", found " + (article ? (vowel ? "an " : "a ") : "") +
+         std::string(found);
 }
 
 std::optional<double> nonFiniteReal(std::string_view text) {
@@ -305,9 +259,7 @@ ParameterValue readHeld(std::string const& kind, json const& held) {
   std::optional<std::size_t> const which = kindIndex(kind);
   if (!which)
     wrong("a kind is one of the nine parameter kinds", kind);
-  ParameterValue value = valueOfKind(*which);
-  boost::apply_visitor(ReadHeld(held), value);
-  return value;
+  return readHeldValue(*which, JsonIn{held});
 }
 
 ParameterValue readValue(json const& value) {

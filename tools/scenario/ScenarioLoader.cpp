@@ -21,10 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <boost/variant/apply_visitor.hpp>
-#include <boost/variant/static_visitor.hpp>
-
-#include "formats/JsonShapes.h"
+#include "formats/HeldReader.h"
 #include "formats/Kinds.h"
 #include "host/ObjectPathOutput.h"
 #include "inmemory/FlatHashIndex.h"
@@ -353,10 +350,7 @@ class Reader : public JsonElementSink {
   }
 
   [[noreturn]] void wrongType(JsonValue value, Place const& at, std::string const& expected) {
-    std::string const found = value.typeName();
-    bool const article = !value.isNull();
-    bool const vowel = found[0] == 'a' || found[0] == 'o';
-    fail(at, "expected " + expected + ", found " + (article ? (vowel ? "an " : "a ") : "") + found);
+    fail(at, wrongTypeProblem(expected, value.typeName()));
   }
 
   // Checks that `value` is an object whose members are all in `allowed`.
@@ -546,139 +540,55 @@ class Reader : public JsonElementSink {
       fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) + "; the kinds are " +
                        kindNamesText());
     Place const valueAt = at / "value";
-    ParameterValue read = valueOfKind(*which);
-    boost::apply_visitor(HeldReader(*this, value, valueAt), read);
-    return read;
+    return readHeldValue(*which, ValueIn{*this, value, valueAt});
   }
 
-  // Reads the value held into the kind that the visited value holds.
-  struct HeldReader : boost::static_visitor<void> {
-    HeldReader(Reader& reader, JsonValue value, Place const& at)
-        : reader(reader), value(value), at(at) {}
-
+  // One value of the document with its place, as readHeldValue() reads it.
+  struct ValueIn {
     Reader& reader;
     JsonValue value;
     Place const& at;
 
-    void operator()(RealParameter& real) const { real = reader.real(value, at); }
-    void operator()(IntegerParameter& integer) const { integer = reader.integer(value, at); }
-    void operator()(LogicalParameter& logical) const { logical = reader.logical(value, at); }
-    void operator()(StringParameter& string) const { string = reader.string(value, at); }
-    void operator()(RealTripletParameter& triplet) const { triplet = reader.triplet(value, at); }
-    void operator()(RealListParameter& list) const {
-      list = reader.listOf<RealListParameter>(value, at, &Reader::real);
+    bool isNull() const { return value.isNull(); }
+    bool isNumber() const { return value.isNumber(); }
+    bool isBoolean() const { return value.isBoolean(); }
+    bool isString() const { return value.isString(); }
+    bool isObject() const { return value.isObject(); }
+    bool isArray() const { return value.isArray(); }
+    double number() const { return value.number(); }
+    bool boolean() const { return value.boolean(); }
+    std::string_view string() const { return value.string(); }
+    std::size_t size() const { return value.size(); }
+    std::optional<std::uint64_t> unsignedInteger() const {
+      if (value.type() != JsonValue::Type::kUnsigned)
+        return std::nullopt;
+      return value.unsignedInteger();
     }
-    void operator()(IntegerListParameter& list) const {
-      list = reader.listOf<IntegerListParameter>(value, at, &Reader::integer);
+    std::optional<std::int64_t> signedInteger() const {
+      if (value.type() != JsonValue::Type::kSigned)
+        return std::nullopt;
+      return value.signedInteger();
     }
-    void operator()(LogicalListParameter& list) const {
-      list = reader.listOf<LogicalListParameter>(value, at, &Reader::logical);
+    template <class F>
+    void forEachElement(F f) const {
+      std::size_t index = 0;
+      for (JsonValue const item : value.elements()) {
+        Place const itemAt = at / index++;
+        f(ValueIn{reader, item, itemAt});
+      }
     }
-    void operator()(StringListParameter& list) const {
-      list = reader.listOf<StringListParameter>(value, at, &Reader::string);
+    template <class F>
+    auto withMember(std::size_t index, F f) const {
+      JsonValue const item = value.member(index);
+      Place const itemAt = at / item.name();
+      return f(item.name(), ValueIn{reader, item, itemAt});
+    }
+    std::string quote(std::string_view text) const { return ::quote(std::string(text)); }
+    [[noreturn]] void fail(std::string const& problem) const { reader.fail(at, problem); }
+    [[noreturn]] void wrongType(std::string const& expected) const {
+      reader.wrongType(value, at, expected);
     }
   };
-
-  // The text of a one-member object {"expression": TEXT}, or of
-  // {"plainText": TEXT} when `plainTextAllowed`; `isExpression` tells which.
-  std::string alternative(JsonValue value, Place const& at, bool plainTextAllowed,
-                          bool& isExpression, std::string const& expected) {
-    if (value.size() != 1)
-      fail(at, "expected " + expected + ", found an object with " + std::to_string(value.size()) +
-                   " members");
-    JsonValue const item = value.member(0);
-    isExpression = item.name() == "expression";
-    if (!isExpression && !(plainTextAllowed && item.name() == "plainText"))
-      fail(at / item.name(),
-           "expected " + expected + ", found the member " + quote(std::string(item.name())));
-    return text(item, at / item.name());
-  }
-
-  RealParameter real(JsonValue value, Place const& at) {
-    static std::string const expected =
-        "a number, null, {\"expression\": TEXT} or {\"plainText\": TEXT}";
-    if (value.isNull())
-      return RealParameter(Unset{});
-    if (value.isNumber())
-      return RealParameter(value.number());
-    if (value.isString()) {
-      if (std::optional<double> const nonFinite = nonFiniteReal(value.string()))
-        return RealParameter(*nonFinite);
-    }
-    if (!value.isObject())
-      wrongType(value, at, expected);
-    bool isExpression = false;
-    std::string text = alternative(value, at, true, isExpression, expected);
-    if (isExpression)
-      return RealParameter(Expression{std::move(text)});
-    return RealParameter(PlainText{std::move(text)});
-  }
-
-  IntegerParameter integer(JsonValue value, Place const& at) {
-    static std::string const expected = "an integer, null or {\"expression\": TEXT}";
-    if (value.isNull())
-      return IntegerParameter(Unset{});
-    if (value.type() == JsonValue::Type::kUnsigned) {
-      std::uint64_t const number = value.unsignedInteger();
-      if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-        fail(at, "the integer " + std::to_string(number) + " does not fit in 32 bits");
-      return IntegerParameter(static_cast<int>(number));
-    }
-    if (value.type() == JsonValue::Type::kSigned) {
-      std::int64_t const number = value.signedInteger();
-      if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        fail(at, "the integer " + std::to_string(number) + " does not fit in 32 bits");
-      return IntegerParameter(static_cast<int>(number));
-    }
-    if (!value.isObject())
-      wrongType(value, at, expected);
-    bool isExpression = false;
-    return IntegerParameter(Expression{alternative(value, at, false, isExpression, expected)});
-  }
-
-  LogicalParameter logical(JsonValue value, Place const& at) {
-    static std::string const expected = "true, false, null or {\"expression\": TEXT}";
-    if (value.isNull())
-      return LogicalParameter(Unset{});
-    if (value.isBoolean())
-      return LogicalParameter(value.boolean());
-    if (!value.isObject())
-      wrongType(value, at, expected);
-    bool isExpression = false;
-    return LogicalParameter(Expression{alternative(value, at, false, isExpression, expected)});
-  }
-
-  StringParameter string(JsonValue value, Place const& at) {
-    if (value.isNull())
-      return StringParameter(Unset{});
-    if (value.isObject() && value.size() == 1 && value.member(0).name() == "bytes" &&
-        value.member(0).isString()) {
-      if (std::optional<std::string> text = textOfBytes(value.member(0).string()))
-        return StringParameter(std::move(*text));
-    }
-    if (!value.isString())
-      wrongType(value, at, "a string or null");
-    return StringParameter(std::string(value.string()));
-  }
-
-  RealTripletParameter triplet(JsonValue value, Place const& at) {
-    RealTripletParameter triplet = listOf<RealTripletParameter>(value, at, &Reader::real);
-    if (triplet.values.size() != kRealTripletSize)
-      fail(at, "a real triplet holds " + std::to_string(kRealTripletSize) + " values, found " +
-                   std::to_string(triplet.values.size()));
-    return triplet;
-  }
-
-  template <class List, class Element>
-  List listOf(JsonValue value, Place const& at,
-              Element (Reader::*element)(JsonValue, Place const&)) {
-    JsonValue const items = array(value, at);
-    List list;
-    list.values.reserve(items.size());
-    for (JsonValue const item : items.elements())
-      list.values.push_back((this->*element)(item, at / list.values.size()));
-    return list;
-  }
 
   std::string const& text_;
   std::string fileName_;

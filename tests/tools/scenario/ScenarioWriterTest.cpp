@@ -97,7 +97,8 @@ TEST(ScenarioWriterTest, AScenarioBuiltInCodeKeepsEveryValueAndRefusesAPathWitho
   double const inf = std::numeric_limits<double>::infinity();
   Scenario built;
   built.objects.push_back({ObjectPath("/A:a"),
-                           {{"i", RealParameter(inf)},
+                           {{"e", RealParameter(Expression{"x \xFF"})},
+                            {"i", RealParameter(inf)},
                             {"n", RealParameter(-inf)},
                             {"q", RealParameter(std::numeric_limits<double>::quiet_NaN())},
                             {"s", StringParameter(std::string("cut \xC3"))},
