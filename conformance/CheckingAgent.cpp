@@ -19,7 +19,8 @@ void CheckingAgent::execute(IModelData const& data, IModel& model, IModelChange 
   if (!monitor_.watching())
     return agent_->execute(data, model, change);
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost,
-                                       tapeOperationName(TapeOperation::kExecute), tapeOperationName(TapeOperation::kExecute));
+                                       tapeOperationName(TapeOperation::kExecute),
+                                       tapeOperationName(TapeOperation::kExecute));
   if (running.outOfTurn()) {
     running.returned("null");
     return;

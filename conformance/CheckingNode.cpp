@@ -24,7 +24,8 @@ CheckingNode::~CheckingNode() {
 
 UpdateStatus CheckingNode::update() {
   return call(
-      "update", tapeOperationName(TapeOperation::kUpdate), UpdateStatus{}, [&] { return node_.update(); },
+      "update", tapeOperationName(TapeOperation::kUpdate), UpdateStatus{},
+      [&] { return node_.update(); },
       [](UpdateStatus const& status) {
         return "{\"code\":" + std::to_string(status.code) +
                ",\"message\":" + jsonString(status.message) + "}";
@@ -51,8 +52,8 @@ void CheckingNode::collect(IUpdateableInfoCollector& collector) {
 
 std::string CheckingNode::debugInfo() const {
   return call(
-      "debugInfo", tapeOperationName(TapeOperation::kDebugInfo), std::string(), [&] { return node_.debugInfo(); },
-      jsonString);
+      "debugInfo", tapeOperationName(TapeOperation::kDebugInfo), std::string(),
+      [&] { return node_.debugInfo(); }, jsonString);
 }
 
 std::string CheckingNode::describe(char const* operation) const {

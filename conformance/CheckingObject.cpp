@@ -29,7 +29,8 @@ class LentVisitor : public Applyable<Entry>::IApplyable {
     }
     presented_.push_back(entry.path);
     HostCallMonitor::RunningCall running(
-        monitor_, HostCallMonitor::Caller::kHost, "", tapeOperationName(TapeOperation::kApplyableApply),
+        monitor_, HostCallMonitor::Caller::kHost, "",
+        tapeOperationName(TapeOperation::kApplyableApply),
         monitor_.recording() ? "{\"entry\":" + jsonEntry(entry) + "}" : std::string(), false);
     return running.run([&] { return visitor_->apply(entry); },
                        [](bool more) { return more ? "true" : "false"; });
@@ -57,7 +58,8 @@ std::shared_ptr<IModelEntries> CheckingObject::getEntries() {
   std::string const call = "IModelObject::getEntries() of \"" + path_.str() + "\"";
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
-                                         tapeOperationName(TapeOperation::kGetEntries), pathArgument());
+                                         tapeOperationName(TapeOperation::kGetEntries),
+                                         pathArgument());
     innerEntries_ = running.run(
         [&] { return inner_->getEntries(); },
         [](std::shared_ptr<IModelEntries> const& given) { return given ? "{}" : "null"; });

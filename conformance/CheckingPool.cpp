@@ -87,7 +87,8 @@ std::vector<std::string> CheckingPool::getCallbackNamesWithAspect(ModelAspect co
   if (!monitor_.watching())
     return inner_.getCallbackNamesWithAspect(aspect);
   HostCallMonitor::RunningCall running(
-      monitor_, HostCallMonitor::Caller::kPlugin, tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect),
+      monitor_, HostCallMonitor::Caller::kPlugin,
+      tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect),
       tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect), aspectArgument(aspect));
   return listed(
       running.run([&] { return inner_.getCallbackNamesWithAspect(aspect); }, jsonStrings));
@@ -98,7 +99,8 @@ std::vector<std::string> CheckingPool::getNewCallbackNamesWithAspect(
   if (!monitor_.watching())
     return inner_.getNewCallbackNamesWithAspect(aspect);
   HostCallMonitor::RunningCall running(
-      monitor_, HostCallMonitor::Caller::kPlugin, tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect),
+      monitor_, HostCallMonitor::Caller::kPlugin,
+      tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect),
       tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect), aspectArgument(aspect));
   if (aspect.isTyped())
     asked_.emplace(aspect.type(), aspect);

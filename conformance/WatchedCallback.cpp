@@ -13,9 +13,9 @@ WatchedCallback::WatchedCallback(std::shared_ptr<CallbackAgent> callback, HostCa
       monitor_(monitor) {}
 
 CallbackAgent::CallbackAspect WatchedCallback::callbackAspect() const {
-  HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
-                                       "CallbackAgent::callbackAspect() of " + name(),
-                                       tapeOperationName(TapeOperation::kCallbackAspect), arguments());
+  HostCallMonitor::RunningCall running(
+      monitor_, HostCallMonitor::Caller::kPlugin, "CallbackAgent::callbackAspect() of " + name(),
+      tapeOperationName(TapeOperation::kCallbackAspect), arguments());
   return running.run([&] { return callback_->callbackAspect(); },
                      [](CallbackAspect const& aspect) {
                        return "{\"objectPatterns\":" + jsonArray(aspect.objectPatterns, jsonPath) +

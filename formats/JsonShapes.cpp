@@ -174,7 +174,8 @@ std::optional<std::string> textOfBytes(std::string_view hex) {
 }
 
 std::string readText(json const& value) {
-  return held_reading::text(JsonIn{value}, "a text: a string, or {\"bytes\": HEX} for one that is not UTF-8");
+  return held_reading::text(JsonIn{value},
+                            "a text: a string, or {\"bytes\": HEX} for one that is not UTF-8");
 }
 
 json textsJson(std::vector<std::string> const& texts) {

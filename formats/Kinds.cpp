@@ -15,9 +15,7 @@ static_assert(sizeof kKindNames / sizeof kKindNames[0] == kKindCount,
 
 // Each alternative of a scalar kind equal, reals equal or both NaN.
 struct SameAlternative : boost::static_visitor<bool> {
-  bool operator()(double a, double b) const {
-    return a == b || (std::isnan(a) && std::isnan(b));
-  }
+  bool operator()(double a, double b) const { return a == b || (std::isnan(a) && std::isnan(b)); }
   template <class A, class B>
   bool operator()(A const& a, B const& b) const {
     if constexpr (std::is_same_v<A, B>)
@@ -89,6 +87,9 @@ bool sameValue(ParameterValue const& a, ParameterValue const& b) {
 std::string kindNamesText() {
   std::string text;
   for (std::size_t which = 0; which < kKindCount; ++which)
-    text += (which == 0 ? "" : which + 1 == kKindCount ? " and " : ", ") + std::string(kKindNames[which]);
+    text += (which == 0                ? ""
+             : which + 1 == kKindCount ? " and "
+                                       : ", ") +
+            std::string(kKindNames[which]);
   return text;
 }

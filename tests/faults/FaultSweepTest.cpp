@@ -768,8 +768,8 @@ TEST_P(FaultSweep, EveryHostCallFailsOnceAndTheAgentRecovers) {
   std::size_t survived = 0;
   std::size_t escaped = 0;
   for (std::size_t k = 1; k <= reference.size(); ++k) {
-    SCOPED_TRACE("fault at call " + std::to_string(k) + ", " + tapeOperationName(reference[k - 1].op) +
-                 " " + reference[k - 1].detail);
+    SCOPED_TRACE("fault at call " + std::to_string(k) + ", " +
+                 tapeOperationName(reference[k - 1].op) + " " + reference[k - 1].detail);
     int const failuresBefore = result.total_part_count();
     escaped += runPoint(k, kind, log, nullptr, logReadable) ? 1 : 0;
     survived += result.total_part_count() == failuresBefore ? 1 : 0;

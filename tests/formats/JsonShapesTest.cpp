@@ -122,7 +122,8 @@ std::vector<ValueCase> valueCases() {
       {"a logical's expression", LogicalParameter(Expression{"b"})},
       {"an unset string", StringParameter()},
       {"a triplet of every real alternative",
-       RealTripletParameter{{RealParameter(kNaN), RealParameter(Expression{"e"}), RealParameter()}}},
+       RealTripletParameter{
+           {RealParameter(kNaN), RealParameter(Expression{"e"}), RealParameter()}}},
       {"an empty real list", RealListParameter{}},
       {"a real list", RealListParameter{{RealParameter(-kInf), RealParameter(PlainText{"\xFF"})}}},
       {"an integer list", IntegerListParameter{{IntegerParameter(), IntegerParameter(-1)}}},
@@ -285,8 +286,8 @@ TEST(JsonShapesTest, ParametersNodesEntriesAndCallbacksReadBackExactly) {
 
 TEST(JsonShapesTest, WrittenJsonHoldsNoByteButPrintableAscii) {
   for (std::string const& text : kTexts) {
-    std::string const written = jsonText(entryJson({ObjectPath({{text, text}}, text),
-                                                    {{text, StringParameter(text)}}}));
+    std::string const written =
+        jsonText(entryJson({ObjectPath({{text, text}}, text), {{text, StringParameter(text)}}}));
     SCOPED_TRACE(written);
     for (char const c : written)
       EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(static_cast<unsigned char>(c));
@@ -348,7 +349,8 @@ TEST(JsonShapesTest, TheReadersRefuseWhatIsNotOfTheShapeSayingWhatIsWrong) {
        "a value has no other members"},
       {"a value without its kind", value, R"({"value":1})", "the member \"kind\" is missing"},
       {"a path as text, as version 1 wrote it", path, R"("/Plant:p1")", "of a tape of version 1"},
-      {"a level of one text", path, R"({"levels":[["Plant"]]})", "a level is an array of two texts"},
+      {"a level of one text", path, R"({"levels":[["Plant"]]})",
+       "a level is an array of two texts"},
       {"a path without levels", path, R"({"rootText":"A"})", "the member \"levels\" is missing"},
       {"a parameter name twice", entry,
        R"({"path":{"levels":[]},"parameters":[{"name":"a","kind":"Real","value":1},

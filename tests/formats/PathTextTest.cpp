@@ -35,10 +35,8 @@ TEST(PathTextTest, EveryPathWithATextFormReadsBackFromIt) {
 
 TEST(PathTextTest, APathThatNoTextHoldsIsRefused) {
   ObjectPath const cases[] = {
-      ObjectPath({{"Pump:x", ""}}, ""),
-      ObjectPath({{"Pump:x", "y"}}, ""),
-      ObjectPath({{"a/b", ""}}, ""),
-      ObjectPath({{"a", "b/c"}}, ""),
+      ObjectPath({{"Pump:x", ""}}, ""), ObjectPath({{"Pump:x", "y"}}, ""),
+      ObjectPath({{"a/b", ""}}, ""),    ObjectPath({{"a", "b/c"}}, ""),
       ObjectPath({}, "Plant"),
   };
   for (ObjectPath const& path : cases) {

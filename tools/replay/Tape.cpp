@@ -101,19 +101,20 @@ class Reader {
 // The first line names the format and its version; a tape of another
 // version is refused with a message that says which it is.
 void checkFirstLine(Reader const& reader, json const& record, std::size_t line) {
-  std::string const format = std::string("\"") + kTapeFormatName + "\" version " +
-                             std::to_string(kTapeVersion);
+  std::string const format =
+      std::string("\"") + kTapeFormatName + "\" version " + std::to_string(kTapeVersion);
   if (!record.is_object() || record.value("tape", "") != kTapeFormatName ||
       !record.contains("version") || !record["version"].is_number_integer())
     reader.fail(line, "not a tape of format " + format);
   json const& version = record["version"];
   if (version == 1)
-    reader.fail(line, "a tape of version 1, which holds paths as text that cannot hold every path "
-                      "a host builds; this replayer reads tapes of format " + format +
-                      ": record the tape again");
+    reader.fail(line,
+                "a tape of version 1, which holds paths as text that cannot hold every path "
+                "a host builds; this replayer reads tapes of format " +
+                    format + ": record the tape again");
   if (version != kTapeVersion)
-    reader.fail(line, "a tape of version " + version.dump() + "; this replayer reads tapes of format " +
-                      format);
+    reader.fail(line, "a tape of version " + version.dump() +
+                          "; this replayer reads tapes of format " + format);
 }
 
 }  // namespace

@@ -201,14 +201,15 @@ class ReplayPool : public CallbackPool {
   explicit ReplayPool(Answers& answers) : answers_(answers) {}
 
   std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
-    Tape::Event const* call = answers_.answer("CallbackPool::getCallback", {{"name", textJson(name)}});
+    Tape::Event const* call =
+        answers_.answer("CallbackPool::getCallback", {{"name", textJson(name)}});
     if (!call || answers_.result(*call).is_null())
       return nullptr;
     std::shared_ptr<CallbackAgent>& callback = callbacks_[name];
     if (!callback) {
       CallbackRecord given = answers_.read(readCallback, answers_.result(*call), *call);
-      callback = std::make_shared<CallbackAgent>(name, std::move(given.patterns),
-                                                 std::move(given.types));
+      callback =
+          std::make_shared<CallbackAgent>(name, std::move(given.patterns), std::move(given.types));
     }
     return callback;
   }
@@ -244,14 +245,12 @@ class ReplayManager : public DependencyManager {
 
   void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
     DependencyManager::registerObjectSource(nodeType, source);
-    answers_.answer("DependencyManager::registerObjectSource",
-                    {{"nodeType", textJson(nodeType)}});
+    answers_.answer("DependencyManager::registerObjectSource", {{"nodeType", textJson(nodeType)}});
   }
 
   void nodeChanged(bool existing, NodeInfo const& info) override {
-    answers_.answer(
-        "INodeListener::nodeChanged",
-        {{"existing", existing}, {"node", nodeJson(info)}});
+    answers_.answer("INodeListener::nodeChanged",
+                    {{"existing", existing}, {"node", nodeJson(info)}});
   }
 
  private:

@@ -301,9 +301,9 @@ TEST(TapeReplayTest, ATapeOfHostBuiltPathsReplaysClean) {
   Scenario scenario;
   for (ObjectPath const& path : paths)
     scenario.objects.push_back({path, {{"x\xFE", RealParameter(Expression{"1"})}}});
-  scenario.callbacks.push_back(
-      {"every", {ObjectPath({{"*", ""}}, ""), ObjectPath({}, "Plant"), paths[1]},
-       {"", "Pump:x", "Pump", "a/b", "Valve\xFF"}});
+  scenario.callbacks.push_back({"every",
+                                {ObjectPath({{"*", ""}}, ""), ObjectPath({}, "Plant"), paths[1]},
+                                {"", "Pump:x", "Pump", "a/b", "Valve\xFF"}});
   for (ObjectPath const& path : paths) {
     Scenario::Step step;
     step.set.push_back({ParameterPath(path, "x\xFE"), RealParameter(Expression{"2"})});

@@ -96,13 +96,14 @@ TEST(ScenarioWriterTest, EdgeCasesLoadBackAsThemselves) {
 TEST(ScenarioWriterTest, AScenarioBuiltInCodeKeepsEveryValueAndRefusesAPathWithoutText) {
   double const inf = std::numeric_limits<double>::infinity();
   Scenario built;
-  built.objects.push_back({ObjectPath("/A:a"),
-                           {{"e", RealParameter(Expression{"x \xFF"})},
-                            {"i", RealParameter(inf)},
-                            {"n", RealParameter(-inf)},
-                            {"q", RealParameter(std::numeric_limits<double>::quiet_NaN())},
-                            {"s", StringParameter(std::string("cut \xC3"))},
-                            {"sl", StringListParameter{{StringParameter(std::string("\xFF\xFE"))}}}}});
+  built.objects.push_back(
+      {ObjectPath("/A:a"),
+       {{"e", RealParameter(Expression{"x \xFF"})},
+        {"i", RealParameter(inf)},
+        {"n", RealParameter(-inf)},
+        {"q", RealParameter(std::numeric_limits<double>::quiet_NaN())},
+        {"s", StringParameter(std::string("cut \xC3"))},
+        {"sl", StringListParameter{{StringParameter(std::string("\xFF\xFE"))}}}}});
   std::string const written = writeScenario(built);
   EXPECT_EQ(written.find("null"), std::string::npos) << written;
   EXPECT_TRUE(loadScenario(written, "written.json") == built) << written;
