@@ -19,8 +19,7 @@ using json = nlohmann::json;
   throw std::invalid_argument(what + ", not " + jsonText(value));
 }
 
-// The member `name` of the object `value`, which must have exactly the
-// members `names`.
+// The member `name` of the object `value`; throws when it has none.
 json const& member(json const& value, char const* name) {
   auto const found = value.find(name);
   if (found == value.end())
@@ -28,6 +27,7 @@ json const& member(json const& value, char const* name) {
   return *found;
 }
 
+// Throws unless `value` is an object with no members other than `names`.
 void requireMembers(json const& value, std::initializer_list<char const*> names,
                     char const* shape) {
   if (!value.is_object())

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/mpl/size.hpp>
+
 #include "model/ParameterValue.h"
 
 // The names of the nine parameter kinds as scenario files and tapes give
