@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "formats/TapeOperation.h"
+
 namespace {
 
 // One record as compared: its text and the call it belongs to.
@@ -32,13 +34,13 @@ std::string text(Tape::Event const& event) {
 // The operations that go on one iteration begun by a call of `start`, or
 // null when `start` begins none.
 std::set<std::string> const* iterationBody(std::string const& start) {
-  static std::set<std::string> const visit{"IModelObject::getEntries", "IModelEntries::apply"};
-  static std::set<std::string> const announce{"CallbackPool::getCallback",
-                                              "INodeListener::nodeChanged"};
-  if (start == "IModelData::getObject")
+  static std::set<std::string> const visit{tapeOperationName(TapeOperation::kGetEntries), tapeOperationName(TapeOperation::kApply)};
+  static std::set<std::string> const announce{tapeOperationName(TapeOperation::kGetCallback),
+                                              tapeOperationName(TapeOperation::kNodeChanged)};
+  if (start == tapeOperationName(TapeOperation::kGetObject))
     return &visit;
-  if (start == "CallbackPool::getCallbackNamesWithAspect" ||
-      start == "CallbackPool::getNewCallbackNamesWithAspect")
+  if (start == tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect) ||
+      start == tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect))
     return &announce;
   return nullptr;
 }
@@ -103,7 +105,7 @@ class Flattener {
     items.insert(items.end(), inside.begin(), inside.end());
     Tape::Event end = event(record.end);
     // The members of a set, in an order of their own.
-    if (record.operation == "IModelChange::changedParameters" && end.arguments.is_array())
+    if (record.operation == tapeOperationName(TapeOperation::kChangedParameters) && end.arguments.is_array())
       std::sort(end.arguments.begin(), end.arguments.end());
     items.push_back(Item{text(end), record.call});
   }

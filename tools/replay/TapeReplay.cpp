@@ -19,6 +19,7 @@
 #include "conformance/CheckingPool.h"
 #include "conformance/HostCallMonitor.h"
 #include "conformance/TapeWriter.h"
+#include "formats/TapeOperation.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
@@ -66,7 +67,7 @@ class Answers {
     for (std::size_t index : call.inside) {
       Tape::Event const& inside = tape_.events[index];
       if (inside.kind == Tape::Event::Kind::kCall && inside.byHost &&
-          inside.operation != "IApplyable::apply")
+          inside.operation != tapeOperationName(TapeOperation::kApplyableApply))
         perform(inside);
     }
     Tape::Event const& end = tape_.events[call.end];
@@ -126,19 +127,19 @@ class ReplayObject : public IModelObject,
   // Entries even where the tape recorded none: the plug-in would use an
   // empty pointer, and the replay's tape shows the difference.
   std::shared_ptr<IModelEntries> getEntries() override {
-    answers_.answer("IModelObject::getEntries", pathArgument(path_));
+    answers_.answer(tapeOperationName(TapeOperation::kGetEntries), pathArgument(path_));
     return shared_from_this();
   }
 
   void apply(Applyable<Entry> applyable) override {
     json arguments = pathArgument(path_);
     arguments["selector"] = applyable.selector;
-    Tape::Event const* call = answers_.answer("IModelEntries::apply", arguments);
+    Tape::Event const* call = answers_.answer(tapeOperationName(TapeOperation::kApply), arguments);
     if (!call)
       return;
     for (std::size_t index : call->inside) {
       Tape::Event const& inside = answers_.tape().events[index];
-      if (inside.kind == Tape::Event::Kind::kCall && inside.operation == "IApplyable::apply") {
+      if (inside.kind == Tape::Event::Kind::kCall && inside.operation == tapeOperationName(TapeOperation::kApplyableApply)) {
         Entry const entry =
             answers_.read(readEntry, inside.arguments.value("entry", json()), inside);
         applyable.impl->apply(entry);
@@ -157,7 +158,7 @@ class ReplayModelData : public IModelData {
 
   // An object even where the tape recorded none, as getEntries() does.
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override {
-    answers_.answer("IModelData::getObject", pathArgument(path));
+    answers_.answer(tapeOperationName(TapeOperation::kGetObject), pathArgument(path));
     return std::make_shared<ReplayObject>(answers_, path);
   }
 
@@ -177,7 +178,7 @@ class ReplayChange : public IModelChange {
   explicit ReplayChange(Answers& answers) : answers_(answers) {}
 
   std::unordered_set<ParameterPath> const& changedParameters() const override {
-    Tape::Event const* call = answers_.answer("IModelChange::changedParameters", json::object());
+    Tape::Event const* call = answers_.answer(tapeOperationName(TapeOperation::kChangedParameters), json::object());
     parameters_.emplace_back();
     if (call) {
       for (json const& parameter : answers_.result(*call))
@@ -202,7 +203,7 @@ class ReplayPool : public CallbackPool {
 
   std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
     Tape::Event const* call =
-        answers_.answer("CallbackPool::getCallback", {{"name", textJson(name)}});
+        answers_.answer(tapeOperationName(TapeOperation::kGetCallback), {{"name", textJson(name)}});
     if (!call || answers_.result(*call).is_null())
       return nullptr;
     std::shared_ptr<CallbackAgent>& callback = callbacks_[name];
@@ -215,15 +216,15 @@ class ReplayPool : public CallbackPool {
   }
 
   std::vector<std::string> getCallbackNamesWithAspect(ModelAspect const& aspect) const override {
-    return names("CallbackPool::getCallbackNamesWithAspect", aspect);
+    return names(tapeOperationName(TapeOperation::kGetCallbackNamesWithAspect), aspect);
   }
 
   std::vector<std::string> getNewCallbackNamesWithAspect(ModelAspect const& aspect) const override {
-    return names("CallbackPool::getNewCallbackNamesWithAspect", aspect);
+    return names(tapeOperationName(TapeOperation::kGetNewCallbackNamesWithAspect), aspect);
   }
 
   void clearNewCallbackNames() override {
-    answers_.answer("CallbackPool::clearNewCallbackNames", json::object());
+    answers_.answer(tapeOperationName(TapeOperation::kClearNewCallbackNames), json::object());
   }
 
  private:
@@ -245,11 +246,11 @@ class ReplayManager : public DependencyManager {
 
   void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
     DependencyManager::registerObjectSource(nodeType, source);
-    answers_.answer("DependencyManager::registerObjectSource", {{"nodeType", textJson(nodeType)}});
+    answers_.answer(tapeOperationName(TapeOperation::kRegisterObjectSource), {{"nodeType", textJson(nodeType)}});
   }
 
   void nodeChanged(bool existing, NodeInfo const& info) override {
-    answers_.answer("INodeListener::nodeChanged",
+    answers_.answer(tapeOperationName(TapeOperation::kNodeChanged),
                     {{"existing", existing}, {"node", nodeJson(info)}});
   }
 
@@ -299,13 +300,13 @@ class ReplayHost {
 
  private:
   void perform(Tape::Event const& call) {
-    if (call.operation == "IModelAgent::execute") {
+    if (call.operation == tapeOperationName(TapeOperation::kExecute)) {
       ReplayChange const change(answers_);
       agent_->execute(pluginData_, model_, change);
       return;
     }
     NodeInfo const info = answers_.read(readNode, call.arguments.value("node", json()), call);
-    if (call.operation == "IUpdateableObjectSource::createUpdateableObject") {
+    if (call.operation == tapeOperationName(TapeOperation::kCreateUpdateableObject)) {
       for (IUpdateableObjectSource* source : manager_.sources(info.type())) {
         if (IUpdateable* node = source->createUpdateableObject(info)) {
           nodes_[{info.type(), info.name()}] = node;
@@ -318,13 +319,13 @@ class ReplayHost {
     if (found == nodes_.end())
       return;
     IUpdateable& node = *found->second;
-    if (call.operation == "IUpdateable::update")
+    if (call.operation == tapeOperationName(TapeOperation::kUpdate))
       node.update();
-    else if (call.operation == "IUpdateable::findParents")
+    else if (call.operation == tapeOperationName(TapeOperation::kFindParents))
       node.findParents();
-    else if (call.operation == "IUpdateable::collect")
+    else if (call.operation == tapeOperationName(TapeOperation::kCollect))
       node.collect(collector_);
-    else if (call.operation == "IUpdateable::debugInfo")
+    else if (call.operation == tapeOperationName(TapeOperation::kDebugInfo))
       node.debugInfo();
   }
 

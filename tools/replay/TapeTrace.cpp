@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "formats/TapeOperation.h"
 #include "host/NodeTypes.h"
 #include "tools/replay/tapeValues.h"
 #include "tools/scenario/LogCapture.h"
@@ -28,7 +29,7 @@ class TraceBuilder {
       Tape::Event const& event = tape_.events[index];
       if (event.kind != Tape::Event::Kind::kCall)
         continue;
-      if (event.operation == "IModelAgent::execute")
+      if (event.operation == tapeOperationName(TapeOperation::kExecute))
         startStep();
       if (!steps_.empty())
         walk(event);
@@ -86,40 +87,40 @@ class TraceBuilder {
   void walk(Tape::Event const& call) {
     Trace::Step& step = steps_.back();
     json const& arguments = call.arguments;
-    if (call.operation == "IModelChange::changedParameters" && step.changed.empty()) {
+    if (call.operation == tapeOperationName(TapeOperation::kChangedParameters) && step.changed.empty()) {
       for (json const& parameter : result(call)) {
         std::string const changed = read(readParameter, parameter, call).str();
         step.changed.push_back(changed);
         changedNodes_.insert(changed);
       }
-    } else if (call.operation == "INodeListener::nodeChanged") {
+    } else if (call.operation == tapeOperationName(TapeOperation::kNodeChanged)) {
       DependencyManager::Announcement announced{
           arguments.value("existing", false),
           read(readNode, arguments.value("node", json()), call)};
       step.events.emplace_back(announced);
       announcements_.push_back(std::move(announced));
-    } else if (call.operation == "IUpdateable::update") {
+    } else if (call.operation == tapeOperationName(TapeOperation::kUpdate)) {
       NodeInfo const node = read(readNode, arguments.value("node", json()), call);
       pass_.updated.push_back(node);
       pass_.causes.push_back(causesOf(node));
-    } else if (call.operation == "IUpdateable::findParents") {
+    } else if (call.operation == tapeOperationName(TapeOperation::kFindParents)) {
       NodeInfo const node = read(readNode, arguments.value("node", json()), call);
       std::vector<std::string>& parents = parents_[node.name()];
       parents.clear();
       for (json const& parent : result(call))
         parents.push_back(read(readNode, parent, call).name());
-    } else if (call.operation == "CallbackAgent::setPending") {
+    } else if (call.operation == tapeOperationName(TapeOperation::kSetPending)) {
       std::string const callback = arguments.value("callback", "");
       meet(callback);
       pendingNow_.insert(callback);
-    } else if (call.operation == "CallbackAgent::replaceAffectedExprParams") {
+    } else if (call.operation == tapeOperationName(TapeOperation::kReplaceAffectedExprParams)) {
       std::string const callback = arguments.value("callback", "");
       meet(callback);
       std::vector<std::string>& list = affected_[callback];
       list.clear();
       for (json const& parameter : arguments.value("parameters", json::array()))
         list.push_back(read(readParameter, parameter, call).str());
-    } else if (call.operation == "CallbackPool::getCallback" && !result(call).is_null()) {
+    } else if (call.operation == tapeOperationName(TapeOperation::kGetCallback) && !result(call).is_null()) {
       meet(arguments.value("name", ""));
     }
     for (std::size_t index : call.inside) {
