@@ -1,6 +1,8 @@
 #include "conformance/CheckingDependencyManager.h"
 
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 
 void CheckingDependencyManager::registerObjectSource(std::string const& nodeType,
@@ -11,7 +13,7 @@ void CheckingDependencyManager::registerObjectSource(std::string const& nodeType
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin,
                                        "DependencyManager::registerObjectSource(" + nodeType + ")",
                                        tapeOperationName(TapeOperation::kRegisterObjectSource),
-                                       "{\"nodeType\":" + jsonString(nodeType) + "}");
+                                       jsonText(nodeTypeArguments(nodeType)));
   running.run([&] { inner_.registerObjectSource(nodeType, *sources_.back()); }, nullptr);
 }
 
@@ -26,8 +28,7 @@ void CheckingDependencyManager::watchedNodeChanged(bool existing, NodeInfo const
       monitor_, HostCallMonitor::Caller::kPlugin,
       "INodeListener::nodeChanged(" + info.type() + " " + info.name() + ")",
       tapeOperationName(TapeOperation::kNodeChanged),
-      std::string("{\"existing\":") + (existing ? "true" : "false") +
-          ",\"node\":" + jsonNode(info) + "}");
+      jsonText(nodeChangedArguments(existing, info)));
   running.run([&] { inner_.nodeChanged(existing, info); }, nullptr);
 }
 

@@ -6,6 +6,8 @@
 #include "conformance/CheckingObject.h"
 #include "conformance/addressSanitizer.h"
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 
 std::shared_ptr<IModelObject> CheckingModelData::getObject(ObjectPath const& path) const {
@@ -26,7 +28,7 @@ std::shared_ptr<IModelObject> CheckingModelData::watchedGetObject(ObjectPath con
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
                                          tapeOperationName(TapeOperation::kGetObject),
-                                         "{\"path\":" + jsonPath(path) + "}");
+                                         jsonText(pathArguments(path)));
     object = running.run(
         [&] { return inner_.getObject(path); },
         [](std::shared_ptr<IModelObject> const& given) { return given ? "{}" : "null"; });

@@ -2,13 +2,15 @@
 
 #include "conformance/CheckingSource.h"
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 
 CheckingNode::CheckingNode(IUpdateable& node, NodeInfo const& info, CheckingSource& owner,
                            HostCallMonitor& monitor)
     : node_(node),
       name_(info.type() + " " + info.name()),
-      arguments_("{\"node\":" + jsonNode(info) + "}"),
+      arguments_(jsonText(nodeArguments(info))),
       owner_(owner),
       monitor_(monitor) {}
 

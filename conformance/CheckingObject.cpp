@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 
 namespace {
@@ -51,7 +53,7 @@ class LentVisitor : public Applyable<Entry>::IApplyable {
 }  // namespace
 
 std::string CheckingObject::pathArgument() const {
-  return "{\"path\":" + jsonPath(path_) + "}";
+  return jsonText(pathArguments(path_));
 }
 
 std::shared_ptr<IModelEntries> CheckingObject::getEntries() {
@@ -80,7 +82,7 @@ void CheckingObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
   {
     HostCallMonitor::RunningCall running(
         monitor_, HostCallMonitor::Caller::kPlugin, call, tapeOperationName(TapeOperation::kApply),
-        "{\"path\":" + jsonPath(path_) + ",\"selector\":" + std::to_string(selector) + "}");
+        jsonText(applyArguments(path_, selector)));
     running.run([&] { innerEntries_->apply(std::move(applyable)); }, nullptr);
   }
   lent->close();

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 #include "host/ModelAspect.h"
 
@@ -11,8 +13,7 @@ namespace {
 
 // {"aspect": TYPE}, or {"aspect": null} for the whole model.
 std::string aspectArgument(ModelAspect const& aspect) {
-  return std::string("{\"aspect\":") + (aspect.isTyped() ? jsonString(aspect.type()) : "null") +
-         "}";
+  return jsonText(aspectArguments(aspect));
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ std::shared_ptr<CallbackAgent> CheckingPool::watchedGetCallback(std::string cons
   {
     HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kPlugin, call,
                                          tapeOperationName(TapeOperation::kGetCallback),
-                                         "{\"name\":" + jsonString(name) + "}");
+                                         jsonText(nameArguments(name)));
     callback = running.run([&] { return inner_.getCallback(name); },
                            [](std::shared_ptr<CallbackAgent> const& given) {
                              return given ? jsonCallback(*given) : "null";

@@ -1,6 +1,8 @@
 #include "conformance/CheckingSource.h"
 
 #include "conformance/tapeJson.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 
 CheckingSource::~CheckingSource() {
@@ -13,7 +15,7 @@ IUpdateable* CheckingSource::createUpdateableObject(NodeInfo const& info) {
                            nodeType_ + " source";
   HostCallMonitor::RunningCall running(monitor_, HostCallMonitor::Caller::kHost, call,
                                        tapeOperationName(TapeOperation::kCreateUpdateableObject),
-                                       "{\"node\":" + jsonNode(info) + "}");
+                                       jsonText(nodeArguments(info)));
   if (withdrawn_) {
     monitor_.breach(
         "the dependency manager stops using a source after unregisterObjectSource: "

@@ -19,6 +19,8 @@
 #include "conformance/CheckingPool.h"
 #include "conformance/HostCallMonitor.h"
 #include "conformance/TapeWriter.h"
+#include "formats/JsonShapes.h"
+#include "formats/TapeArguments.h"
 #include "formats/TapeOperation.h"
 #include "host/CallbackAgent.h"
 #include "host/CallbackPool.h"
@@ -113,10 +115,6 @@ class Answers {
   std::map<std::string, std::size_t> asked_;
 };
 
-json pathArgument(ObjectPath const& path) {
-  return {{"path", pathJson(path)}};
-}
-
 // One object of the model, and its entries, as the tape saw them.
 class ReplayObject : public IModelObject,
                      public IModelEntries,
@@ -127,13 +125,12 @@ class ReplayObject : public IModelObject,
   // Entries even where the tape recorded none: the plug-in would use an
   // empty pointer, and the replay's tape shows the difference.
   std::shared_ptr<IModelEntries> getEntries() override {
-    answers_.answer(tapeOperationName(TapeOperation::kGetEntries), pathArgument(path_));
+    answers_.answer(tapeOperationName(TapeOperation::kGetEntries), pathArguments(path_));
     return shared_from_this();
   }
 
   void apply(Applyable<Entry> applyable) override {
-    json arguments = pathArgument(path_);
-    arguments["selector"] = applyable.selector;
+    json const arguments = applyArguments(path_, applyable.selector);
     Tape::Event const* call = answers_.answer(tapeOperationName(TapeOperation::kApply), arguments);
     if (!call)
       return;
@@ -158,7 +155,7 @@ class ReplayModelData : public IModelData {
 
   // An object even where the tape recorded none, as getEntries() does.
   std::shared_ptr<IModelObject> getObject(ObjectPath const& path) const override {
-    answers_.answer(tapeOperationName(TapeOperation::kGetObject), pathArgument(path));
+    answers_.answer(tapeOperationName(TapeOperation::kGetObject), pathArguments(path));
     return std::make_shared<ReplayObject>(answers_, path);
   }
 
@@ -193,17 +190,13 @@ class ReplayChange : public IModelChange {
   mutable std::deque<std::unordered_set<ParameterPath>> parameters_;
 };
 
-json aspectArgument(ModelAspect const& aspect) {
-  return {{"aspect", aspect.isTyped() ? textJson(aspect.type()) : json(nullptr)}};
-}
-
 class ReplayPool : public CallbackPool {
  public:
   explicit ReplayPool(Answers& answers) : answers_(answers) {}
 
   std::shared_ptr<CallbackAgent> getCallback(std::string const& name) const override {
     Tape::Event const* call =
-        answers_.answer(tapeOperationName(TapeOperation::kGetCallback), {{"name", textJson(name)}});
+        answers_.answer(tapeOperationName(TapeOperation::kGetCallback), nameArguments(name));
     if (!call || answers_.result(*call).is_null())
       return nullptr;
     std::shared_ptr<CallbackAgent>& callback = callbacks_[name];
@@ -229,7 +222,7 @@ class ReplayPool : public CallbackPool {
 
  private:
   std::vector<std::string> names(char const* operation, ModelAspect const& aspect) const {
-    Tape::Event const* call = answers_.answer(operation, aspectArgument(aspect));
+    Tape::Event const* call = answers_.answer(operation, aspectArguments(aspect));
     if (!call)
       return {};
     return answers_.read(readTexts, answers_.result(*call), *call);
@@ -246,12 +239,12 @@ class ReplayManager : public DependencyManager {
 
   void registerObjectSource(std::string const& nodeType, IUpdateableObjectSource& source) override {
     DependencyManager::registerObjectSource(nodeType, source);
-    answers_.answer(tapeOperationName(TapeOperation::kRegisterObjectSource), {{"nodeType", textJson(nodeType)}});
+    answers_.answer(tapeOperationName(TapeOperation::kRegisterObjectSource), nodeTypeArguments(nodeType));
   }
 
   void nodeChanged(bool existing, NodeInfo const& info) override {
     answers_.answer(tapeOperationName(TapeOperation::kNodeChanged),
-                    {{"existing", existing}, {"node", nodeJson(info)}});
+                    nodeChangedArguments(existing, info));
   }
 
  private:
