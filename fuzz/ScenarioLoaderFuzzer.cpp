@@ -12,7 +12,8 @@
 // parameters kept in name order, and steps that name only declared objects,
 // existing parameters and callbacks in the pool, and it says what the input
 // says: written back to JSON and loaded again, it gives the same scenario
-// with as many warnings.
+// with as many warnings, and its paths and values, written and read as a
+// tape holds them, are what they were.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzCheck.h"
+#include "formats/JsonShapes.h"
+#include "formats/Kinds.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioError.h"
@@ -215,7 +218,23 @@ void checkReading(std::string const& text) {
   }
 }
 
+// Every value and path of the scenario, written as a tape writes them and
+// read back as the replayer reads them, is what it was.
+void checkTapeShapes(Scenario const& scenario) {
+  for (Scenario::Object const& object : scenario.objects) {
+    ObjectPath const path = readPath(json::parse(jsonText(pathJson(object.path))));
+    fuzzCheck(path.getLevels() == object.path.getLevels() &&
+                  path.getRootText() == object.path.getRootText(),
+              "a path reads back from a tape as it was");
+    for (Scenario::NamedValue const& parameter : object.parameters) {
+      ParameterValue const value = readValue(json::parse(jsonText(valueJson(parameter.value))));
+      fuzzCheck(sameValue(value, parameter.value), "a value reads back from a tape as it was");
+    }
+  }
+}
+
 void checkRoundTrip(Scenario const& scenario) {
+  checkTapeShapes(scenario);
   std::string const written = writeScenario(scenario);
   try {
     Scenario const reloaded = loadScenario(written, kFileName);
