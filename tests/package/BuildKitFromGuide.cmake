@@ -1,6 +1,6 @@
 # cmake -DSOURCE_DIR=<source tree> -DPREFIX=<installed package>
 #       -DBINARY_DIR=<dir> -DGENERATOR=<name> -DMAKE_PROGRAM=<path>
-#       -DCXX_COMPILER=<path> -P BuildKitFromGuide.cmake
+#       -DCXX_COMPILER=<path> [-DEXE_LINKER_FLAGS=<flags>] -P BuildKitFromGuide.cmake
 #
 # Builds a host's conformance test as "The conformance kit" of
 # docs/conformance.md says, against the package installed in PREFIX: its
@@ -8,6 +8,8 @@
 # my_host_conformance.cpp, with the adapter in kit-adapter/, which wires the
 # plug-in's factory as a host does. It must link with nothing the guide does
 # not name, and the test it makes must pass, run with no LD_LIBRARY_PATH.
+# EXE_LINKER_FLAGS are the flags of the build that installed the package (a
+# sanitized package needs its sanitizers' runtimes in the host's link too).
 cmake_minimum_required(VERSION 3.25)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ConfigureAfresh.cmake)
@@ -36,6 +38,7 @@ file(COPY ${CMAKE_CURRENT_LIST_DIR}/kit-adapter/ DESTINATION ${source})
 
 vorn_configure(${source} ${BINARY_DIR}/build
   -DCMAKE_BUILD_TYPE=Debug
+  "-DCMAKE_EXE_LINKER_FLAGS=${EXE_LINKER_FLAGS}"
   -DCMAKE_PREFIX_PATH=${PREFIX}
   -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BINARY_DIR}/build COMMAND_ERROR_IS_FATAL ANY)
