@@ -1,12 +1,58 @@
 #include "tools/replay/Tape.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "formats/TapeFormat.h"
+#include "formats/TapeOperation.h"
 
 namespace {
 
 using json = nlohmann::json;
+
+// The member `key` of `record` as a whole number from `least`, or nothing
+// when it is missing. A number with a fraction or an exponent (1.0, 1e44) is
+// refused, not rounded: nlohmann reads it as a double, which need not fit.
+template <class Fail>
+std::optional<std::size_t> wholeNumber(json const& record, char const* key, std::size_t least,
+                                       Fail const& fail) {
+  auto const found = record.find(key);
+  if (found == record.end())
+    return std::nullopt;
+  if (!found->is_number_unsigned() || found->get<std::uint64_t>() < least)
+    fail("\"" + std::string(key) + "\" is a whole number from " + std::to_string(least) + ", not " +
+         found->dump());
+  return static_cast<std::size_t>(found->get<std::uint64_t>());
+}
+
+// Refuses `text` when it nests arrays and objects deeper than
+// kTapeJsonDepthLimit, before it is parsed, so that no walk over a value
+// goes deeper.
+template <class Fail>
+void checkDepth(std::string const& text, Fail const& fail) {
+  std::size_t depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (char const c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kTapeJsonDepthLimit)
+        fail("the record nests arrays and objects deeper than " +
+             std::to_string(kTapeJsonDepthLimit) + ", more than a tape's records do");
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+}
 
 class Reader {
  public:
@@ -30,12 +76,18 @@ class Reader {
       fail(line, "not a record of a tape");
   }
 
+  // Reads the member `key` of the record of line `line` with wholeNumber().
+  std::optional<std::size_t> number(json const& record, char const* key, std::size_t least,
+                                    std::size_t line) const {
+    return wholeNumber(record, key, least, [&](std::string const& what) { fail(line, what); });
+  }
+
   Tape finish(json const& end, std::size_t line) {
     if (!open_.empty())
       fail(line, "call " + std::to_string(tape_.events[open_.back()].call) + " never ended");
     if (end.value("end", "") == "size limit")
       fail(line, "the tape ended at its size limit; what it left out cannot be played back");
-    if (end.value("end", "") != "complete" || end.value("calls", std::size_t{0}) != calls_)
+    if (end.value("end", "") != "complete" || number(end, "calls", 0, line) != calls_)
       fail(line, "the end record does not say \"complete\" with the " + std::to_string(calls_) +
                      " calls of the tape");
     return std::move(tape_);
@@ -64,13 +116,18 @@ class Reader {
   }
 
   void addCall(json const& record, std::size_t line) {
-    std::size_t const number = record.value("n", std::size_t{0});
-    if (number != calls_ + 1)
-      fail(line, "call " + std::to_string(number) + " where call " + std::to_string(calls_ + 1) +
+    std::size_t const called = number(record, "n", 1, line).value_or(0);
+    if (called != calls_ + 1)
+      fail(line, "call " + std::to_string(called) + " where call " + std::to_string(calls_ + 1) +
                      " was due");
     if (!record["call"].is_string() || !record.contains("args") || !record["args"].is_object())
       fail(line, "a call has its operation and its arguments");
+    if (open_.size() == kTapeCallDepthLimit)
+      fail(line, "calls nest deeper than " + std::to_string(kTapeCallDepthLimit) +
+                     ", more than a host's calls do");
     ++calls_;
+    if (!tapeOperation(record["call"].get_ref<std::string const&>()))
+      fail(line, "\"call\" names no operation of a tape: " + record["call"].dump());
     Tape::Event made = event(Tape::Event::Kind::kCall, record["args"], line);
     made.byHost = record.value("by", "") == "host";
     made.operation = record["call"];
@@ -79,13 +136,13 @@ class Reader {
   }
 
   void addEnd(json const& record, std::size_t line) {
-    std::size_t const number = record.value("n", std::size_t{0});
-    if (open_.empty() || tape_.events[open_.back()].call != number)
-      fail(line, "ends call " + std::to_string(number) + ", which is not the innermost running");
+    std::size_t const ended = number(record, "n", 1, line).value_or(0);
+    if (open_.empty() || tape_.events[open_.back()].call != ended)
+      fail(line, "ends call " + std::to_string(ended) + ", which is not the innermost running");
     bool const threw = record.contains("threw");
     Tape::Event made = event(threw ? Tape::Event::Kind::kThrew : Tape::Event::Kind::kReturned,
                              threw ? record["threw"] : record["returned"], line);
-    made.call = number;
+    made.call = ended;
     std::size_t const call = open_.back();
     open_.pop_back();
     tape_.events[call].end = tape_.events.size();
@@ -127,6 +184,7 @@ Tape readTape(std::istream& in, std::string const& name) {
   bool started = false;
   while (std::getline(in, text)) {
     ++line;
+    checkDepth(text, [&](std::string const& what) { reader.fail(line, what); });
     json record;
     try {
       record = json::parse(text);

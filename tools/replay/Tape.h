@@ -40,12 +40,22 @@ class TapeError : public std::logic_error {
   explicit TapeError(std::string const& what) : std::logic_error(what) {}
 };
 
+// The deepest a record nests arrays and objects, and the deepest calls nest
+// on a tape. A tape's own records nest less than ten deep and a host's calls
+// a few deep; the bounds keep every walk over a tape, and the replay's calls
+// through the plug-in, within the stack whatever the file holds.
+constexpr std::size_t kTapeJsonDepthLimit = 64;
+constexpr std::size_t kTapeCallDepthLimit = 100;
+
 // Reads the tape in `in`, named `name` in errors. Requires the first line
 // of format kTapeFormatName version kTapeVersion (formats/TapeFormat.h; a
 // tape of version 1 is refused with a message that says so), calls numbered in order and ended
 // innermost first, and the end record "complete" with the count of calls; a
 // tape that ended at its size limit is refused, since what it left out
-// cannot be played back. Throws TapeError.
+// cannot be played back. A call number, a count of calls and the version are
+// whole numbers written without a fraction or an exponent; a record nested
+// deeper than kTapeJsonDepthLimit and calls nested deeper than
+// kTapeCallDepthLimit are refused. Throws TapeError.
 Tape readTape(std::istream& in, std::string const& name);
 
 #endif  // VORN_TOOLS_REPLAY_TAPE_H_
