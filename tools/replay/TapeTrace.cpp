@@ -13,8 +13,10 @@
 #include "tools/scenario/TraceCauses.h"
 
 char const kTapeTraceDescription[] =
-    "The run of a host tape: what the host and the plug-in said to each other. The host's own "
-    "graph, the nodes of its own it updated and the titles of its changes are not on a tape.";
+    "The run of a host tape: what the host and the plug-in said to each other. The graph is the "
+    "plug-in's nodes the host was given, below the parents they last found; the rest of the "
+    "host's own graph, the nodes of its own it updated and the titles of its changes are not on "
+    "a tape.";
 
 namespace {
 
@@ -22,20 +24,21 @@ using json = nlohmann::json;
 
 class TraceBuilder {
  public:
-  TraceBuilder(Tape const& tape, std::string name) : tape_(tape), name_(std::move(name)) {}
+  TraceBuilder(Tape const& tape, std::string name,
+               std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep)
+      : tape_(tape), name_(std::move(name)), onStep_(onStep) {}
 
-  std::vector<Trace::Step> build() {
+  void build() {
     for (std::size_t index : tape_.top) {
       Tape::Event const& event = tape_.events[index];
       if (event.kind != Tape::Event::Kind::kCall)
         continue;
       if (event.operation == tapeOperationName(TapeOperation::kExecute))
         startStep();
-      if (!steps_.empty())
-        walk(event);
+      if (started_)
+        walk(index);
     }
     finishStep();
-    return std::move(steps_);
   }
 
  private:
@@ -49,8 +52,9 @@ class TraceBuilder {
 
   void startStep() {
     finishStep();
-    steps_.emplace_back();
-    steps_.back().title = "change " + std::to_string(steps_.size());
+    started_ = true;
+    step_ = Trace::Step();
+    step_.title = "change " + std::to_string(++steps_);
     lines_.clear();
     announcements_.clear();
     pass_ = PropagatingDependencyManager::PassResult();
@@ -60,9 +64,9 @@ class TraceBuilder {
   }
 
   void finishStep() {
-    if (steps_.empty())
+    if (!started_)
       return;
-    Trace::Step& step = steps_.back();
+    Trace::Step& step = step_;
     std::sort(step.changed.begin(), step.changed.end());
     step.updated = pass_.updated;
     step.causes = traceCauses(pass_, lines_, announcements_);
@@ -76,6 +80,7 @@ class TraceBuilder {
       affectedBefore_[callback] = found->second;
       step.affected.push_back(std::move(entry));
     }
+    onStep_(step, graph_);
   }
 
   void meet(std::string const& callback) {
@@ -83,9 +88,27 @@ class TraceBuilder {
       met_.push_back(callback);
   }
 
-  // The call `call` and every record inside it, in order.
-  void walk(Tape::Event const& call) {
-    Trace::Step& step = steps_.back();
+  // The call `index` and every record inside it, in order, walked with a
+  // stack of its own.
+  void walk(std::size_t index) {
+    std::vector<std::size_t> open{index};
+    while (!open.empty()) {
+      Tape::Event const& record = tape_.events[open.back()];
+      open.pop_back();
+      if (record.kind == Tape::Event::Kind::kLog) {
+        std::string const text = read(readText, record.arguments, record);
+        step_.events.emplace_back(Trace::LogLine{text});
+        lines_.push_back(LogCapture::Line{text, announcements_.size()});
+        continue;
+      }
+      take(record);
+      open.insert(open.end(), record.inside.rbegin(), record.inside.rend());
+    }
+  }
+
+  // What the call `call` tells, records inside it aside.
+  void take(Tape::Event const& call) {
+    Trace::Step& step = step_;
     json const& arguments = call.arguments;
     if (call.operation == tapeOperationName(TapeOperation::kChangedParameters) && step.changed.empty()) {
       for (json const& parameter : result(call)) {
@@ -107,8 +130,15 @@ class TraceBuilder {
       NodeInfo const node = read(readNode, arguments.value("node", json()), call);
       std::vector<std::string>& parents = parents_[node.name()];
       parents.clear();
-      for (json const& parent : result(call))
-        parents.push_back(read(readNode, parent, call).name());
+      std::vector<NodeInfo> found;
+      for (json const& parent : result(call)) {
+        found.push_back(read(readNode, parent, call));
+        parents.push_back(found.back().name());
+      }
+      graph_.link(node, found);
+    } else if (call.operation == tapeOperationName(TapeOperation::kCreateUpdateableObject) &&
+               result(call) == true) {
+      graph_.add(read(readNode, arguments.value("node", json()), call));
     } else if (call.operation == tapeOperationName(TapeOperation::kSetPending)) {
       std::string const callback = arguments.value("callback", "");
       meet(callback);
@@ -120,18 +150,9 @@ class TraceBuilder {
       list.clear();
       for (json const& parameter : arguments.value("parameters", json::array()))
         list.push_back(read(readParameter, parameter, call).str());
-    } else if (call.operation == tapeOperationName(TapeOperation::kGetCallback) && !result(call).is_null()) {
+    } else if (call.operation == tapeOperationName(TapeOperation::kGetCallback) &&
+               !result(call).is_null()) {
       meet(arguments.value("name", ""));
-    }
-    for (std::size_t index : call.inside) {
-      Tape::Event const& inside = tape_.events[index];
-      if (inside.kind == Tape::Event::Kind::kCall) {
-        walk(inside);
-      } else if (inside.kind == Tape::Event::Kind::kLog) {
-        std::string const text = read(readText, inside.arguments, inside);
-        step.events.emplace_back(Trace::LogLine{text});
-        lines_.push_back(LogCapture::Line{text, announcements_.size()});
-      }
     }
   }
 
@@ -156,8 +177,12 @@ class TraceBuilder {
 
   Tape const& tape_;
   std::string name_;
-  std::vector<Trace::Step> steps_;
+  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep_;
+  std::size_t steps_ = 0;
+  bool started_ = false;  // the first step began
+  DependencyGraph graph_;
   // The step being built.
+  Trace::Step step_;
   std::vector<LogCapture::Line> lines_;
   std::vector<DependencyManager::Announcement> announcements_;
   PropagatingDependencyManager::PassResult pass_;
@@ -173,6 +198,35 @@ class TraceBuilder {
 
 }  // namespace
 
-std::vector<Trace::Step> traceOfTape(Tape const& tape, std::string const& name) {
-  return TraceBuilder(tape, name).build();
+void traceOfTape(Tape const& tape, std::string const& name,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep) {
+  TraceBuilder(tape, name, onStep).build();
+}
+
+namespace {
+
+// Whether `value` is a text of the tape that reads as `name`.
+bool isText(json const& value, std::string const& name) {
+  try {
+    return !value.is_null() && readText(value) == name;
+  } catch (std::invalid_argument const&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool tapeNamesCallback(Tape const& tape, std::string const& name) {
+  for (Tape::Event const& event : tape.events) {
+    if (event.kind != Tape::Event::Kind::kCall || !event.arguments.is_object())
+      continue;
+    json const& arguments = event.arguments;
+    json const node = arguments.value("node", json());
+    if (isText(arguments.value("name", json()), name) ||
+        isText(arguments.value("callback", json()), name) ||
+        (node.is_object() && node.value("type", json()) == kCallbackNodeType &&
+         isText(node.value("name", json()), name)))
+      return true;
+  }
+  return false;
 }

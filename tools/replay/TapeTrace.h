@@ -1,9 +1,10 @@
 #ifndef VORN_TOOLS_REPLAY_TAPE_TRACE_H_
 #define VORN_TOOLS_REPLAY_TAPE_TRACE_H_
 
+#include <functional>
 #include <string>
-#include <vector>
 
+#include "inmemory/DependencyGraph.h"
 #include "tools/replay/Tape.h"
 #include "tools/scenario/Trace.h"
 
@@ -22,11 +23,22 @@
 //    affected parameters as the plug-in last handed them, both in the order
 //    the tape first met the callbacks (the runner uses the pool's order).
 //
+// Each step goes to `onStep`, in order, with the graph that the tape tells
+// of after it: the plug-in's nodes the host was given
+// (createUpdateableObject), each linked below the parents it last found
+// (findParents). The graph is valid during the call only.
+//
 // What the tape cannot know is left out, not guessed: the host's own graph
-// and the nodes of its own it updated, the titles of the steps ("change N"
-// instead), failures, and callbacks the plug-in never fetched.
-// Throws TapeError for a value of the tape that cannot be read back.
-std::vector<Trace::Step> traceOfTape(Tape const& tape, std::string const& name);
+// beyond those parents and the nodes of its own it updated, the titles of
+// the steps ("change N" instead), failures, and callbacks the plug-in never
+// fetched. Throws TapeError for a value of the tape that cannot be read
+// back, and what `onStep` throws.
+void traceOfTape(Tape const& tape, std::string const& name,
+                 std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep);
+
+// Whether the tape tells of a callback named `name`: the plug-in asked the
+// pool for it, announced its node or called it.
+bool tapeNamesCallback(Tape const& tape, std::string const& name);
 
 // The sentence a trace of a tape opens with, saying what it leaves out.
 extern char const kTapeTraceDescription[];

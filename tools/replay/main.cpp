@@ -1,9 +1,17 @@
 // vorn_tape_replay: plays a host tape back to the plug-in it is linked with
-// and reports the first call where the plug-in now asks or answers
-// otherwise than the tape recorded.
+// and reports where the plug-in now asks or answers otherwise than the tape
+// recorded.
+//
+// Standard output goes through a DescriptorBuffer, so that a failed write is
+// seen and its reason named.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -16,9 +24,13 @@
 #include "tools/replay/TapeCompare.h"
 #include "tools/replay/TapeReplay.h"
 #include "tools/replay/TapeTrace.h"
+#include "tools/scenario/DescriptorBuffer.h"
 #include "tools/scenario/HtmlReport.h"
+#include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
+#include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLimits.h"
+#include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceExplain.h"
 #include "tools/scenario/TraceWriter.h"
 
@@ -28,129 +40,170 @@ namespace {
 constexpr int kSame = 0;
 constexpr int kDiffers = 1;
 constexpr int kBadInput = 2;
+constexpr int kOutputFailed = 3;
 
-// Writes the trace of `tape` to standard output in `format`, limited to the
-// callback `explain` unless it is empty, and the HTML report to `htmlFile`
-// unless it is empty.
-int showTape(Tape const& tape, std::string const& path, TraceWriter::Format format,
-             std::string const& explain, std::string const& htmlFile) {
+// Flushes `out` and returns `status` when everything written reached it;
+// otherwise names the reason and returns kOutputFailed.
+int finish(int status, std::ostream& out) {
+  if (out.rdbuf()->pubsync() == 0 && out)
+    return status;
+  int const error = errno;
+  std::cerr << "vorn_tape_replay: standard output: cannot write: " << std::strerror(error) << "\n";
+  return kOutputFailed;
+}
+
+// What to show of a tape instead of playing it back.
+struct Shown {
+  TraceWriter::Format format = TraceWriter::Format::kNone;
+  std::string explain;   // the callback to keep to, or empty
+  std::string htmlFile;  // or empty
+  std::size_t traceLines = ScenarioLimits{}.traceLines;
+  std::size_t htmlBytes = ScenarioLimits{}.htmlBytes;
+};
+
+// Writes the trace of `tape` to `out` as `shown` asks.
+int showTape(Tape const& tape, std::string const& path, Shown const& shown, std::ostream& out) {
+  if (!shown.explain.empty() && !tapeNamesCallback(tape, shown.explain)) {
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path)
+              << ": --explain: the tape has no callback named \""
+              << escapeForTerminal(excerpt(shown.explain)) << "\"\n";
+    return kBadInput;
+  }
   // The outputs behave as the scenario runner's: the page is written only
   // after the trace reached standard output whole, and `--html -` (or
   // /dev/stdout) writes the page alone there instead of the trace.
   OutputFiles outputs(path);
-  bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
+  bool const htmlAlone = !shown.htmlFile.empty() && outputs.add("--html", shown.htmlFile);
   std::optional<TraceExplain> explained;
-  if (!explain.empty())
-    explained.emplace(explain);
-  TraceWriter writer(std::cout, htmlAlone ? TraceWriter::Format::kNone : format,
-                     kTapeTraceDescription, ScenarioLimits{}.traceLines, path, false);
+  if (!shown.explain.empty())
+    explained.emplace(shown.explain);
+  TraceWriter writer(out, htmlAlone ? TraceWriter::Format::kNone : shown.format,
+                     kTapeTraceDescription, shown.traceLines, path, false);
   std::optional<HtmlReport> report;
-  if (!htmlFile.empty())
-    report.emplace(kTapeTraceDescription, ScenarioLimits{}.htmlBytes, path);
-  // A tape holds no graph of the host's: every step shows an empty one.
-  DependencyGraph const noGraph;
-  for (Trace::Step const& step : traceOfTape(tape, path)) {
-    Trace::Step const shown = explained ? explained->step(step, noGraph) : step;
-    if (report)
-      report->add(shown, noGraph);
-    writer.write(shown);
-  }
+  if (!shown.htmlFile.empty())
+    report.emplace("Tape report", kTapeTraceDescription, shown.htmlBytes, path);
+  traceOfTape(tape, path, [&](Trace::Step const& step, DependencyGraph const& graph) {
+    showStep(step, graph, explained ? &*explained : nullptr, report ? &*report : nullptr, writer);
+  });
   writer.finish();
   if (htmlAlone)
-    std::cout << report->page();
+    out << report->page();
   else if (report)
     outputs.setContent("--html", report->page());
-  return outputs.commit([] {
-    std::cout.flush();
-    if (std::cout)
-      return kSame;
-    std::cerr << "vorn_tape_replay: the standard output could not be written\n";
-    return kBadInput;
-  });
+  return outputs.commit([&] { return finish(kSame, out); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  DescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
   CLI::App app(
       "Plays a host tape (docs/tape.md) back to the plug-in this program is linked with, on a "
-      "host made of the tape, and reports the first call where the plug-in now asks or answers "
-      "otherwise; or, with --trace, --json or --html, shows what the tape tells of the run.",
+      "host made of the tape, and reports where the plug-in now asks or answers otherwise; or, "
+      "with --trace, --json or --html, shows what the tape tells of the run.",
       "vorn_tape_replay");
   app.get_formatter()->column_width(30);
   app.footer(R"(
 Exit status:
   0  every call and log line matches the tape, or the trace was written
-  1  the plug-in asks or answers otherwise; the first difference is printed:
-     the call number on the tape and in the replay, and the expected and
-     actual record
+  1  the plug-in asks or answers otherwise; the earliest difference on the
+     tape is printed: the call number on the tape and in the replay, the
+     step, the loop and the object it is in, the records before it, the
+     expected and actual record, and the count of further differences
   2  bad usage, a tape that cannot be read (its file and line are named), a
-     tape cut short or ended at its size limit, or an output that could not
-     be written)");
+     tape cut short or ended at its size limit, a trace or report past its
+     limit, or --explain naming a callback the tape does not hold
+  3  an output could not be written (standard output or the --html file),
+     with a message naming it and the reason)");
   std::string path;
   bool trace = false;
   bool json = false;
-  std::string explain;
-  std::string htmlFile;
+  Shown shown;
   app.add_option("TAPE", path, "the tape to play back")->required();
   app.add_flag("--trace", trace,
                "show what the tape tells of the run, as vorn_scenario_runner's trace, instead of "
                "playing it back");
   app.add_flag("--json", json, "the same as a JSON trace (docs/trace-json.md)");
-  app.add_option("--explain", explain,
+  app.add_option("--explain", shown.explain,
                  "with --trace, --json or --html: only what concerns the callback NAME")
       ->option_text("NAME");
-  app.add_option("--html", htmlFile,
-                 "write the trace as an HTML report to FILE (\"-\": the page alone to standard output)")
-      ->option_text("FILE");
+  app.add_option(
+         "--html", shown.htmlFile,
+         "write the trace as an HTML report to FILE (\"-\": the page alone to standard output)")
+      ->option_text("FILE")
+      ->check([](std::string const& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+      });
+  std::size_t const most = std::numeric_limits<std::size_t>::max();
+  app.add_option("--max-trace-lines", shown.traceLines, "stop before the trace passes N lines")
+      ->option_text("N")
+      ->check(CLI::Range(std::size_t{1}, most))
+      ->capture_default_str();
+  app.add_option("--max-html-bytes", shown.htmlBytes,
+                 "stop before the --html report passes N bytes")
+      ->option_text("N")
+      ->check(CLI::Range(std::size_t{1}, most))
+      ->capture_default_str();
   app.set_version_flag("--version", std::string("vorn_tape_replay ") + VORN_VERSION);
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
-    int const status = app.exit(error);
-    return status == 0 ? kSame : kBadInput;
+    std::ostringstream message;
+    int const status = app.exit(error, out, message);
+    std::cerr << escapeForTerminal(message.str());
+    return finish(status == 0 ? kSame : kBadInput, out);
   }
   try {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-      std::cerr << "vorn_tape_replay: " << path << ": cannot be opened\n";
+      std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": cannot be opened\n";
       return kBadInput;
     }
     Tape const expected = readTape(file, path);
-    if (trace || json || !htmlFile.empty())
-      return showTape(expected, path,
-                      json    ? TraceWriter::Format::kJson
-                      : trace ? TraceWriter::Format::kText
-                              : TraceWriter::Format::kNone,
-                      explain, htmlFile);
-    if (!explain.empty()) {
+    if (trace || json || !shown.htmlFile.empty()) {
+      shown.format = json    ? TraceWriter::Format::kJson
+                     : trace ? TraceWriter::Format::kText
+                             : TraceWriter::Format::kNone;
+      return showTape(expected, path, shown, out);
+    }
+    if (!shown.explain.empty()) {
       std::cerr << "vorn_tape_replay: --explain goes with --trace, --json or --html\n";
       return kBadInput;
     }
     std::istringstream replayed(replayTape(expected, path, replayedAgent()));
     Tape const actual = readTape(replayed, "the replay");
     if (auto const difference = compareTapes(expected, actual)) {
-      std::cout << path << ": the plug-in differs from the tape at call "
-                << difference->expectedCall << " (call " << difference->actualCall
-                << " of the replay)\n  expected: " << difference->expected
-                << "\n  actual:   " << difference->actual << "\n";
-      return kDiffers;
+      out << differenceReport(*difference, path);
+      return finish(kDiffers, out);
     }
-    std::cout << path << ": every call matches the tape\n";
-    return kSame;
+    out << escapeForTerminal(path) << ": every call matches the tape\n";
+    return finish(kSame, out);
   } catch (TapeError const& error) {
-    std::cerr << "vorn_tape_replay: " << error.what() << "\n";
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(error.what()) << "\n";
     return kBadInput;
   } catch (nlohmann::json::exception const& error) {
-    std::cerr << "vorn_tape_replay: " << path
-              << ": a record is not of the form docs/tape.md gives: " << error.what() << "\n";
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path)
+              << ": a record is not of the form docs/tape.md gives: "
+              << escapeForTerminal(error.what()) << "\n";
     return kBadInput;
+  } catch (ScenarioError const& error) {
+    std::cerr << "vorn_tape_replay: " << error.message() << "\n";
+    return kBadInput;
+  } catch (OutputConflict const& error) {
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(error.what()) << "\n";
+    return kBadInput;
+  } catch (OutputError const& error) {
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(error.what()) << "\n";
+    out.rdbuf()->pubsync();
+    return kOutputFailed;
   } catch (std::bad_alloc const&) {
     std::cerr << "vorn_tape_replay: out of memory\n";
     return kBadInput;
   } catch (std::exception const& error) {
     // The tape's host failed where the plug-in's agent is made.
-    std::cerr << "vorn_tape_replay: " << path << ": " << error.what() << "\n";
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": "
+              << escapeForTerminal(error.what()) << "\n";
     return kBadInput;
   }
 }

@@ -128,8 +128,10 @@ std::string escapeForHtml(std::string const& text) {
   return result;
 }
 
-HtmlReport::HtmlReport(std::string description, std::size_t maxBytes, std::string fileName)
-    : description_(pageText(description)),
+HtmlReport::HtmlReport(std::string title, std::string description, std::size_t maxBytes,
+                       std::string fileName)
+    : title_(pageText(title)),
+      description_(pageText(description)),
       maxBytes_(maxBytes),
       fileName_(std::move(fileName)),
       frameBytes_(page().size()) {}
@@ -158,6 +160,8 @@ std::string HtmlReport::graphPart(Trace::Step const& step, DependencyGraph const
   // Counted, not listed: a step that touches little of a large graph costs
   // little.
   std::size_t const nodes = graph.nodeCount();
+  if (nodes == 0)
+    return "<p class=\"cut\">The graph has no node after this step: there is no picture.</p>\n";
   bool const cut = nodes > kWholeGraphNodeLimit;
   DependencyGraph const part = cut ? touchedPart(graph, step, marks) : DependencyGraph();
   DependencyGraph const& shown = cut ? part : graph;
@@ -190,15 +194,14 @@ void HtmlReport::checkSize(std::size_t more) const {
 
 std::string HtmlReport::page() const {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<title>Scenario report</title>\n<style>" +
-         std::string(kStyle) + "</style>\n</head>\n<body>\n" +
-         "<header>\n<h1>Scenario report</h1>\n<p class=\"description\">" +
-         description_ + "</p>\n" +
+         "<title>" +
+         title_ + "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n" +
+         "<header>\n<h1>" + title_ + "</h1>\n<p class=\"description\">" + description_ + "</p>\n" +
          "<p class=\"legend\"><span style=\"background:" + nodeStyle(kCallbackNodeType).fill +
          "\">callback</span><span style=\"background:" + nodeStyle(kExpressionNodeType).fill +
          "\">expression parameter</span><span style=\"background:" + kChangedFill +
-         "\">changed in the step</span><span style=\"border:" +
-         kAnnouncedBorderWidth + "px dashed " + kAnnouncedBorder +
+         "\">changed in the step</span><span style=\"border:" + kAnnouncedBorderWidth +
+         "px dashed " + kAnnouncedBorder +
          "\">announced in the step</span><span style=\"background:" + kPendingFill +
          "\">became pending</span></p>\n</header>\n"
          "<nav>\n<button id=\"previous\" type=\"button\">&larr; previous</button>\n" +
@@ -206,4 +209,18 @@ std::string HtmlReport::page() const {
          "<button id=\"next\" type=\"button\">next &rarr;</button>\n"
          "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n<main>\n" +
          sections_ + "</main>\n<script>" + kScript + "</script>\n</body>\n</html>\n";
+}
+
+void showStep(Trace::Step const& step, DependencyGraph const& graph, TraceExplain* explained,
+              HtmlReport* report, TraceWriter& writer) {
+  if (!explained) {
+    if (report)
+      report->add(step, graph);
+    writer.write(step);
+    return;
+  }
+  Trace::Step const part = explained->step(step, graph);
+  if (report)
+    report->add(part, explained->graph(graph));
+  writer.write(part);
 }

@@ -8,6 +8,8 @@
 #include "inmemory/DependencyGraph.h"
 #include "tools/scenario/GraphLayout.h"
 #include "tools/scenario/Trace.h"
+#include "tools/scenario/TraceExplain.h"
+#include "tools/scenario/TraceWriter.h"
 
 // The number of nodes up to which a step's picture shows its whole graph.
 // A larger graph is cut down to the nodes the step touched (its changed
@@ -30,7 +32,8 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 // one section per step, id "step-N" (from 1), with its trace as
 // TraceWriter::stepText() gives it (the causes with the pending marks) and
 // its dependency graph as inline SVG laid out by GraphLayout, marked with
-// the step's changed parameters, announced nodes and pending callbacks. A
+// the step's changed parameters, announced nodes and pending callbacks (a
+// step after which the graph has no node has no picture, and says so). A
 // small inline script shows one step at a time: the URL fragment #step-N
 // selects it, the step links, the previous and next buttons and the keys
 // Left/Right (or k/j) move between steps. Without the script every step
@@ -40,8 +43,10 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 // most `maxBytes` bytes (see ScenarioLimits).
 class HtmlReport {
  public:
-  // `fileName` names the scenario in the message about the limit.
-  HtmlReport(std::string description, std::size_t maxBytes, std::string fileName);
+  // `title` heads the page ("Scenario report"); `fileName` names the input
+  // in the message about the limit.
+  HtmlReport(std::string title, std::string description, std::size_t maxBytes,
+             std::string fileName);
 
   HtmlReport(HtmlReport const&) = delete;
   HtmlReport& operator=(HtmlReport const&) = delete;
@@ -68,6 +73,7 @@ class HtmlReport {
   // they pass maxBytes_.
   void checkSize(std::size_t more) const;
 
+  std::string title_;        // as the page shows it
   std::string description_;  // as the page shows it
   std::size_t maxBytes_;
   std::string fileName_;
@@ -81,5 +87,12 @@ class HtmlReport {
 // `text` escaped for HTML text and attribute values: & < > " ' as character
 // references.
 std::string escapeForHtml(std::string const& text);
+
+// Shows the next step of a run, `graph` being the graph after it: limited
+// to a callback by `explained` when given, added to `report` when given and
+// then written by `writer` (the report first, so that a step past the
+// report's limit is not printed). Throws what the three throw.
+void showStep(Trace::Step const& step, DependencyGraph const& graph, TraceExplain* explained,
+              HtmlReport* report, TraceWriter& writer);
 
 #endif  // VORN_TOOLS_SCENARIO_HTML_REPORT_H_
