@@ -10,8 +10,7 @@ LogCapture::int_type LogCapture::overflow(int_type c) {
     return traits_type::not_eof(c);
   char const ch = traits_type::to_char_type(c);
   if (ch == '\n') {
-    lines_.push_back(Line{current_, counter_()});
-    current_.clear();
+    end();
   } else {
     current_ += ch;
   }
@@ -24,9 +23,14 @@ std::streamsize LogCapture::xsputn(char const* text, std::streamsize count) {
   std::size_t const size = static_cast<std::size_t>(count);
   bool const ended = text[size - 1] == '\n';
   current_.append(text, ended ? size - 1 : size);
-  if (ended) {
-    lines_.push_back(Line{current_, counter_()});
-    current_.clear();
-  }
+  if (ended)
+    end();
   return count;
+}
+
+void LogCapture::end() {
+  lines_.push_back(Line{current_, counter_()});
+  if (copy_)
+    *copy_ << current_ << '\n';
+  current_.clear();
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <utility>
@@ -19,7 +20,11 @@ class LogCapture : public std::streambuf {
     std::size_t stamp;
   };
 
-  explicit LogCapture(std::function<std::size_t()> counter) : counter_(std::move(counter)) {}
+  // Each line, once ended, is also written with its line end to `copy`
+  // when given (a recorder's log sink). REQUIRES: `copy` outlives the
+  // capture.
+  explicit LogCapture(std::function<std::size_t()> counter, std::ostream* copy = nullptr)
+      : counter_(std::move(counter)), copy_(copy) {}
 
   // The complete lines since construction or clear(), in order.
   std::vector<Line> const& lines() const { return lines_; }
@@ -32,7 +37,11 @@ class LogCapture : public std::streambuf {
   std::streamsize xsputn(char const* text, std::streamsize count) override;
 
  private:
+  // Keeps the line `current_` as ended.
+  void end();
+
   std::function<std::size_t()> counter_;
+  std::ostream* copy_;
   std::vector<Line> lines_;
   std::string current_;
 };

@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "conformance/TapeWriter.h"
 #include "tools/scenario/GraphDot.h"
 #include "tools/scenario/HtmlReport.h"
 #include "tools/scenario/OutputError.h"
@@ -46,8 +47,8 @@ type after ':', a callback type that no object has) gives a warning on
 stderr, placed as bad input is; the run goes on, unless --strict is given.
 
 The scenario file - reads standard input (named <stdin> in messages);
---dot - and --html - print the graph or the page alone on standard output,
-without the trace (so do /dev/stdout, /dev/fd/1 and /proc/self/fd/1; other
+--dot -, --html - and --record - print the graph, the page or the tape alone
+on standard output, without the trace (so do /dev/stdout, /dev/fd/1 and /proc/self/fd/1; other
 /dev/fd/N names write the open descriptor N). An output that is the
 scenario file, another output's file or standard output's is refused.
 --html FILE writes one self-contained page: every step's trace and its graph
@@ -73,8 +74,8 @@ Exit status:
      file), with a message on stderr naming it and the reason
 The trace is printed step by step as the run goes, so a run that fails after
 its first step leaves the steps before on standard output (with --json, a
-document cut short). The --dot and --html files are written only when the
-whole run and every other output succeed; otherwise none of them changes.
+document cut short). The --dot, --html and --record files are written only when
+the whole run and every other output succeed; otherwise none of them changes.
 When the reader of standard output goes (a closed pipe), the run ends
 quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
 
@@ -182,6 +183,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   std::string scenarioFile;
   std::string dotFile;
   std::string htmlFile;
+  std::string recordFile;
   std::string explain;
   bool json = false;
   bool allAffected = false;
@@ -204,6 +206,11 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                  "Write a report to FILE as one self-contained HTML page: the description, "
                  "every step's trace and its dependency graph (- prints it alone on standard "
                  "output)")
+      ->type_name("FILE")
+      ->check(notEmpty);
+  app.add_option("--record", recordFile,
+                 "Record every call between the host and the plug-in, with the library's log, to "
+                 "FILE as a host tape (docs/tape.md; - prints it alone on standard output)")
       ->type_name("FILE")
       ->check(notEmpty);
   app.add_option("--explain", explain,
@@ -268,10 +275,12 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     OutputFiles outputs(scenarioFile);
     bool const dotAlone = !dotFile.empty() && outputs.add("--dot", dotFile);
     bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
+    bool const recordAlone = !recordFile.empty() && outputs.add("--record", recordFile);
     bool const html = !htmlFile.empty();
-    TraceWriter::Format const format = dotAlone || htmlAlone ? TraceWriter::Format::kNone
-                                       : json                ? TraceWriter::Format::kJson
-                                                             : TraceWriter::Format::kText;
+    TraceWriter::Format const format = dotAlone || htmlAlone || recordAlone
+                                           ? TraceWriter::Format::kNone
+                                       : json ? TraceWriter::Format::kJson
+                                              : TraceWriter::Format::kText;
     std::optional<TraceExplain> explained;
     if (!explain.empty())
       explained.emplace(explain);
@@ -279,23 +288,20 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                        scenarioFileName(scenarioFile), allAffected);
     std::optional<HtmlReport> report;
     if (html)
-      report.emplace(scenario.description, limits.htmlBytes, scenarioFileName(scenarioFile));
+      report.emplace("Scenario report", scenario.description, limits.htmlBytes,
+                     scenarioFileName(scenarioFile));
+    // The tape is held in memory, as the other outputs are.
+    std::ostringstream tape;
+    std::optional<TapeWriter> recorder;
+    if (!recordFile.empty())
+      recorder.emplace(tape, std::numeric_limits<std::size_t>::max());
     // The graph after the last step is drawn only for --dot.
     std::string drawn;
     runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
-          // The report first, so that a step past its limit is not printed.
-          if (explained) {
-            Trace::Step const part = explained->step(step, graph);
-            if (report)
-              report->add(part, explained->graph(graph));
-            writer.write(part);
-          } else {
-            if (report)
-              report->add(step, graph);
-            writer.write(step);
-          }
+          showStep(step, graph, explained ? &*explained : nullptr, report ? &*report : nullptr,
+                   writer);
           if (!out)
             throw StandardOutputFailed();
         },
@@ -303,7 +309,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           if (!dotFile.empty())
             drawn = graphDot(explained ? explained->graph(graph) : graph);
         },
-        checkHost, limits, scenarioFileName(scenarioFile));
+        checkHost, limits, scenarioFileName(scenarioFile), recorder ? &*recorder : nullptr,
+        recorder ? &recorder->logSink() : nullptr);
+    if (recorder) {
+      recorder->finish();
+      if (recordAlone)
+        out << tape.str();
+      else
+        outputs.setContent("--record", tape.str());
+    }
     if (dotAlone)
       out << drawn;
     else if (!dotFile.empty())

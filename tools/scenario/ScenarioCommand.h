@@ -8,7 +8,8 @@
 // the reference host and prints the trace to `out`, as text or with --json
 // as one JSON document; --dot FILE writes the dependency graph after the
 // last step to FILE (GraphDot), --html FILE the HTML report (HtmlReport),
-// both through OutputFiles; a FILE that names standard output ("-",
+// --record FILE the host tape of the run with the library's log
+// (TapeWriter), all through OutputFiles; a FILE that names standard output ("-",
 // /dev/stdout, /dev/fd/1, /proc/self/fd/1) prints the graph or the page
 // alone to `out` instead of the trace; --explain NAME limits the trace, the
 // graphs and the report to the callback NAME (TraceExplain);

@@ -148,13 +148,14 @@ void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
                  ScenarioLimits const& limits, std::string const& fileName,
-                 HostCallRecorder* recorder) {
+                 HostCallRecorder* recorder, std::ostream* recorderLog) {
   ReferenceHost::Options options;
   options.checkHost = checkHost;
   options.recorder = recorder;
   options.maxEdges = limits.edges;
   ReferenceHost host(options);
-  LogCapture capture([&host] { return host.dependencyManager().announcements().size(); });
+  LogCapture capture([&host] { return host.dependencyManager().announcements().size(); },
+                     recorderLog);
   std::ostream sink(&capture);
   // The log is always captured in full: the causes are placed by it.
   ScopedLoggerSettings const settings(true, kLibraryLogLevel, sink);

@@ -2,6 +2,7 @@
 #define VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "conformance/HostCallRecorder.h"
@@ -21,9 +22,11 @@
 // else. With `checkHost` the host hands the plug-in its parts through the
 // checking decorators, and a breach of its promises is thrown as
 // HostPromiseBreach. With `recorder`, the decorators record every call
-// between the host and the plug-in to it (the log lines are the runner's,
-// not the tape's). Last it hands `onEnd` the dependency graph after the
-// last step (the graph is valid during the call only).
+// between the host and the plug-in to it, and with `recorderLog` each of the
+// library's log lines is written there as well as it ends (the runner owns
+// the logger's sink, so a recorder gets the lines through it). Last it hands
+// `onEnd` the dependency graph after the last step (the graph is valid
+// during the call only).
 //
 // The run keeps to `limits.edges` and `limits.stepEntries`: when a step's
 // pass would give the graph more edges, or the steps would go through more
@@ -39,6 +42,6 @@ void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
                  ScenarioLimits const& limits, std::string const& fileName,
-                 HostCallRecorder* recorder = nullptr);
+                 HostCallRecorder* recorder = nullptr, std::ostream* recorderLog = nullptr);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_RUNNER_H_
