@@ -7,7 +7,8 @@ and a missing one are bad input (exit 2).
 Shown as a trace, the tape's --json matches the trace's JSON Schema,
 --explain keeps to its callback, and --html writes a report.
 
-usage: replay_the_example_host.py TRACE_SCHEMA MINIMAL_HOST REPLAYER TWICE INVERTED LOGTEXT"""
+usage: replay_the_example_host.py TRACE_SCHEMA MINIMAL_HOST REPLAYER NAME=PLANTED_REPLAYER...
+(of which twice=, inverted= and logtext= are used)"""
 import json
 import os
 import re
@@ -24,7 +25,9 @@ def replay(replayer, tape):
 
 
 def main():
-    schema_file, host, replayer, twice, inverted, logtext = sys.argv[1:]
+    schema_file, host, replayer, *planted_replayers = sys.argv[1:]
+    planted = dict(argument.split("=", 1) for argument in planted_replayers)
+    twice, inverted, logtext = planted["twice"], planted["inverted"], planted["logtext"]
     failed = False
 
     def expect(what, ok, output):
@@ -69,7 +72,32 @@ def main():
         shown = subprocess.run([replayer, "--html", report, tape], capture_output=True, text=True)
         with open(report, encoding="utf-8") as file:
             html = file.read()
-        expect("--html", shown.returncode == 0 and "onPumps" in html, shown.stderr)
+        expect("--html", shown.returncode == 0 and "onPumps" in html
+               and "<title>Tape report</title>" in html and "Scenario report" not in html
+               and html.count("<svg ") == 2, shown.stderr)
+        for options, says in ((["--trace", "--explain", "nosuch"],
+                               'minimal-host.tape: --explain: the tape has no callback named "nosuch"'),
+                              (["--html", ""], "--html: the file name is empty")):
+            shown = subprocess.run([replayer, *options, tape], capture_output=True, text=True)
+            expect(f"{options}", shown.returncode == 2 and says in shown.stderr
+                   and shown.stdout == "", shown.stdout + shown.stderr)
+        with open(tape, encoding="utf-8") as whole:
+            lines = whole.readlines()
+        for name, line, says in (
+                ("float", lines[1].replace('"n":1,', '"n":1e44,', 1), ':2: "n" is a whole number from 1'),
+                ("deep", '{"log":' + "[" * 70000 + "]" * 70000 + "}\n",
+                 ":2: the record nests arrays and objects deeper than 64")):
+            bad = os.path.join(folder, name + ".tape")
+            with open(bad, "w", encoding="utf-8") as file:
+                file.write("".join([lines[0], line] + lines[2:]))
+            status, output = replay(replayer, bad)
+            expect(f"the {name} tape", status == 2 and says in output, output)
+        if os.path.exists("/dev/full"):
+            shown = subprocess.run([replayer, tape], stdout=open("/dev/full", "w"),
+                                   stderr=subprocess.PIPE, text=True)
+            expect("a full standard output", shown.returncode == 3 and
+                   "standard output: cannot write: No space left on device" in shown.stderr,
+                   shown.stderr)
 
         status, output = replay(twice, tape)
         expect("an announcement made twice",
