@@ -89,6 +89,15 @@ if(TARGET vorn_tape_replay)
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
 
+# The example host, which docs/tape.md names for recording a tape of a host
+# of one's own: it finds the libraries as the tools do.
+if(TARGET vorn_minimal_host)
+  cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_LIBDIR BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR}
+    OUTPUT_VARIABLE libdir_from_bindir)
+  set_target_properties(vorn_minimal_host PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
+  install(TARGETS vorn_minimal_host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 install(EXPORT VornCallbackAgentsTargets
   NAMESPACE Vorn::
   DESTINATION ${VORN_INSTALL_CMAKEDIR})
