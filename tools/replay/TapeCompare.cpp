@@ -30,7 +30,7 @@ struct Item {
   std::size_t order = 0;  // where the record is on the tape: its index among the records
   std::size_t step = 0;   // see TapeDifference
   std::size_t stepCall = 0;
-  char const* round = "";
+  std::string round;
   std::string object;
   // For the item that stands for one node's announcements over a loop: each
   // with its flag, in order.
@@ -110,10 +110,21 @@ class Flattener {
   Items flatten() {
     for (std::size_t index : tape_.top) {
       Tape::Event const& record = event(index);
-      if (record.kind == Tape::Event::Kind::kCall && record.operation == kExecute)
+      if (record.kind == Tape::Event::Kind::kCall && record.operation == kExecute) {
         execute(index);
-      else
-        subtree(index, items_);
+        continue;
+      }
+      std::size_t const first = items_.size();
+      subtree(index, items_);
+      // A host's call outside execute: the report names it, and its node.
+      if (record.kind == Tape::Event::Kind::kCall && record.byHost) {
+        std::string within = "the host's " + record.operation;
+        json const node = record.arguments.value("node", json());
+        if (node.is_object())
+          within += " of " + shown(node.value("type", json())) + " " + shown(node.value("name", json()));
+        for (std::size_t at = first; at < items_.size(); ++at)
+          items_[at].round = within;
+      }
     }
     return std::move(items_);
   }

@@ -17,7 +17,9 @@ struct TapeDifference {
   std::string actual;
   std::size_t step = 0;      // the host's IModelAgent::execute it is in, from 1; 0 before the first
   std::size_t stepCall = 0;  // that execute's call number on the tape
-  std::string round;         // the loop it is in ("the round of the new callbacks"), or empty
+  std::string round;         // the loop it is in ("the round of the new callbacks"), or the
+                             // host's call outside execute ("the host's IUpdateable::update
+                             // of CBCK c"), or empty
   std::string object;        // the object of the loop's iteration it is in, or empty
   std::vector<std::string> context;  // the records just before it on the tape, "call N: RECORD"
   std::size_t further = 0;           // the records that differ besides this one

@@ -517,7 +517,9 @@ TEST(TapeCompareTest, ParentDiscoverysVisitsCompareInOrder) {
   ASSERT_TRUE(difference);
   EXPECT_EQ(difference->expectedCall, 2u);
   EXPECT_EQ(difference->step, 0u);
-  EXPECT_THAT(differenceReport(*difference, "t"), HasSubstr("before the first step"));
+  EXPECT_EQ(difference->round, "the host's IUpdateable::findParents of CBCK c");
+  EXPECT_THAT(differenceReport(*difference, "t"),
+              HasSubstr("before the first step, in the host's IUpdateable::findParents of CBCK c\n"));
 }
 
 TEST(TapeReadTest, CallsNestedDeeperThanTheLimitAreRefused) {

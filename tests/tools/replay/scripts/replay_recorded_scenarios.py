@@ -75,7 +75,7 @@ def expectations(tape):
         "twice": (after_first["n"], objects[first["n"]]),
         "inverted": (first["n"], objects[first["n"]]),
         "logtext": (before_log, logged),
-        "dropped": (dropped["n"], None),
+        "dropped": (dropped["n"], None),  # inside the host's findParents, named instead
         "reordered": (reordered["n"], objects[reordered["n"]]),
         "hashes": None,
         "walk": None,
@@ -136,7 +136,9 @@ def main():
                 call, object_named = expected
                 ok = (status == 1 and f"differs from the tape at call {call} " in head
                       and "in step 1 (the IModelAgent::execute of call 2)" in head
-                      and (object_named is None or head.endswith(f"object {object_named}")))
+                      and (object_named is None or head.endswith(f"object {object_named}"))
+                      and (object_named is not None or "in the host's IUpdateable::findParents of CBCK "
+                           in head))
                 print(f"{name} | exit 1 at call {call}, step 1"
                       f"{', object ' + object_named if object_named else ''} | exit {status}: {head}")
             if not ok:
