@@ -3,6 +3,7 @@
 // difference; iterations over unordered sets compare as multisets; a tape
 // that cannot be read is refused with its line.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -643,7 +644,8 @@ TEST(PlantedChangeTest, ARememberedRootStandingInForTheChangesOwnIsReportedAtThe
     }
   }
   ASSERT_NE(asked, 0u);
-  std::string const file = testing::TempDir() + "roottext.tape";
+  std::string const file =
+      testing::TempDir() + "roottext-" + std::to_string(getpid()) + ".tape";
   {
     std::ofstream out(file, std::ios::binary);
     out << tape;
