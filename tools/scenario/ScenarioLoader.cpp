@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <optional>
@@ -28,6 +30,7 @@
 #include "model/fnv1a.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
+#include "tools/scenario/Suggestion.h"
 #include "tools/scenario/TerminalEscape.h"
 
 namespace {
@@ -53,6 +56,35 @@ std::string parserProblem(std::string message, std::string const& lastToken) {
     return escapeForTerminal(message);
   return message.substr(0, at) + "'" + escapeForTerminal(excerpt(lastToken)) + "'" +
          message.substr(at + quoted.size());
+}
+
+// A problem of the JSON text that the parser words in its own terms, in
+// plain words and at its place: a comma after the last element of an array
+// or member of an object, which the parser reports at the bracket after it,
+// and a comment, which JSON does not have. None for any other problem.
+std::optional<std::pair<std::size_t, std::string>> plainSyntaxProblem(std::string_view text,
+                                                                      std::size_t offset) {
+  if (offset >= text.size())
+    return std::nullopt;
+  char const refused = text[offset];
+  if (refused == ']' || refused == '}') {
+    std::size_t before = offset;
+    auto const isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (before > 0 && isSpace(text[before - 1]))
+      --before;
+    if (before > 0 && text[before - 1] == ',')
+      return std::make_pair(before - 1, std::string("a comma after the last ") +
+                                            (refused == ']' ? "element of an array"
+                                                            : "member of an object") +
+                                            ", which JSON does not allow; remove it");
+  }
+  // The lexer refuses a '/' outside a string as it reads it.
+  if (refused == '/' && offset + 1 < text.size() &&
+      (text[offset + 1] == '/' || text[offset + 1] == '*'))
+    return std::make_pair(offset, std::string("a comment, which JSON does not allow; remove it "
+                                              "(\"description\" says what a scenario is, a "
+                                              "step's \"title\" what the step does)"));
+  return std::nullopt;
 }
 
 // How many warnings a scenario gets with their place; see Reader::warn().
@@ -153,7 +185,7 @@ class Reader : public JsonElementSink {
   // first problem found.
   Scenario finish(JsonValue document) {
     Place const root;
-    checkMembers(document, root, {"description", "objects", "callbacks", "steps"});
+    checkMembers(document, root, "a scenario", {"description", "objects", "callbacks", "steps"});
     if (std::optional<JsonValue> const description = document.find("description"))
       scenario_.description = text(*description, root / "description");
     if (failure_)
@@ -181,9 +213,11 @@ class Reader : public JsonElementSink {
     }
   }
 
-  [[noreturn]] void fail(Place const& at, std::string const& problem) const {
+  // Fails at the value at `at`, or at the member's name there when
+  // `atName`.
+  [[noreturn]] void fail(Place const& at, std::string const& problem, bool atName = false) const {
     std::vector<std::string> tokens = at.tokens();
-    std::size_t const offset = jsonOffsets(text_, {{tokens}}).front();
+    std::size_t const offset = jsonOffsets(text_, {{tokens, atName}}).front();
     throw ScenarioError(fileName_, place(text_, offset, tokens), problem);
   }
 
@@ -354,17 +388,22 @@ class Reader : public JsonElementSink {
   }
 
   // Checks that `value` is an object whose members are all in `allowed`.
-  void checkMembers(JsonValue value, Place const& at,
+  // An unknown member is placed at its name, with the allowed member it
+  // most likely misspells, or else with those that `element` (such as "a
+  // step") takes.
+  void checkMembers(JsonValue value, Place const& at, char const* element,
                     std::initializer_list<std::string_view> allowed) {
     if (!value.isObject())
       wrongType(value, at, "an object");
+    std::vector<std::string_view> const names(allowed);
     for (std::size_t i = 0; i < value.size(); ++i) {
       std::string_view const name = value.member(i).name();
-      bool known = false;
-      for (std::string_view allowedName : allowed)
-        known = known || name == allowedName;
-      if (!known)
-        fail(at / name, "unknown member " + quote(std::string(name)));
+      if (std::find(names.begin(), names.end(), name) != names.end())
+        continue;
+      std::string hint = didYouMean(name, names);
+      if (hint.empty())
+        hint = std::string("; ") + element + " takes " + quotedList(names);
+      fail(at / name, "unknown member " + quote(std::string(name)) + hint, true);
     }
   }
 
@@ -415,9 +454,11 @@ class Reader : public JsonElementSink {
   }
 
   Scenario::Object object(JsonValue value, Place const& at) {
-    checkMembers(value, at, {"path", "parameters"});
+    checkMembers(value, at, "an object", {"path", "parameters"});
     Place const pathAt = at / "path";
-    Scenario::Object result{limitedPath(textView(required(value, at, "path"), pathAt), pathAt), {}};
+    std::string_view const pathText = textView(required(value, at, "path"), pathAt);
+    Scenario::Object result{limitedPath(pathText, pathAt), {}};
+    checkPath(result.path, pathText, pathAt);
     declare(result.path, scenario_.objects.size(), pathAt);
     recordTypes(result.path);
     if (std::optional<JsonValue> const parameters = value.find("parameters")) {
@@ -428,11 +469,47 @@ class Reader : public JsonElementSink {
       for (std::size_t i = 0; i < parameters->size(); ++i) {
         JsonValue const item = parameters->member(i);
         Place const itemAt = parametersAt / item.name();
-        checkMembers(item, itemAt, {"kind", "value"});
+        checkMembers(item, itemAt, "a parameter", {"kind", "value"});
         result.parameters.push_back({std::string(item.name()), parameterValue(item, itemAt)});
       }
     }
     return result;
+  }
+
+  // What the message about the undeclared object `path` adds: the declared
+  // object it most likely misspells, or else that the model has it only
+  // above declared objects.
+  std::string undeclaredHint(ObjectPath const& path) {
+    std::vector<std::string> texts;
+    texts.reserve(scenario_.objects.size());
+    for (Scenario::Object const& object : scenario_.objects)
+      texts.push_back(objectText(object.path));
+    std::string const hint =
+        didYouMean(objectText(path), std::vector<std::string_view>(texts.begin(), texts.end()));
+    if (!hint.empty())
+      return hint;
+    bool above = false;
+    modelObjects_.visit(objectHash(path), [&](std::size_t number) { above = above || number == kAbove; });
+    return above ? "; the model holds it above a declared object, but a step names only declared "
+                   "objects (declare it in \"objects\")"
+                 : std::string();
+  }
+
+  // Warns when the object path `path`, at `at`, reads as a pattern: a
+  // level's first text, the object's type there, is the "*" that a
+  // pattern writes for any name.
+  void checkPath(ObjectPath const& path, std::string_view text, Place const& at) {
+    std::size_t depth = 0;
+    for (ObjectPath::Level const& level : path.getLevels()) {
+      ++depth;
+      if (level.first == "*") {
+        warn(at, "the path " + quote(std::string(text)) + " reads as a pattern: its level " +
+                     std::to_string(depth) +
+                     " has the type \"*\" (an object path level is TYPE:NAME, such as "
+                     "\"Pump:main\"; a pattern is written in a callback's \"patterns\")");
+        return;
+      }
+    }
   }
 
   // The index in scenario_.objects of the object declared at `path`;
@@ -459,7 +536,7 @@ class Reader : public JsonElementSink {
     if (++callbackCount_ > limits_.callbacks)
       fail(at, "the scenario has more than the limit of " + std::to_string(limits_.callbacks) +
                    " callbacks (--max-callbacks)");
-    checkMembers(value, at, {"name", "patterns", "types"});
+    checkMembers(value, at, "a callback", {"name", "patterns", "types"});
     Scenario::Callback callback;
     callback.name = text(required(value, at, "name"), at / "name");
     if (callback.name.empty())
@@ -476,42 +553,60 @@ class Reader : public JsonElementSink {
     }
     callback.types = texts(required(value, at, "types"), at / "types");
     for (std::size_t i = 0; i < callback.types.size(); ++i) {
-      if (objectTypes_.count(callback.types[i]) == 0)
-        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]));
+      if (objectTypes_.count(callback.types[i]) == 0) {
+        std::vector<std::string_view> const known(objectTypes_.begin(), objectTypes_.end());
+        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]) +
+                                   didYouMean(callback.types[i], known));
+      }
     }
     activeCallbacks_.insert(callback.name);
     return callback;
   }
 
   Scenario::Step step(JsonValue value, Place const& at) {
-    checkMembers(value, at, {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
+    checkMembers(value, at, "a step", {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
     Scenario::Step step;
     if (std::optional<JsonValue> const title = value.find("title"))
       step.title = text(*title, at / "title");
     forEach(value, at, "removeCallbacks", [&](JsonValue item, Place const& itemAt) {
       std::string name = text(item, itemAt);
-      if (activeCallbacks_.erase(name) == 0)
-        fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step");
+      if (activeCallbacks_.erase(name) == 0) {
+        std::vector<std::string_view> const pool(activeCallbacks_.begin(), activeCallbacks_.end());
+        fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step" +
+                         didYouMean(name, pool));
+      }
       step.removeCallbacks.push_back(std::move(name));
     });
     forEach(value, at, "addCallbacks", [&](JsonValue item, Place const& itemAt) {
       step.addCallbacks.push_back(newCallback(item, itemAt));
     });
+    // The entry of "set" that first set each parameter in this step.
+    std::map<std::pair<std::size_t, std::string>, std::size_t> setBy;
     forEach(value, at, "set", [&](JsonValue item, Place const& itemAt) {
-      checkMembers(item, itemAt, {"object", "parameter", "kind", "value"});
+      checkMembers(item, itemAt, "an entry of \"set\"", {"object", "parameter", "kind", "value"});
       std::size_t object = 0;
       ParameterPath path = parameterPath(item, itemAt, object);
       parameterNames(object).insert(path.getName());
+      auto const first = setBy.try_emplace({object, path.getName()}, step.set.size());
+      if (!first.second) {
+        warn(itemAt, "the parameter " + quote(path.getName()) + " of the object " +
+                         quote(objectText(path.getObjectPath())) +
+                         " is set twice in this step, first by " +
+                         escapeForTerminal(pointerText((at / "set" / first.first->second).tokens())) +
+                         "; the step keeps the last value");
+      }
       step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
     forEach(value, at, "remove", [&](JsonValue item, Place const& itemAt) {
-      checkMembers(item, itemAt, {"object", "parameter"});
+      checkMembers(item, itemAt, "an entry of \"remove\"", {"object", "parameter"});
       std::size_t object = 0;
       ParameterPath path = parameterPath(item, itemAt, object);
-      if (parameterNames(object).erase(path.getName()) == 0) {
-        fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
-                                       " has no parameter " + quote(path.getName()) +
-                                       " at this step");
+      std::unordered_set<std::string>& names = parameterNames(object);
+      if (names.erase(path.getName()) == 0) {
+        fail(itemAt / "parameter",
+             "the object " + quote(objectText(path.getObjectPath())) + " has no parameter " +
+                 quote(path.getName()) + " at this step" +
+                 didYouMean(path.getName(), std::vector<std::string_view>(names.begin(), names.end())));
       }
       step.remove.push_back(std::move(path));
     });
@@ -526,7 +621,8 @@ class Reader : public JsonElementSink {
         limitedPath(textView(required(value, at, "object"), at / "object"), at / "object");
     index = declared(object);
     if (index == kNoObject)
-      fail(at / "object", "the object " + quote(objectText(object)) + " is not declared");
+      fail(at / "object", "the object " + quote(objectText(object)) + " is not declared" +
+                              undeclaredHint(object));
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
   }
 
@@ -536,9 +632,15 @@ class Reader : public JsonElementSink {
     std::string_view const kind = textView(required(entry, at, "kind"), kindAt);
     JsonValue const value = required(entry, at, "value");
     std::optional<std::size_t> const which = kindIndex(kind);
-    if (!which)
-      fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) + "; the kinds are " +
-                       kindNamesText());
+    if (!which) {
+      std::vector<std::string_view> kinds;
+      for (std::size_t i = 0; i < kKindCount; ++i)
+        kinds.push_back(kindName(i));
+      std::string hint = didYouMean(kind, kinds);
+      if (hint.empty())
+        hint = "; the kinds are " + kindNamesText();
+      fail(kindAt, "unknown parameter kind " + quote(std::string(kind)) + hint);
+    }
     Place const valueAt = at / "value";
     return readHeldValue(*which, ValueIn{*this, value, valueAt});
   }
@@ -637,6 +739,8 @@ Scenario loadScenario(std::string const& text, std::string const& fileName,
     case JsonReading::Stop::kNone:
       break;
     case JsonReading::Stop::kSyntax:
+      if (auto const plain = plainSyntaxProblem(text, reading.offset))
+        throw ScenarioError(fileName, lineAndColumn(text, plain->first), plain->second);
       throw ScenarioError(fileName, lineAndColumn(text, reading.offset),
                           parserProblem(reading.problem, reading.lastToken));
     case JsonReading::Stop::kTooDeep:
