@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -16,10 +18,12 @@
 #include "tools/scenario/HtmlReport.h"
 #include "tools/scenario/OutputError.h"
 #include "tools/scenario/OutputFile.h"
+#include "tools/scenario/Progress.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/ScenarioLoader.h"
 #include "tools/scenario/ScenarioRunner.h"
+#include "tools/scenario/Suggestion.h"
 #include "tools/scenario/TerminalEscape.h"
 #include "tools/scenario/TraceExplain.h"
 #include "tools/scenario/TraceWriter.h"
@@ -150,16 +154,24 @@ void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
       ->default_str(std::to_string(limit));
 }
 
-// Whether the scenario has a callback named `name`, at the start or added by
-// a step.
-bool namesCallback(Scenario const& scenario, std::string const& name) {
-  auto named = [&name](Scenario::Callback const& callback) { return callback.name == name; };
-  if (std::any_of(scenario.callbacks.begin(), scenario.callbacks.end(), named))
-    return true;
-  return std::any_of(scenario.steps.begin(), scenario.steps.end(), [&](Scenario::Step const& step) {
-    return std::any_of(step.addCallbacks.begin(), step.addCallbacks.end(), named);
-  });
+// The names of the scenario's callbacks, at the start and added by steps.
+std::vector<std::string_view> callbackNames(Scenario const& scenario) {
+  std::vector<std::string_view> names;
+  for (Scenario::Callback const& callback : scenario.callbacks)
+    names.push_back(callback.name);
+  for (Scenario::Step const& step : scenario.steps) {
+    for (Scenario::Callback const& callback : step.addCallbacks)
+      names.push_back(callback.name);
+  }
+  return names;
 }
+
+// The options that shape or bound a run, which --check does not make.
+char const* const kRunOptions[] = {"--json",           "--dot",           "--html",
+                                   "--record",         "--all-affected",  "--check-host",
+                                   "--verbosity",
+                                   "--max-trace-lines", "--max-html-bytes", "--max-edges",
+                                   "--max-step-entries"};
 
 // Writes `text`, which may quote the command line, to `err` line by line
 // through escapeForTerminal().
@@ -172,7 +184,8 @@ void writeEscapedLines(std::string const& text, std::ostream& err) {
 
 }  // namespace
 
-int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err) {
+int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err,
+                       int errDescriptor) {
   CLI::App app(
       "Runs a scenario on the reference host of Vorn.Callback.Agents and prints what the "
       "\"CallbackDependency\" agent and the dependency graph did.",
@@ -189,6 +202,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   bool allAffected = false;
   bool strict = false;
   bool checkHost = false;
+  bool check = false;
   int verbosity = 0;
   app.add_option("scenario", scenarioFile, "The scenario file (JSON)")->required();
   app.add_flag("--json", json, "Print the trace as one JSON document");
@@ -220,6 +234,9 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   app.add_flag("--all-affected", allAffected,
                "Print every callback's affected parameters at every step, not only those "
                "whose list changed");
+  app.add_flag("--check", check,
+               "Read and check the scenario, its errors and warnings, without running it: exit "
+               "with 0 when it would run, 2 when it would not");
   app.add_flag("--strict", strict,
                "Treat warnings about the scenario as bad input: print them and exit with 2");
   app.add_option("-v,--verbosity", verbosity,
@@ -257,19 +274,33 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     return finish(status == 0 ? 0 : 2, out, err);
   }
 
+  if (check) {
+    for (char const* option : kRunOptions) {
+      if (app.count(option) > 0) {
+        err << "--check and " << option
+            << " cannot go together: --check does not run the scenario\n";
+        return finish(2, out, err);
+      }
+    }
+  }
+
   try {
     Scenario const scenario = loadScenarioFile(scenarioFile, limits);
     for (std::string const& warning : scenario.warnings)
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
       return 2;
-    if (!explain.empty() && !namesCallback(scenario, explain)) {
-      err << escapeForTerminal(scenarioFileName(scenarioFile))
-          << ": --explain: the scenario has no callback named \""
-          << escapeForTerminal(excerpt(explain))
-          << "\"\n";
-      return 2;
+    if (!explain.empty()) {
+      std::vector<std::string_view> const names = callbackNames(scenario);
+      if (std::find(names.begin(), names.end(), explain) == names.end()) {
+        err << escapeForTerminal(scenarioFileName(scenarioFile))
+            << ": --explain: the scenario has no callback named \""
+            << escapeForTerminal(excerpt(explain)) << "\"" << didYouMean(explain, names) << "\n";
+        return 2;
+      }
     }
+    if (check)
+      return finish(0, out, err);
     // Every output is found, and checked against the others, before the
     // run; all are written at its end.
     OutputFiles outputs(scenarioFile);
@@ -277,6 +308,15 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     bool const htmlAlone = !htmlFile.empty() && outputs.add("--html", htmlFile);
     bool const recordAlone = !recordFile.empty() && outputs.add("--record", recordFile);
     bool const html = !htmlFile.empty();
+    if (json && (dotAlone || htmlAlone || recordAlone)) {
+      char const* const option = dotAlone ? "--dot " : htmlAlone ? "--html " : "--record ";
+      std::string const& file = dotAlone ? dotFile : htmlAlone ? htmlFile : recordFile;
+      char const* const what = dotAlone ? "the graph" : htmlAlone ? "the report" : "the tape";
+      err << "--json and " << option << escapeForTerminal(excerpt(file))
+          << " cannot go together: both print on standard output, where only one may; write "
+          << what << " to a file, or leave out --json\n";
+      return 2;
+    }
     TraceWriter::Format const format = dotAlone || htmlAlone || recordAlone
                                            ? TraceWriter::Format::kNone
                                        : json ? TraceWriter::Format::kJson
@@ -297,13 +337,25 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       recorder.emplace(tape, std::numeric_limits<std::size_t>::max());
     // The graph after the last step is drawn only for --dot.
     std::string drawn;
+    Progress progress(err, showsProgress(errDescriptor), scenarioFileName(scenarioFile),
+                      scenario.steps.size());
+    std::size_t stepNumber = 0;
     runScenario(
         scenario, verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
+          ++stepNumber;
+          if (report)
+            progress.at(stepNumber, "laying out its picture for the report");
           showStep(step, graph, explained ? &*explained : nullptr, report ? &*report : nullptr,
                    writer);
+          // The step's trace is held in the stream's buffer until the line
+          // is cleared.
+          progress.clear();
           if (!out)
             throw StandardOutputFailed();
+          if (progress.shown())
+            out.flush();
+          progress.at(stepNumber);
         },
         [&](DependencyGraph const& graph) {
           if (!dotFile.empty())
@@ -318,6 +370,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       else
         outputs.setContent("--record", tape.str());
     }
+    progress.clear();
     if (dotAlone)
       out << drawn;
     else if (!dotFile.empty())

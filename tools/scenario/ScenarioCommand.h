@@ -41,6 +41,14 @@
 // taken as the reason (DescriptorBuffer keeps it so). EPIPE (a closed pipe
 // while SIGPIPE is ignored) gives 141, as a run ended by SIGPIPE shows in a
 // shell, and no message.
-int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err);
+//
+// With --check it reads and checks the scenario (and the --explain name)
+// as a run does before its first step, and returns 0 or 2 without running
+// it; the options that shape or bound a run are refused with it.
+// `errDescriptor` is the descriptor that `err` writes to, or -1: when it is
+// a terminal, a run longer than about a second shows its progress there
+// (Progress), erased before each step's trace and at the end.
+int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std::ostream& err,
+                       int errDescriptor = -1);
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_COMMAND_H_

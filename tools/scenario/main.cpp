@@ -15,5 +15,5 @@
 int main(int argc, char** argv) {
   DescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
-  return runScenarioCommand(argc, argv, out, std::cerr);
+  return runScenarioCommand(argc, argv, out, std::cerr, STDERR_FILENO);
 }
