@@ -34,9 +34,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/updateable/UpdateableCallback.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR}/updateable)
 install(FILES ${VORN_GENERATED_INCLUDE_DIR}/VornCallbackAgentsExport.h
   DESTINATION ${VORN_INSTALL_INCLUDEDIR})
+# Every doc and example that an installed doc or man page names is installed
+# with it (tests/package/CheckInstalledDocs.cmake follows their names): the
+# guide names the page on callback nodes and the example host's sources.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/docs/integrating.md
-              ${PROJECT_SOURCE_DIR}/docs/conformance.md
+              ${PROJECT_SOURCE_DIR}/docs/conformance.md ${PROJECT_SOURCE_DIR}/docs/callback-nodes.md
   DESTINATION ${VORN_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/minimal-host DESTINATION ${VORN_INSTALL_DATADIR}/examples)
 
 if(VORN_HOST_PACKAGE)
   install(TARGETS vorn_callback_agents LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -77,9 +81,13 @@ endfunction()
 if(TARGET vorn_scenario_runner)
   vorn_install_tool(vorn_scenario_runner ${VORN_RUNNER_MAN_PAGE})
   install(FILES ${PROJECT_SOURCE_DIR}/examples/plant.json ${PROJECT_SOURCE_DIR}/examples/every-kind.json
+                ${PROJECT_SOURCE_DIR}/examples/name-collision.json
+                ${PROJECT_SOURCE_DIR}/examples/node-life.json
     DESTINATION ${VORN_INSTALL_DATADIR}/examples)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
-                ${PROJECT_SOURCE_DIR}/docs/trace.schema.json
+                ${PROJECT_SOURCE_DIR}/docs/trace.schema.json ${PROJECT_SOURCE_DIR}/docs/plant-graph.svg
+                ${PROJECT_SOURCE_DIR}/docs/plant-report.png ${PROJECT_SOURCE_DIR}/docs/performance.md
+                ${PROJECT_SOURCE_DIR}/docs/design.md
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
 
