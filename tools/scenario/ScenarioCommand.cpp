@@ -47,8 +47,15 @@ iteration order, which is not fixed.
 
 A scenario element that is valid but watches or concerns nothing (a callback
 pattern that matches no object of the scenario, a pattern level without a
-type after ':', a callback type that no object has) gives a warning on
+type after ':', a callback type that no object has), an object path written
+as a pattern, and a parameter set twice in one step give a warning on
 stderr, placed as bad input is; the run goes on, unless --strict is given.
+A name that is none of those allowed gets the one it most likely misspells
+("did you mean"), or the list of those allowed. --check reads and checks
+the scenario as a run does before its first step, and runs nothing.
+--json goes with no output on standard output (--dot - or --html -).
+On a terminal, a run longer than about a second shows its progress on
+stderr: the steps done, of how many, and the report's layout.
 
 The scenario file - reads standard input (named <stdin> in messages);
 --dot -, --html - and --record - print the graph, the page or the tape alone
