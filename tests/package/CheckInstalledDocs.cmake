@@ -17,33 +17,39 @@ vorn_require_variables(PREFIX)
 
 set(docdir ${PREFIX}/share/doc/vorn-callback-agents)
 set(exampledir ${PREFIX}/share/vorn-callback-agents/examples)
-set(problems "")
-set(checked 0)
-
 # need(<reader> <path> <name>): the file or folder `path`, which `reader`
-# names as `name`, must exist.
+# names as `name`, must exist. The problems and the count of names checked
+# are kept as global properties, which every function reaches.
+set_property(GLOBAL PROPERTY problems "")
+set_property(GLOBAL PROPERTY checked 0)
 function(need reader path name)
-  math(EXPR count "${checked} + 1")
-  set(checked ${count} PARENT_SCOPE)
-  if(NOT EXISTS "${path}")
-    set(problems "${problems}  ${reader} names ${name}, which is not installed (${path})\n"
-        PARENT_SCOPE)
+  get_property(count GLOBAL PROPERTY checked)
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY checked ${count})
+  set(problem "  ${reader} names ${name}, which is not installed (${path})\n")
+  get_property(problems GLOBAL PROPERTY problems)
+  string(FIND "${problems}" "${problem}" known)
+  if(NOT EXISTS "${path}" AND known EQUAL -1)
+    set_property(GLOBAL APPEND_STRING PROPERTY problems "${problem}")
   endif()
 endfunction()
 
 # namedFiles(<reader> <text>): checks the docs/ and examples/ names of
 # `text`, which start a word (not within a longer path such as
 # build/docs/...).
-macro(namedFiles reader text)
+function(namedFiles reader text)
+  # Brackets and semicolons would split a CMake list elsewhere than where
+  # its items end.
+  string(REGEX REPLACE "[][;]" " " text "${text}")
   string(REGEX MATCHALL "(^|[^A-Za-z0-9_./-])(docs|examples)/[A-Za-z0-9_.-]+" names "${text}")
   foreach(name IN LISTS names)
-    string(REGEX REPLACE "^[^de]*" "" name "${name}")
+    string(REGEX MATCH "(docs|examples)/.*$" name "${name}")
     string(REGEX REPLACE "[.]$" "" name "${name}")
     string(REGEX REPLACE "^docs/" "${docdir}/" path "${name}")
     string(REGEX REPLACE "^examples/" "${exampledir}/" path "${path}")
     need("${reader}" "${path}" "${name}")
   endforeach()
-endmacro()
+endfunction()
 
 file(GLOB docs ${docdir}/*.md)
 file(GLOB manPages ${PREFIX}/share/man/man1/vorn_*.1)
@@ -55,9 +61,10 @@ foreach(doc IN LISTS docs)
   cmake_path(GET doc FILENAME reader)
   cmake_path(GET doc PARENT_PATH folder)
   file(READ ${doc} text)
-  string(REGEX MATCHALL "\\]\\([^)# ]+" links "${text}")
-  foreach(link IN LISTS links)
-    string(SUBSTRING "${link}" 2 -1 target)
+  string(REGEX MATCHALL "\\]\\([^)# ;]+" links "${text}")
+  # Without their "](", so that no bracket splits the list.
+  string(REGEX REPLACE "\\]\\(" "" links "${links}")
+  foreach(target IN LISTS links)
     if(NOT target MATCHES "^[a-z]+:")
       need("${reader}" "${folder}/${target}" "${target}")
     endif()
@@ -82,6 +89,8 @@ foreach(page IN LISTS manPages)
   endforeach()
 endforeach()
 
+get_property(problems GLOBAL PROPERTY problems)
+get_property(checked GLOBAL PROPERTY checked)
 if(problems)
   message(FATAL_ERROR "${PREFIX}:\n${problems}")
 endif()

@@ -395,11 +395,11 @@ class Reader : public JsonElementSink {
                     std::initializer_list<std::string_view> allowed) {
     if (!value.isObject())
       wrongType(value, at, "an object");
-    std::vector<std::string_view> const names(allowed);
     for (std::size_t i = 0; i < value.size(); ++i) {
       std::string_view const name = value.member(i).name();
-      if (std::find(names.begin(), names.end(), name) != names.end())
+      if (std::find(allowed.begin(), allowed.end(), name) != allowed.end())
         continue;
+      std::vector<std::string_view> const names(allowed);
       std::string hint = didYouMean(name, names);
       if (hint.empty())
         hint = std::string("; ") + element + " takes " + quotedList(names);
