@@ -554,9 +554,14 @@ class Reader : public JsonElementSink {
     callback.types = texts(required(value, at, "types"), at / "types");
     for (std::size_t i = 0; i < callback.types.size(); ++i) {
       if (objectTypes_.count(callback.types[i]) == 0) {
-        std::vector<std::string_view> const known(objectTypes_.begin(), objectTypes_.end());
-        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]) +
-                                   didYouMean(callback.types[i], known));
+        // Only a warning that is shown gets the type meant, which takes
+        // time with the number of types.
+        std::string hint;
+        if (warnings_.size() < kMaxWarnings) {
+          hint = didYouMean(callback.types[i], std::vector<std::string_view>(objectTypes_.begin(),
+                                                                             objectTypes_.end()));
+        }
+        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]) + hint);
       }
     }
     activeCallbacks_.insert(callback.name);
