@@ -40,8 +40,8 @@ void Progress::at(std::size_t step, std::string const& activity) {
   // A line cleared for other output is drawn again at once, so that it
   // stays in view, and so is a new activity, which may last; otherwise the
   // line is redrawn once the interval has passed.
-  bool const due = drawnAt_ == start_ || time - drawnAt_ >= kProgressInterval ||
-                   activity != activity_;
+  bool const due =
+      drawnAt_ == start_ || time - drawnAt_ >= kProgressInterval || activity != activity_;
   if (time - start_ < kProgressDelay || (!cleared_ && !due))
     return;
   cleared_ = false;

@@ -52,8 +52,8 @@ class Progress {
   Clock now_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point drawnAt_;  // start_ until the line is first drawn
-  std::string activity_;  // of the line drawn last
-  bool drawn_ = false;    // the line is on the terminal now
+  std::string activity_;                           // of the line drawn last
+  bool drawn_ = false;                             // the line is on the terminal now
   bool cleared_ = false;  // clear() erased it, to be drawn again at the next at()
 };
 

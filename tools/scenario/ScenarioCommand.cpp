@@ -174,10 +174,16 @@ std::vector<std::string_view> callbackNames(Scenario const& scenario) {
 }
 
 // The options that shape or bound a run, which --check does not make.
-char const* const kRunOptions[] = {"--json",           "--dot",           "--html",
-                                   "--record",         "--all-affected",  "--check-host",
+char const* const kRunOptions[] = {"--json",
+                                   "--dot",
+                                   "--html",
+                                   "--record",
+                                   "--all-affected",
+                                   "--check-host",
                                    "--verbosity",
-                                   "--max-trace-lines", "--max-html-bytes", "--max-edges",
+                                   "--max-trace-lines",
+                                   "--max-html-bytes",
+                                   "--max-edges",
                                    "--max-step-entries"};
 
 // Writes `text`, which may quote the command line, to `err` line by line

@@ -12,10 +12,10 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <string_view>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -73,10 +73,10 @@ std::optional<std::pair<std::size_t, std::string>> plainSyntaxProblem(std::strin
     while (before > 0 && isSpace(text[before - 1]))
       --before;
     if (before > 0 && text[before - 1] == ',')
-      return std::make_pair(before - 1, std::string("a comma after the last ") +
-                                            (refused == ']' ? "element of an array"
-                                                            : "member of an object") +
-                                            ", which JSON does not allow; remove it");
+      return std::make_pair(before - 1,
+                            std::string("a comma after the last ") +
+                                (refused == ']' ? "element of an array" : "member of an object") +
+                                ", which JSON does not allow; remove it");
   }
   // The lexer refuses a '/' outside a string as it reads it.
   if (refused == '/' && offset + 1 < text.size() &&
@@ -489,7 +489,8 @@ class Reader : public JsonElementSink {
     if (!hint.empty())
       return hint;
     bool above = false;
-    modelObjects_.visit(objectHash(path), [&](std::size_t number) { above = above || number == kAbove; });
+    modelObjects_.visit(objectHash(path),
+                        [&](std::size_t number) { above = above || number == kAbove; });
     return above ? "; the model holds it above a declared object, but a step names only declared "
                    "objects (declare it in \"objects\")"
                  : std::string();
@@ -561,7 +562,8 @@ class Reader : public JsonElementSink {
           hint = didYouMean(callback.types[i], std::vector<std::string_view>(objectTypes_.begin(),
                                                                              objectTypes_.end()));
         }
-        warn(at / "types" / i, "no declared object has the type " + quote(callback.types[i]) + hint);
+        warn(at / "types" / i,
+             "no declared object has the type " + quote(callback.types[i]) + hint);
       }
     }
     activeCallbacks_.insert(callback.name);
@@ -569,7 +571,8 @@ class Reader : public JsonElementSink {
   }
 
   Scenario::Step step(JsonValue value, Place const& at) {
-    checkMembers(value, at, "a step", {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
+    checkMembers(value, at, "a step",
+                 {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
     Scenario::Step step;
     if (std::optional<JsonValue> const title = value.find("title"))
       step.title = text(*title, at / "title");
@@ -594,11 +597,11 @@ class Reader : public JsonElementSink {
       parameterNames(object).insert(path.getName());
       auto const first = setBy.try_emplace({object, path.getName()}, step.set.size());
       if (!first.second) {
-        warn(itemAt, "the parameter " + quote(path.getName()) + " of the object " +
-                         quote(objectText(path.getObjectPath())) +
-                         " is set twice in this step, first by " +
-                         escapeForTerminal(pointerText((at / "set" / first.first->second).tokens())) +
-                         "; the step keeps the last value");
+        warn(itemAt,
+             "the parameter " + quote(path.getName()) + " of the object " +
+                 quote(objectText(path.getObjectPath())) + " is set twice in this step, first by " +
+                 escapeForTerminal(pointerText((at / "set" / first.first->second).tokens())) +
+                 "; the step keeps the last value");
       }
       step.set.push_back({std::move(path), parameterValue(item, itemAt)});
     });
@@ -611,7 +614,8 @@ class Reader : public JsonElementSink {
         fail(itemAt / "parameter",
              "the object " + quote(objectText(path.getObjectPath())) + " has no parameter " +
                  quote(path.getName()) + " at this step" +
-                 didYouMean(path.getName(), std::vector<std::string_view>(names.begin(), names.end())));
+                 didYouMean(path.getName(),
+                            std::vector<std::string_view>(names.begin(), names.end())));
       }
       step.remove.push_back(std::move(path));
     });
@@ -626,8 +630,8 @@ class Reader : public JsonElementSink {
         limitedPath(textView(required(value, at, "object"), at / "object"), at / "object");
     index = declared(object);
     if (index == kNoObject)
-      fail(at / "object", "the object " + quote(objectText(object)) + " is not declared" +
-                              undeclaredHint(object));
+      fail(at / "object",
+           "the object " + quote(objectText(object)) + " is not declared" + undeclaredHint(object));
     return ParameterPath(object, text(required(value, at, "parameter"), at / "parameter"));
   }
 

@@ -112,11 +112,13 @@ BadInput const kBadInputs[] = {
     {"member name holding NUL",
      R"({"\u0000":9})",
      {},
-     "s.json: line 1, column 2: /\\x00: unknown member \"\\x00\"; a scenario takes \"description\", \"objects\", \"callbacks\" and \"steps\"\n"},
+     "s.json: line 1, column 2: /\\x00: unknown member \"\\x00\"; a scenario takes "
+     "\"description\", \"objects\", \"callbacks\" and \"steps\"\n"},
     {"member name holding an escape sequence",
      R"({"a\u001b[2J": 1})",
      {},
-     "s.json: line 1, column 2: /a\\x1b[2J: unknown member \"a\\x1b[2J\"; a scenario takes \"description\", \"objects\", \"callbacks\" and \"steps\"\n"},
+     "s.json: line 1, column 2: /a\\x1b[2J: unknown member \"a\\x1b[2J\"; a scenario takes "
+     "\"description\", \"objects\", \"callbacks\" and \"steps\"\n"},
     {"file name holding an escape sequence and a newline",
      "[]",
      {},
@@ -223,26 +225,32 @@ BadInput const kBadInputs[] = {
      "{\"" + std::string(100, 'a') + "\": 1}",
      {},
      "s.json: line 1, column 2: /" + std::string(40, 'a') + "... (100 bytes): unknown member \"" +
-         std::string(40, 'a') + "... (100 bytes)\"; a scenario takes \"description\", \"objects\", \"callbacks\" and \"steps\"\n"},
+         std::string(40, 'a') +
+         "... (100 bytes)\"; a scenario takes \"description\", \"objects\", \"callbacks\" and "
+         "\"steps\"\n"},
     {"long name of two-byte characters, cut between characters",
-     "{\"" + std::string(21, 'a') + [] {
-       std::string pairs;
-       for (int i = 0; i < 30; ++i)
-         pairs += "\xC3\xA9";
-       return pairs;
-     }() + "\": 1}",
+     "{\"" + std::string(21, 'a') +
+         [] {
+           std::string pairs;
+           for (int i = 0; i < 30; ++i)
+             pairs += "\xC3\xA9";
+           return pairs;
+         }() +
+         "\": 1}",
      {},
-     "unknown member \"" + std::string(21, 'a') + [] {
-       std::string pairs;
-       for (int i = 0; i < 9; ++i)
-         pairs += "\xC3\xA9";
-       return pairs;
-     }() + "... (81 bytes)\";"},
+     "unknown member \"" + std::string(21, 'a') +
+         [] {
+           std::string pairs;
+           for (int i = 0; i < 9; ++i)
+             pairs += "\xC3\xA9";
+           return pairs;
+         }() +
+         "... (81 bytes)\";"},
     {"same name in two objects is no duplicate, but an unknown member",
      R"({"objects": [{"path": "/A"}, {"path": "/B", "a/b": 1}]})",
      {},
-     "s.json: line 1, column 45: /objects/1/a~1b: unknown member \"a/b\"; an object takes \"path\" and "
-     "\"parameters\"\n"},
+     "s.json: line 1, column 45: /objects/1/a~1b: unknown member \"a/b\"; an object takes \"path\" "
+     "and \"parameters\"\n"},
     {"member of an ignored object given twice still counts, its name escaped",
      "{\"objects\": [{\"path\": \"/A\", \"parameters\": {\"a/\\u0001\": 1, \"a/\\u0001\": 2}}]}",
      {},
@@ -277,8 +285,8 @@ BadInput const kBadInputs[] = {
     {"unknown parameter kind",
      withValue("Reel", "1"),
      {},
-     "s.json: line 1, column 60: /objects/0/parameters/x/kind: unknown parameter kind \"Reel\"; did "
-     "you mean \"Real\"?\n"},
+     "s.json: line 1, column 60: /objects/0/parameters/x/kind: unknown parameter kind \"Reel\"; "
+     "did you mean \"Real\"?\n"},
     {"unknown parameter kind, nothing near: the kinds",
      withValue("Number", "1"),
      {},
@@ -361,15 +369,15 @@ BadInput const kBadInputs[] = {
     {"step sets a parameter of a misspelt object",
      withSteps(R"([{"set": [{"object": "/A:b", "parameter": "x", "kind": "Real", "value": 1}]}])"),
      {},
-     "s.json: line 3, column 32: /steps/0/set/0/object: the object \"/A:b\" is not declared; did you "
-     "mean \"/A:a\"?\n"},
+     "s.json: line 3, column 32: /steps/0/set/0/object: the object \"/A:b\" is not declared; did "
+     "you mean \"/A:a\"?\n"},
     {"step sets a parameter of an object the model holds only above a declared one",
      R"({"objects": [{"path": "/Building:hq/Floor:first/Room:r1"}],
  "steps": [{"set": [{"object": "/Building:hq", "parameter": "x", "kind": "Real", "value": 1}]}]})",
      {},
-     "s.json: line 2, column 32: /steps/0/set/0/object: the object \"/Building:hq\" is not declared; "
-     "the model holds it above a declared object, but a step names only declared objects (declare "
-     "it in \"objects\")\n"},
+     "s.json: line 2, column 32: /steps/0/set/0/object: the object \"/Building:hq\" is not "
+     "declared; the model holds it above a declared object, but a step names only declared "
+     "objects (declare it in \"objects\")\n"},
     {"step removes a parameter that is not there",
      withSteps(R"([{"remove": [{"object": "/A:a", "parameter": "y"}]}])"),
      {},
@@ -384,13 +392,13 @@ BadInput const kBadInputs[] = {
     {"step removes an unknown callback",
      withSteps(R"([{"removeCallbacks": ["nobody"]}])"),
      {},
-     "s.json: line 3, column 33: /steps/0/removeCallbacks/0: there is no callback \"nobody\" in the "
-     "pool at this step\n"},
+     "s.json: line 3, column 33: /steps/0/removeCallbacks/0: there is no callback \"nobody\" in "
+     "the pool at this step\n"},
     {"step removes a misspelt callback",
      withSteps(R"([{"removeCallbacks": ["cbb"]}])"),
      {},
-     "s.json: line 3, column 33: /steps/0/removeCallbacks/0: there is no callback \"cbb\" in the pool "
-     "at this step; did you mean \"cb\"?\n"},
+     "s.json: line 3, column 33: /steps/0/removeCallbacks/0: there is no callback \"cbb\" in the "
+     "pool at this step; did you mean \"cb\"?\n"},
     {"step removes a callback twice",
      withSteps(R"([{"removeCallbacks": ["cb"]}, {"removeCallbacks": ["cb"]}])"),
      {},
@@ -502,7 +510,10 @@ BadInput const kBadInputs[] = {
      {"--max-objects", "18446744073709551617"},
      "--max-objects: " + kLimitRange},
     {"a limit with a sign", "{}", {"--max-trace-lines", "+5"}, "--max-trace-lines: " + kLimitRange},
-    {"a limit in floating-point notation", "{}", {"--max-depth", "1e3"}, "--max-depth: " + kLimitRange},
+    {"a limit in floating-point notation",
+     "{}",
+     {"--max-depth", "1e3"},
+     "--max-depth: " + kLimitRange},
     {"unknown option", "{}", {"--frobnicate"}, "--frobnicate"},
     {"verbosity out of range", "{}", {"--verbosity", "6"}, "--verbosity"},
     {"empty --dot file name", "{}", {"--dot", ""}, "--dot: the file name is empty"},

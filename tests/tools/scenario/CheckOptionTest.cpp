@@ -16,27 +16,36 @@ struct CheckCase {
   std::vector<std::string> options;  // given to both the run and the check
 };
 
-std::string const kObject = R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": 1}}}])";
+std::string const kObject =
+    R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": 1}}}])";
 
 CheckCase const kCases[] = {
     {"a clean scenario", contentOf(kPlant), {}},
     {"a clean scenario, strict", contentOf(kPlant), {"--strict"}},
-    {"a warning", kObject + R"(, "callbacks": [{"name": "c", "patterns": ["/*:B"], "types": ["A"]}], "steps": [{}]})", {}},
-    {"a warning, strict", kObject + R"(, "callbacks": [{"name": "c", "patterns": ["/*:B"], "types": ["A"]}], "steps": [{}]})",
+    {"a warning",
+     kObject +
+         R"(, "callbacks": [{"name": "c", "patterns": ["/*:B"], "types": ["A"]}], "steps": [{}]})",
+     {}},
+    {"a warning, strict",
+     kObject +
+         R"(, "callbacks": [{"name": "c", "patterns": ["/*:B"], "types": ["A"]}], "steps": [{}]})",
      {"--strict"}},
     {"a path written as a pattern, strict", R"({"objects": [{"path": "/*:A"}]})", {"--strict"}},
     {"a parameter set twice, strict",
-     kObject + R"(, "steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2},
+     kObject +
+         R"(, "steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2},
  {"object": "/A:a", "parameter": "x", "kind": "Real", "value": 3}]}]})",
      {"--strict"}},
     {"an unknown member", kObject + R"(, "step": []})", {}},
     {"malformed JSON", kObject + ",}", {}},
     {"a limit checked while loading", kObject + R"(, "steps": [{}, {}]})", {"--max-steps", "1"}},
     {"an --explain name of the scenario",
-     kObject + R"(, "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{}]})",
+     kObject +
+         R"(, "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{}]})",
      {"--explain", "c"}},
     {"an --explain name that is none of the scenario's",
-     kObject + R"(, "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{}]})",
+     kObject +
+         R"(, "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{}]})",
      {"--explain", "d"}},
 };
 
@@ -62,10 +71,17 @@ TEST(CheckOptionTest, CheckGivesTheVerdictAndTheMessagesOfARunWithoutRunningIt) 
 }
 
 TEST(CheckOptionTest, TheOptionsOfARunAreRefusedWithCheck) {
-  std::vector<std::vector<std::string>> const options = {
-      {"--json"},         {"--dot", "-"},           {"--html", "r.html"},     {"--all-affected"},
-      {"--check-host"},   {"-v", "5"},              {"--verbosity", "0"},     {"--max-trace-lines", "9"},
-      {"--max-html-bytes", "9"}, {"--max-edges", "9"}, {"--max-step-entries", "9"}};
+  std::vector<std::vector<std::string>> const options = {{"--json"},
+                                                         {"--dot", "-"},
+                                                         {"--html", "r.html"},
+                                                         {"--all-affected"},
+                                                         {"--check-host"},
+                                                         {"-v", "5"},
+                                                         {"--verbosity", "0"},
+                                                         {"--max-trace-lines", "9"},
+                                                         {"--max-html-bytes", "9"},
+                                                         {"--max-edges", "9"},
+                                                         {"--max-step-entries", "9"}};
   for (std::vector<std::string> const& option : options) {
     SCOPED_TRACE(option.front());
     std::vector<std::string> arguments = {"--check"};
@@ -76,13 +92,15 @@ TEST(CheckOptionTest, TheOptionsOfARunAreRefusedWithCheck) {
 
     EXPECT_EQ(run.status, 2);
     std::string const name = option.front() == "-v" ? "--verbosity" : option.front();
-    EXPECT_EQ(run.err, "--check and " + name + " cannot go together: --check does not run the scenario\n");
+    EXPECT_EQ(run.err,
+              "--check and " + name + " cannot go together: --check does not run the scenario\n");
     EXPECT_EQ(run.out, "");
   }
 }
 
 TEST(CheckOptionTest, TheLimitsCheckedWhileLoadingGoWithCheck) {
-  RunnerResult const run = runRunner({"--check", "--max-objects", "100", "--max-depth", "20", kPlant});
+  RunnerResult const run =
+      runRunner({"--check", "--max-objects", "100", "--max-depth", "20", kPlant});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 }

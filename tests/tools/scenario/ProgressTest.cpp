@@ -48,7 +48,7 @@ TEST(ProgressTest, ALongRunShowsStepsDoneOfHowManyAndErasesTheLineAtTheEnd) {
     clock.now += kProgressDelay;
     progress.at(7);
     clock.now += milliseconds(10);
-    progress.at(8);  // within the interval: not drawn
+    progress.at(8);                                           // within the interval: not drawn
     progress.at(8, "laying out its picture for the report");  // a new activity: drawn at once
     clock.now += kProgressInterval;
     progress.at(9);

@@ -71,7 +71,8 @@ WarningCase const kCases[] = {
      R"({"objects": [{"path": "/Building:hq/*:Floor"}, {"path": "/Building:hq/Floor:f1"}],
  "callbacks": [{"name": "cb", "patterns": ["/*:Building/*:Floor"], "types": ["Floor"]}],
  "steps": [{"title": "t"}]})",
-     {"s.json: line 1, column 23: /objects/0/path: warning: the path \"/Building:hq/*:Floor\" reads "
+     {"s.json: line 1, column 23: /objects/0/path: warning: the path \"/Building:hq/*:Floor\" "
+      "reads "
       "as a pattern: its level 2 has the type \"*\" (an object path level is TYPE:NAME, such as "
       "\"Pump:main\"; a pattern is written in a callback's \"patterns\")"}},
     {"parameter set twice in a step, and once in each of two steps",
@@ -81,7 +82,8 @@ WarningCase const kCases[] = {
                     {"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}]},
            {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 3}]}]})",
      {"s.json: line 4, column 21: /steps/0/set/2: warning: the parameter \"x\" of the object "
-      "\"/A:a\" is set twice in this step, first by /steps/0/set/0; the step keeps the last value"}},
+      "\"/A:a\" is set twice in this step, first by /steps/0/set/0; the step keeps the last "
+      "value"}},
     {"callback added by a step, its type holding an escape sequence",
      R"({"objects": [{"path": "/A:a"}],
  "steps": [{"addCallbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["\u001b[2J"]}]}]})",

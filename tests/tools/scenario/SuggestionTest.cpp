@@ -22,8 +22,8 @@ std::size_t plainDistance(std::string const& a, std::string const& b) {
         d[i][j] = i + j;
         continue;
       }
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                          d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
         d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
@@ -37,9 +37,9 @@ TEST(SuggestionTest, EditDistanceCountsInsertionsDeletionsReplacementsAndSwaps) 
     char const* b;
     std::size_t distance;
   } const cases[] = {
-      {"", "", 0},          {"steps", "steps", 0}, {"patern", "patterns", 2},
-      {"Reel", "Real", 1},  {"Raal", "Real", 1},   {"Rael", "Real", 1},
-      {"", "abc", 3},       {"abc", "", 3},        {"kitten", "sitting", 3},
+      {"", "", 0},         {"steps", "steps", 0}, {"patern", "patterns", 2},
+      {"Reel", "Real", 1}, {"Raal", "Real", 1},   {"Rael", "Real", 1},
+      {"", "abc", 3},      {"abc", "", 3},        {"kitten", "sitting", 3},
       {"ca", "abc", 3},  // a swap, then an insertion in between, is not one edit
   };
   for (Case const& test : cases) {
@@ -51,10 +51,10 @@ TEST(SuggestionTest, EditDistanceCountsInsertionsDeletionsReplacementsAndSwaps) 
 }
 
 TEST(SuggestionTest, EditDistanceStopsPastItsBoundAndAgreesWithTheWholeTableWithin) {
-  std::vector<std::string> const words = {"",          "a",          "ab",       "ba",
-                                          "abc",       "acb",        "callback", "calback",
-                                          "cllabcak",  "/A:a/B:b",   "/A:a/B:c", "/a:A/b:B",
-                                          "roomComfort", "roomComfrt", "xyz"};
+  std::vector<std::string> const words = {
+      "",         "a",        "ab",          "ba",         "abc",
+      "acb",      "callback", "calback",     "cllabcak",   "/A:a/B:b",
+      "/A:a/B:c", "/a:A/b:B", "roomComfort", "roomComfrt", "xyz"};
   for (std::string const& a : words) {
     for (std::string const& b : words) {
       std::size_t const distance = plainDistance(a, b);
@@ -80,7 +80,7 @@ TEST(SuggestionTest, TheClosestCandidateIsOfferedOnlyWhenItIsNear) {
       {"addObjects", std::nullopt},  // nothing near: the message lists the members instead
       {"x", std::nullopt},           // every edit of one byte is all of it
       {"st", "set"},
-      {"title", std::nullopt},       // no misspelling at all
+      {"title", std::nullopt},  // no misspelling at all
   };
   for (Case const& test : cases) {
     SCOPED_TRACE(test.word);
