@@ -579,9 +579,12 @@ class Reader : public JsonElementSink {
     forEach(value, at, "removeCallbacks", [&](JsonValue item, Place const& itemAt) {
       std::string name = text(item, itemAt);
       if (activeCallbacks_.erase(name) == 0) {
+        // The names taken so far are those of the pool at the start and
+        // of the callbacks that earlier steps added.
         std::vector<std::string_view> const pool(activeCallbacks_.begin(), activeCallbacks_.end());
         fail(itemAt, "there is no callback " + quote(name) + " in the pool at this step" +
-                         didYouMean(name, pool));
+                         (takenNames_.count(name) > 0 ? std::string("; it was removed already")
+                                                      : didYouMean(name, pool)));
       }
       step.removeCallbacks.push_back(std::move(name));
     });
@@ -595,6 +598,7 @@ class Reader : public JsonElementSink {
       std::size_t object = 0;
       ParameterPath path = parameterPath(item, itemAt, object);
       parameterNames(object).insert(path.getName());
+      removedParameters_.erase({object, path.getName()});
       auto const first = setBy.try_emplace({object, path.getName()}, step.set.size());
       if (!first.second) {
         warn(itemAt,
@@ -611,12 +615,15 @@ class Reader : public JsonElementSink {
       ParameterPath path = parameterPath(item, itemAt, object);
       std::unordered_set<std::string>& names = parameterNames(object);
       if (names.erase(path.getName()) == 0) {
-        fail(itemAt / "parameter",
-             "the object " + quote(objectText(path.getObjectPath())) + " has no parameter " +
-                 quote(path.getName()) + " at this step" +
-                 didYouMean(path.getName(),
-                            std::vector<std::string_view>(names.begin(), names.end())));
+        std::string const hint = removedParameters_.count({object, path.getName()}) > 0
+                                     ? std::string("; it was removed already")
+                                     : didYouMean(path.getName(), std::vector<std::string_view>(
+                                                                      names.begin(), names.end()));
+        fail(itemAt / "parameter", "the object " + quote(objectText(path.getObjectPath())) +
+                                       " has no parameter " + quote(path.getName()) +
+                                       " at this step" + hint);
       }
+      removedParameters_.insert({object, path.getName()});
       step.remove.push_back(std::move(path));
     });
     return step;
@@ -710,6 +717,9 @@ class Reader : public JsonElementSink {
   std::optional<ScenarioError> failure_;    // the first problem of an element
   // See parameterNames(), by index in scenario_.objects.
   std::unordered_map<std::size_t, std::unordered_set<std::string>> parameterNames_;
+  // The parameters that a step removed and no later step set again, by
+  // object index and name.
+  std::set<std::pair<std::size_t, std::string>> removedParameters_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
   std::unordered_set<std::string> objectTypes_;

@@ -383,6 +383,21 @@ BadInput const kBadInputs[] = {
      {},
      "s.json: line 3, column 56: /steps/0/remove/0/parameter: the object \"/A:a\" has no parameter "
      "\"y\" at this step\n"},
+    {"step removes a parameter that an earlier step removed",
+     withSteps(R"([{"remove": [{"object": "/A:a", "parameter": "x"}]},
+                   {"remove": [{"object": "/A:a", "parameter": "x"}]}])"),
+     {},
+     "s.json: line 4, column 64: /steps/1/remove/0/parameter: the object \"/A:a\" has no "
+     "parameter \"x\" at this step; it was removed already\n"},
+    {"step removes a parameter that an earlier step removed and one after set again",
+     withSteps(R"([{"remove": [{"object": "/A:a", "parameter": "x"}]},
+                   {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}]},
+                   {"remove": [{"object": "/A:a", "parameter": "x"}]},
+                   {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 3}]},
+                   {"remove": [{"object": "/A:a", "parameter": "x"}, {"object": "/A:a", "parameter": "x"}]}])"),
+     {},
+     "/steps/4/remove/1/parameter: the object \"/A:a\" has no parameter \"x\" at this step; it was "
+     "removed already\n"},
     {"step removes a misspelt parameter",
      R"({"objects": [{"path": "/A:a", "parameters": {"speed": {"kind": "Real", "value": 1}}}],
  "steps": [{"remove": [{"object": "/A:a", "parameter": "sped"}]}]})",
@@ -402,7 +417,8 @@ BadInput const kBadInputs[] = {
     {"step removes a callback twice",
      withSteps(R"([{"removeCallbacks": ["cb"]}, {"removeCallbacks": ["cb"]}])"),
      {},
-     "s.json: line 3, column 62: /steps/1/removeCallbacks/0: there is no callback \"cb\""},
+     "s.json: line 3, column 62: /steps/1/removeCallbacks/0: there is no callback \"cb\" in the "
+     "pool at this step; it was removed already\n"},
     {"step adds a callback whose name was taken",
      withSteps(R"([{"removeCallbacks": ["cb"]},
                    {"addCallbacks": [{"name": "cb", "patterns": [], "types": []}]}])"),
