@@ -53,7 +53,7 @@ stderr, placed as bad input is; the run goes on, unless --strict is given.
 A name that is none of those allowed gets the one it most likely misspells
 ("did you mean"), or the list of those allowed. --check reads and checks
 the scenario as a run does before its first step, and runs nothing.
---json goes with no output on standard output (--dot - or --html -).
+--json goes with no output on standard output (--dot -, --html -, --record -).
 On a terminal, a run longer than about a second shows its progress on
 stderr: the steps done, of how many, and the report's layout.
 

@@ -74,6 +74,7 @@ TEST(CheckOptionTest, TheOptionsOfARunAreRefusedWithCheck) {
   std::vector<std::vector<std::string>> const options = {{"--json"},
                                                          {"--dot", "-"},
                                                          {"--html", "r.html"},
+                                                         {"--record", "t.jsonl"},
                                                          {"--all-affected"},
                                                          {"--check-host"},
                                                          {"-v", "5"},
@@ -122,6 +123,12 @@ TEST(CheckOptionTest, JsonGoesWithGraphAndReportFilesButNotOnStandardOutput) {
                                "one may; write the graph to a file, or leave out --json\n");
     EXPECT_EQ(refused.out, "");
   }
+  RunnerResult const tape = runRunner({"--json", "--record", "-", kPlant});
+  EXPECT_EQ(tape.status, 2);
+  EXPECT_EQ(tape.err,
+            "--json and --record - cannot go together: both print on standard output, where only "
+            "one may; write the tape to a file, or leave out --json\n");
+  EXPECT_EQ(tape.out, "");
 }
 
 }  // namespace
