@@ -93,12 +93,14 @@ void RatioReporter::printTable(std::ostream& out) const {
           (judged <= t->maxRatio ? std::string("met")
                                  : formatted("missed %.0f%%", (judged / t->maxRatio - 1) * 100));
     }
+    // A benchmark without a baseline (reportSide) leaves its cells empty.
+    bool const paired = row.baselineNanoseconds > 0;
     out << padded(row.group, 26) << padded(std::to_string(row.arg), 8) << padded(row.unit, 19)
         << padded(formatted("%.1f", row.libraryNanoseconds), 11)
-        << padded(formatted("%.1f", row.baselineNanoseconds), 11)
-        << padded(formatted("%.2f", row.ratio), 8) << padded(target, 20)
+        << padded(paired ? formatted("%.1f", row.baselineNanoseconds) : "", 11)
+        << padded(paired ? formatted("%.2f", row.ratio) : "", 8) << padded(target, 20)
         << padded(formatted("%.2f", row.libraryAllocations), 12)
-        << padded(formatted("%.2f", row.baselineAllocations), 13);
+        << padded(paired ? formatted("%.2f", row.baselineAllocations) : "", 13);
     if (row.fairNanoseconds > 0) {
       out << padded(formatted("%.1f", row.fairNanoseconds), 11)
           << padded(formatted("%.2f", row.fairRatio), 12) << formatted("%.2f", row.fairAllocations);
@@ -112,7 +114,6 @@ void RatioReporter::printTable(std::ostream& out) const {
     if (from == nullptr || to == nullptr)
       continue;
     double const factor = to->libraryNanoseconds / from->libraryNanoseconds;
-    double const hostFactor = to->baselineNanoseconds / from->baselineNanoseconds;
     growthLines << padded(growth.group, 26)
                 << padded(
                        "N " + std::to_string(growth.to) + " over N " + std::to_string(growth.from),
@@ -120,8 +121,10 @@ void RatioReporter::printTable(std::ostream& out) const {
                 << padded(formatted("%.2f", factor), 8)
                 << padded(formatted("<= %.2f ", growth.maxGrowth) +
                               (factor <= growth.maxGrowth ? "met" : "missed"),
-                          18)
-                << "baseline " << formatted("%.2f", hostFactor);
+                          18);
+    if (from->baselineNanoseconds > 0 && to->baselineNanoseconds > 0)
+      growthLines << "baseline "
+                  << formatted("%.2f", to->baselineNanoseconds / from->baselineNanoseconds);
     if (from->fairNanoseconds > 0 && to->fairNanoseconds > 0)
       growthLines << "  fair " << formatted("%.2f", to->fairNanoseconds / from->fairNanoseconds);
     growthLines << "\n";

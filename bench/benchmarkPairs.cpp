@@ -22,3 +22,11 @@ void reportPair(benchmark::State& state, char const* unit, double units, PairSid
     state.counters["fair_allocs"] = static_cast<double>(fair->allocations) / runs;
   }
 }
+
+void reportSide(benchmark::State& state, char const* unit, PairSide const& library) {
+  double const runs = static_cast<double>(state.iterations());
+  state.SetLabel(unit);
+  state.counters["units"] = 1;
+  state.counters["lib_ns"] = library.seconds * 1e9 / runs;
+  state.counters["lib_allocs"] = static_cast<double>(library.allocations) / runs;
+}

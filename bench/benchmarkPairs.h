@@ -35,6 +35,10 @@ struct PairSide {
 void reportPair(benchmark::State& state, char const* unit, double units, PairSide const& library,
                 PairSide const& baseline, PairSide const* fair = nullptr);
 
+// Sets the library's counters of reportPair() for a benchmark without a
+// baseline, one unit of work per iteration.
+void reportSide(benchmark::State& state, char const* unit, PairSide const& library);
+
 // Runs `side` once and adds its time and allocations to `totals`.
 template <class Side>
 void timeSide(Side& side, PairSide& totals) {

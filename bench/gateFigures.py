@@ -27,13 +27,14 @@ CASE = re.compile(r"^(\w+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+base\s+([\d.]+)\s+
 DECORATORS = re.compile(r"^(idleDecorators)\s+([\d.]+)\s+([\d.]+)\s+through idle decorators "
                         r"([\d.]+) times")
 PATH = re.compile(r"^(\w+)\s+1 MB (\d+) Ir, 2 MB (\d+) Ir: ([\d.]+) times")
+STEP = re.compile(r"^(\w+)\s+10000 objects (\d+) Ir, 100000 objects (\d+) Ir: ([\d.]+) times")
 ROW = re.compile(r"^\| `(\w+)` \|(.*)\|$")
 
 
 def measured(text):
     """{kind: {case: [figures]}} from the gate's output; the kinds are
-    "cases", "decorators" and "paths"."""
-    figures = {"cases": {}, "decorators": {}, "paths": {}}
+    "cases", "decorators", "paths" and "steps"."""
+    figures = {"cases": {}, "decorators": {}, "paths": {}, "steps": {}}
     for line in text.splitlines():
         case = CASE.match(line)
         if case:
@@ -45,10 +46,11 @@ def measured(text):
         if decorators:
             figures["decorators"][decorators.group(1)] = [
                 float(value) for value in decorators.groups()[1:]]
-        path = PATH.match(line)
-        if path:
-            figures["paths"][path.group(1)] = [float(path.group(2)), float(path.group(3)),
-                                               float(path.group(4))]
+        for kind, pattern in (("paths", PATH), ("steps", STEP)):
+            found = pattern.match(line)
+            if found:
+                figures[kind][found.group(1)] = [float(found.group(2)), float(found.group(3)),
+                                                 float(found.group(4))]
     return figures
 
 
@@ -69,6 +71,9 @@ def table(figures):
         lines.append(f"| `{name}` | {v[0]:,.1f} | {v[1]:,.1f} | {v[2]:.4f} |")
     lines += ["", "| path | 1 MB | 2 MB | growth |", "|---|---:|---:|---:|"]
     for name, v in figures["paths"].items():
+        lines.append(f"| `{name}` | {v[0]:,.0f} Ir | {v[1]:,.0f} Ir | {v[2]:.2f} |")
+    lines += ["", "| step | 10^4 objects | 10^5 objects | growth |", "|---|---:|---:|---:|"]
+    for name, v in figures["steps"].items():
         lines.append(f"| `{name}` | {v[0]:,.0f} Ir | {v[1]:,.0f} Ir | {v[2]:.2f} |")
     return "\n".join(lines)
 

@@ -67,15 +67,24 @@ std::ostream& borrowStream() {
   return stream;
 }
 
+// The stream of the loggers made with logging off: without a buffer, it
+// drops every insertion at its first test of the stream's state.
+std::ostream& droppingStream() {
+  static std::ostream dropping(nullptr);
+  return dropping;
+}
+
 std::string const& textOf(std::ostream const& stream) {
   return static_cast<LineBuffer const*>(stream.rdbuf())->text;
 }
 
 }  // namespace
 
-Logger::Logger(int level) : level_(level), stream_(borrowStream()) {}
+Logger::Logger(int level) : level_(level), stream_(enabled() ? borrowStream() : droppingStream()) {}
 
 Logger::~Logger() {
+  if (&stream_ == &droppingStream())
+    return;
   --g_lent;
   if (!enabled())
     return;
@@ -88,6 +97,8 @@ Logger::~Logger() {
 }
 
 std::string Logger::text() const {
+  if (&stream_ == &droppingStream())
+    return std::string();
   return textOf(stream_);
 }
 

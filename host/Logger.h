@@ -24,15 +24,22 @@ namespace logging {
 /// thread-safe: the statics, the sink and the streams are shared by all
 /// loggers.
 ///
-/// A logger borrows its stream from the ones that earlier loggers left, so
-/// that a statement does not build a stream of its own; the stream comes
-/// empty, in the good state, with the format of a new stream (flags,
-/// precision, width and fill). A logger made while others live gets a
-/// stream of its own. REQUIRES: loggers end in the reverse order of their
-/// making, as the objects of a statement or a block do.
+/// A logger made with logging on for its level borrows its stream from the
+/// ones that earlier loggers left, so that a statement does not build a
+/// stream of its own; the stream comes empty, in the good state, with the
+/// format of a new stream (flags, precision, width and fill). A logger made
+/// while others live gets a stream of its own. A logger made with logging
+/// off gets a stream without a buffer, shared by all such loggers, which
+/// drops what it is given (its state says bad, as a stream without a buffer
+/// does), so that a statement with logging off costs a few tests and
+/// allocates nothing; its text stays empty, and nothing reaches the sink
+/// even when logging is turned on before the logger ends. REQUIRES: loggers
+/// end in the reverse order of their making, as the objects of a statement
+/// or a block do.
 class VORN_HOST_EXPORT Logger {
  public:
-  /// Throws std::bad_alloc when a stream has to be made and cannot be.
+  /// Throws std::bad_alloc when a stream has to be made and cannot be; with
+  /// logging off for `level`, cannot fail.
   explicit Logger(int level);
   ~Logger();
 
@@ -48,7 +55,8 @@ class VORN_HOST_EXPORT Logger {
     return stream_;
   }
 
-  /// What the logger's stream holds so far. Throws std::bad_alloc.
+  /// What the logger's stream holds so far; empty for a logger made with
+  /// logging off. Throws std::bad_alloc.
   std::string text() const;
 
   /// Whether logging is on for this logger's level.

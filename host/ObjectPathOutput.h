@@ -11,7 +11,8 @@
 /// levels, whose text form is empty.
 VORN_HOST_EXPORT std::string objectText(ObjectPath const& path);
 
-/// Writes objectText(path) to `out`.
+/// Writes objectText(path) to `out`; to a stream that is not good, nothing,
+/// and it sets its failbit.
 VORN_HOST_EXPORT std::ostream& operator<<(std::ostream& out, ObjectPath const& path);
 
 #endif  // VORN_HOST_OBJECT_PATH_OUTPUT_H_

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -216,25 +218,48 @@ std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
 
 // Each node is looked for once; from then on vertices are told apart by
 // their addresses, so that the walk compares no names.
+//
+// The walk goes depth first over the parents, through vertices that are not
+// wanted as well, so that a node follows everything it depends on. Only a
+// parent that is wanted or below a wanted vertex can lead to a wanted one:
+// one that is neither has nothing wanted above it, so the walk adds nothing
+// there. The walk therefore takes only those parents, in the order of the
+// vertex's parents, and costs the edges below the wanted vertices rather
+// than every parent of each (a node watching many leaves has many).
 std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> const& nodes) const {
   std::vector<Entry const*> named;
   named.reserve(nodes.size());
-  std::set<Entry const*> wanted;
+  std::unordered_set<Entry const*> wanted;
   for (NodeInfo const& node : nodes) {
     auto const vertex = vertices_.find(node);
     named.push_back(vertex == vertices_.end() ? nullptr : &*vertex);
     if (named.back())
       wanted.insert(named.back());
   }
-  std::set<Entry const*> entered;
+  // The wanted vertices and those below them, each with its parents among
+  // them.
+  std::unordered_set<Entry const*> below(wanted.begin(), wanted.end());
+  std::vector<Entry const*> queue(wanted.begin(), wanted.end());
+  std::unordered_map<Entry const*, std::vector<Entry const*>> parentsBelow;
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    for (Entry const* child : queue[next]->second.children) {
+      parentsBelow[child].push_back(queue[next]);
+      if (below.insert(child).second)
+        queue.push_back(child);
+    }
+  }
+  for (auto& [child, parents] : parentsBelow)
+    std::sort(parents.begin(), parents.end(), ByInfo());
+
+  std::unordered_set<Entry const*> entered;
   std::set<NodeInfo> withoutVertex;
   std::vector<NodeInfo> result;
-  // Depth first over the parents, through vertices that are not wanted as
-  // well, so that a node follows everything it depends on. A vertex without
-  // parents that is not wanted adds nothing, so the walk passes it by.
+  // A vertex without parents that is not wanted adds nothing, so the walk
+  // passes it by.
   struct Walk {
-    std::set<Entry const*> const& wanted;
-    std::set<Entry const*>& entered;
+    std::unordered_set<Entry const*> const& wanted;
+    std::unordered_map<Entry const*, std::vector<Entry const*>> const& parentsBelow;
+    std::unordered_set<Entry const*>& entered;
     std::vector<NodeInfo>& result;
 
     void visit(Entry const* vertex) {
@@ -246,13 +271,16 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
       }
       if (!entered.insert(vertex).second)
         return;
-      for (Entry const* parent : vertex->second.parents)
-        visit(parent);
+      auto const parents = parentsBelow.find(vertex);
+      if (parents != parentsBelow.end()) {
+        for (Entry const* parent : parents->second)
+          visit(parent);
+      }
       if (isWanted)
         result.push_back(vertex->first);
     }
   };
-  Walk walk{wanted, entered, result};
+  Walk walk{wanted, parentsBelow, entered, result};
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (named[i])
       walk.visit(named[i]);

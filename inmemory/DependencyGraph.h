@@ -62,7 +62,9 @@ class DependencyGraph {
   /// `nodes` without repeats, ordered so that each comes after every one of
   /// them that it depends on, directly or through other vertices; otherwise
   /// the order of `nodes` is kept. Where edges form a cycle, the cycle is
-  /// broken at the node first met.
+  /// broken at the node first met. Costs the vertices and edges that can be
+  /// reached from `nodes` along edges from parent to child, not the parents
+  /// of each node. Throws std::bad_alloc; the graph is not touched.
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:

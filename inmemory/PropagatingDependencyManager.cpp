@@ -56,6 +56,15 @@ PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
   return result;
 }
 
+// Forgetting when a node's parents were taken has it asked again; a node
+// that was never asked has no record to forget.
+PropagatingDependencyManager::PassResult PropagatingDependencyManager::runPass(
+    std::vector<NodeInfo> const& changed, std::vector<NodeInfo> const& mayHaveOtherParents) {
+  for (NodeInfo const& info : mayHaveOtherParents)
+    parentsTakenAt_.erase(info);
+  return runPass(changed, Structure::kUnchanged);
+}
+
 void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
   drop(info);
   unhandled_.erase(std::remove_if(unhandled_.begin(), unhandled_.end(),

@@ -99,23 +99,34 @@ class PropagatingDependencyManager : public DependencyManager {
   ///     follow the model. One that is not served any more loses its vertex
   ///     and is not updated. A node whose parents were taken from it in an
   ///     earlier pass keeps them without being asked again when every pass
-  ///     since, this one included, was told `structure` kUnchanged and none
-  ///     of its parents lost its vertex.
+  ///     since, this one included, was told `structure` kUnchanged or did not
+  ///     name the node among those that may have other parents (the overload
+  ///     below), and none of its parents lost its vertex.
   ///  4. The rest are updated once each, in dependency order (a node after
   ///     the nodes it depends on); across unrelated nodes, announced nodes
   ///     come first, in the order of their first announcement.
   ///
   /// A node that gains a parent without being announced or reached keeps its
   /// old edges until it is. A re-link that would take the graph past the
-  /// limit of edges throws EdgeLimitReached before it links. Statuses other than success are collected into
-  /// the result's failures. The pass takes the announcements it handles when
-  /// it starts: if a node throws, or an allocation fails (std::bad_alloc),
-  /// the exception passes, what was linked or updated before stands, and the
-  /// rest of those announcements is dropped. The graph stays whole: each
-  /// vertex and edge is added or dropped entirely, and the parent and child
-  /// lists agree.
+  /// limit of edges throws EdgeLimitReached before it links. Statuses other
+  /// than success are collected into the result's failures. The pass takes
+  /// the announcements it handles when it starts: if a node throws, or an
+  /// allocation fails (std::bad_alloc), the exception passes, what was linked
+  /// or updated before stands, and the rest of those announcements is
+  /// dropped. The graph stays whole: each vertex and edge is added or dropped
+  /// entirely, and the parent and child lists agree. Ordering the nodes to
+  /// update costs the nodes and edges below them, not the graph.
   PassResult runPass(std::vector<NodeInfo> const& changed,
                      Structure structure = Structure::kMayHaveChanged);
+
+  /// runPass(changed, Structure::kUnchanged) for a host that knows which
+  /// nodes' findParents() may answer otherwise than at their last re-link:
+  /// each node of `mayHaveOtherParents` is asked again when it is next
+  /// re-linked, in this pass or a later one. Costs what the two lists hold,
+  /// not what the graph holds. Throws as runPass(); the nodes named are
+  /// asked again even then.
+  PassResult runPass(std::vector<NodeInfo> const& changed,
+                     std::vector<NodeInfo> const& mayHaveOtherParents);
 
   /// Drops `info`'s vertex and its edges, and forgets any announcement of it
   /// that no pass has handled yet. The node comes back only when it is

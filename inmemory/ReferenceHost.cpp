@@ -1,8 +1,11 @@
 #include "inmemory/ReferenceHost.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "host/CallbackAgent.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/NodeTypes.h"
@@ -82,8 +85,57 @@ void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSourc
     manager_.unregisterObjectSource(nodeType, source);
 }
 
+namespace {
+
+// The type texts of `path`'s levels: an object's are the texts before the
+// ":", a pattern's those after it.
+std::vector<std::string> levelTypes(ObjectPath const& path, bool isPattern) {
+  std::vector<std::string> types;
+  types.reserve(path.getLevels().size());
+  for (ObjectPath::Level const& level : path.getLevels())
+    types.push_back(isPattern ? level.second : level.first);
+  return types;
+}
+
+}  // namespace
+
+void ReferenceHost::noteStructureAt(ObjectPath const& path) {
+  if (ownManager_ && !beforeFirstPass_)
+    structureChangedAt_.insert(levelTypes(path, false));
+}
+
+void ReferenceHost::noteObjectsCome(ObjectPath const& path) {
+  if (!ownManager_ || beforeFirstPass_)
+    return;
+  std::vector<ObjectPath::Level> levels = path.getLevels();
+  for (; !levels.empty(); levels.pop_back()) {
+    ObjectPath const object(levels, std::string());
+    if (model_.hasObject(object))
+      return;
+    noteStructureAt(object);
+  }
+}
+
+// The patterns are read from CallbackAgent's own record, so that reading
+// them is no call of the callback (which a tape or a test would count).
+std::vector<NodeInfo> ReferenceHost::callbacksWithOtherParents() const {
+  std::vector<NodeInfo> nodes;
+  if (structureChangedAt_.empty())
+    return nodes;
+  for (std::string const& name : pool_.getCallbackNames()) {
+    std::shared_ptr<CallbackAgent> const callback = pool_.getCallback(name);
+    for (ObjectPath const& pattern : callback->CallbackAgent::callbackAspect().objectPatterns) {
+      if (structureChangedAt_.count(levelTypes(pattern, true)) != 0) {
+        nodes.emplace_back(kCallbackNodeType, name);
+        break;
+      }
+    }
+  }
+  return nodes;
+}
+
 void ReferenceHost::addObject(ObjectPath const& path) {
-  structureChanged_ = true;
+  noteObjectsCome(path);
   model_.addObject(path);
 }
 
@@ -93,16 +145,16 @@ void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue
 
 void ReferenceHost::loadParameter(ObjectPath const& object, std::string const& name,
                                   ParameterValue const& value) {
-  structureChanged_ = true;
+  noteObjectsCome(object);
   model_.setParameter(object, name, value);
-  expressionNodes_.refresh(object, name, value);
+  if (expressionNodes_.refresh(object, name, value))
+    noteStructureAt(object);
 }
 
 // The parameter joins the change first and leaves it again when the edit
 // fails, so that the model and the change stay as they were.
 void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  if (!model_.hasObject(parameter.getObjectPath()))
-    structureChanged_ = true;
+  noteObjectsCome(parameter.getObjectPath());
   bool const joined = changed_.insert(parameter).second;
   try {
     model_.setParameter(parameter, value);
@@ -125,12 +177,10 @@ void ReferenceHost::removeParameter(ParameterPath const& parameter) {
 }
 
 void ReferenceHost::addCallback(std::shared_ptr<CallbackAgent> callback) {
-  structureChanged_ = true;
   pool_.addCallback(std::move(callback));
 }
 
 void ReferenceHost::removeCallback(std::string const& name) {
-  structureChanged_ = true;
   pool_.removeCallback(name);
   if (ownManager_)
     ownManager_->removeNode(NodeInfo(kCallbackNodeType, name));
@@ -144,7 +194,7 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   std::vector<NodeInfo> changedNodes;
   for (ParameterPath const& parameter : change.changedParameters()) {
     if (expressionNodes_.refresh(parameter))
-      structureChanged_ = true;
+      noteStructureAt(parameter.getObjectPath());
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }
   manager_.clearAnnouncements();
@@ -154,11 +204,14 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
   if (ownManager_) {
-    using Structure = PropagatingDependencyManager::Structure;
-    Structure const structure =
-        structureChanged_ ? Structure::kMayHaveChanged : Structure::kUnchanged;
-    structureChanged_ = false;
-    result.pass = ownManager_->runPass(changedNodes, structure);
+    if (beforeFirstPass_) {
+      beforeFirstPass_ = false;
+      result.pass = ownManager_->runPass(changedNodes);
+    } else {
+      std::vector<NodeInfo> const concerned = callbacksWithOtherParents();
+      structureChangedAt_.clear();
+      result.pass = ownManager_->runPass(changedNodes, concerned);
+    }
   }
   if (checking_)
     checking_->monitor().throwIfBreached();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "host/CallbackPool.h"
 #include "host/DependencyManager.h"
 #include "host/IModelAgent.h"
+#include "host/NodeInfo.h"
 #include "host/ParameterPath.h"
 #include "inmemory/BasicRules.h"
 #include "inmemory/ExpressionNodeSource.h"
@@ -109,6 +111,9 @@ class ReferenceHost {
 
   /// Adds `callback` to the pool as a new callback. Throws
   /// std::invalid_argument when it is empty or its name was ever taken.
+  /// REQUIRES: an override of callbackAspect() answers the patterns the
+  /// callback was made with, which the host reads to tell which callbacks a
+  /// change of the model's structure concerns (see applyChange()).
   void addCallback(std::shared_ptr<CallbackAgent> callback);
 
   /// Retires the callback in the pool and drops its node from the graph, so
@@ -118,10 +123,16 @@ class ReferenceHost {
 
   /// Applies the edits collected since the last call as one model change:
   /// the agent executes it, then a propagation pass (with the host's own
-  /// manager) runs over the "EXRF" nodes of its parameters, told whether the
-  /// model's structure may have changed since the pass before (an object,
-  /// a callback or an "EXRF" node came or went), so that a change of
-  /// expressions' texts alone asks no node for its parents again. Throws what the
+  /// manager) runs over the "EXRF" nodes of its parameters, told which
+  /// callbacks' nodes may have other parents since the pass before: those
+  /// with a pattern that can designate an object that came, or whose
+  /// "EXRF" node came or went. A pattern designates on this host the
+  /// objects whose levels' types are the pattern's levels' types, level by
+  /// level (selector 3 presents the objects directly below). So a change of
+  /// expressions' texts alone asks no node for its parents again, and one of
+  /// the structure asks only the callbacks it concerns; before the first
+  /// pass every node is asked. A callback that came has no node before it
+  /// is announced, and one that went loses its node. Throws what the
   /// agent or a node throws, and std::bad_alloc; with Options::checkHost,
   /// throws HostPromiseBreach when the host broke a promise to the plug-in.
   /// When it throws before the agent has executed the change or while it
@@ -184,10 +195,24 @@ class ReferenceHost {
   CallbackAgentFactory factory_;
   std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;
-  /// Whether an object, a callback or an "EXRF" node came or went since the
-  /// last propagation pass began: only then can a callback node's parents
-  /// differ from those the pass found for it before.
-  bool structureChanged_ = true;
+  /// Notes the object at `path` and those above it that the model lacks as
+  /// come, before the model adds them. Throws std::bad_alloc.
+  void noteObjectsCome(ObjectPath const& path);
+  /// Notes that the object at `path` came, or that an "EXRF" node of one of
+  /// its parameters came or went. Throws std::bad_alloc.
+  void noteStructureAt(ObjectPath const& path);
+  /// The nodes of the callbacks with a pattern that can designate an object
+  /// noted since the last pass began.
+  std::vector<NodeInfo> callbacksWithOtherParents() const;
+
+  /// True until the first propagation pass: the host notes nothing before,
+  /// since every node is asked for its parents then.
+  bool beforeFirstPass_ = true;
+  /// The type texts, level by level, of each object noted since the last
+  /// propagation pass began (noteStructureAt): a callback node's parents can
+  /// differ from those the pass found for it before only when one of its
+  /// patterns has the types of one of them.
+  std::set<std::vector<std::string>> structureChangedAt_;
 };
 
 #endif  // VORN_INMEMORY_REFERENCE_HOST_H_

@@ -9,16 +9,20 @@
 //                           "CASE/SIDE"; writes "CASE SIDE UNITS ALLOCATIONS"
 //                           for each run to stdout.
 //   vorn_ir_gate measure N  the same with models of N objects or changed
-//                           parameters instead of 1000 (N >= 1000).
+//                           parameters instead of 1000 (N >= 1000), and
+//                           without the steps, whose models have sizes of
+//                           their own.
 //   vorn_ir_gate check DIR  reads those lines from DIR/allocations.txt and
 //                           the dumps from DIR, prints Ir per unit, and exits
 //                           with 1 when the library takes more than 1.15
 //                           times the fair baseline's instructions or more
 //                           allocations than it, or when parsing and hashing
 //                           a path of 2 MB costs more than 2.2 times a path
-//                           of 1 MB of the same shape, or when hashing a
-//                           path of 1 MB a second time costs more than 1% of
-//                           parsing and hashing it.
+//                           of 1 MB of the same shape, when hashing a path
+//                           of 1 MB a second time costs more than 1% of
+//                           parsing and hashing it, or when a step of the
+//                           reference host over 10^5 objects costs more
+//                           than 1.3 times the same step over 10^4 objects.
 //   vorn_ir_gate misses DIR the same figures of a run measured with
 //                           --cache-sim=yes, per unit, as a Markdown table
 //                           of each case and side with a fair baseline:
@@ -40,6 +44,7 @@
 
 #include "ChangeWorkload.h"
 #include "ParentWorkload.h"
+#include "StepWorkload.h"
 #include "allocationCount.h"
 #include "model/ObjectPath.h"
 
@@ -59,6 +64,11 @@ constexpr double kMaxDoublingGrowth = 2.2;
 // second getHash() of a 1 MB path costs a few instructions, not another pass
 // over the text.
 constexpr double kMaxHashedTwiceRatio = 1.01;
+// A step costs what it touched, not what the model holds: ten times the
+// objects may cost a step a few more instructions (the hash tables' probes
+// and the graph's lookups), not ten times as many.
+constexpr double kMaxStepGrowth = 1.3;
+constexpr int kStepObjects[] = {10000, 100000};
 char const* const kDumpPrefix = "desc: Trigger: Client Request: ";
 
 // Keeps `value` from being optimised away.
@@ -125,6 +135,17 @@ void measurePathHashedTwice(std::string const& name, char const* side, std::stri
   });
 }
 
+// The steps of the reference host over each size of kStepObjects, as
+// "10000" and "100000".
+void measureSteps() {
+  for (int objects : kStepObjects) {
+    StepWorkload workload(objects);
+    std::string const side = std::to_string(objects);
+    measure("oneChangeStep", side.c_str(), 1, [&] { keep(workload.oneChangeStep()); });
+    measure("structureStep", side.c_str(), 1, [&] { keep(workload.structureStep()); });
+  }
+}
+
 std::string repeated(std::string const& piece, std::size_t bytes) {
   std::string text;
   text.reserve(bytes);
@@ -134,8 +155,9 @@ std::string repeated(std::string const& piece, std::size_t bytes) {
 }
 
 // `size` is the number of changed parameters, remembered objects and model
-// objects of the cases that scale with the model.
-int runMeasurements(int size) {
+// objects of the cases that scale with the model; with `steps`, the steps
+// are measured too.
+int runMeasurements(int size, bool steps) {
   measureChange("changeWithExpressions", {size / 10, 10, 4, true},
                 [](ChangeWorkload const& w) { return w.changedParameters(); });
   measureChange("changeOfOneObject", {1, 2000, 4, true},
@@ -153,6 +175,8 @@ int runMeasurements(int size) {
     measurePath("pathOfOneLongLevel", side, "/" + std::string(bytes - 1, 'x'));
   }
   measurePathHashedTwice("pathHashedTwice", "1MB", "/" + std::string(megabyte - 1, 'x'));
+  if (steps)
+    measureSteps();
   return 0;
 }
 
@@ -215,6 +239,33 @@ std::map<std::pair<std::string, std::string>, Figures> readFigures(
   return figures;
 }
 
+using AllFigures = std::map<std::pair<std::string, std::string>, Figures>;
+
+// A side of a growth case: its name in the dumps and as the line shows it.
+struct GrowthSide {
+  std::string side;
+  std::string shown;
+};
+
+// Prints how the Ir of case `name` grow from side `small` to side `large`;
+// returns whether both were measured and the growth stays within `bound`.
+bool checkGrowth(AllFigures const& figures, char const* name, GrowthSide const& small,
+                 GrowthSide const& large, double bound) {
+  auto const from = figures.find({name, small.side});
+  auto const to = figures.find({name, large.side});
+  if (from == figures.end() || to == figures.end() || from->second.instructions <= 0 ||
+      to->second.instructions < 0) {
+    std::cout << name << ": incomplete figures\n";
+    return false;
+  }
+  double const growth = to->second.instructions / from->second.instructions;
+  bool const ok = growth <= bound;
+  std::printf("%-26s %s %.0f Ir, %s %.0f Ir: %.2f times (at most %.1f) %s\n", name,
+              small.shown.c_str(), from->second.instructions, large.shown.c_str(),
+              to->second.instructions, growth, bound, ok ? "ok" : "FAILED");
+  return ok;
+}
+
 int runCheck(std::filesystem::path const& folder) {
   auto const figures = readFigures(folder);
   auto const perUnit = [](Figures const& f) { return f.instructions / f.units; };
@@ -256,21 +307,15 @@ int runCheck(std::filesystem::path const& folder) {
                 "idleDecorators", perUnit(host->second), perUnit(decorated->second), ratio,
                 kMaxIdleDecoratorRatio, ok ? "ok" : "FAILED");
   }
-  for (char const* name : {"pathOfShortLevels", "pathOfOneLongLevel"}) {
-    auto const small = figures.find({name, "1MB"});
-    auto const large = figures.find({name, "2MB"});
-    if (small == figures.end() || large == figures.end() || small->second.instructions <= 0 ||
-        large->second.instructions < 0) {
-      std::cout << name << ": incomplete figures\n";
-      failed = true;
-      continue;
-    }
-    double const growth = large->second.instructions / small->second.instructions;
-    bool const ok = growth <= kMaxDoublingGrowth;
-    failed = failed || !ok;
-    std::printf("%-26s 1 MB %.0f Ir, 2 MB %.0f Ir: %.2f times (at most %.1f) %s\n", name,
-                small->second.instructions, large->second.instructions, growth, kMaxDoublingGrowth,
-                ok ? "ok" : "FAILED");
+  for (char const* name : {"pathOfShortLevels", "pathOfOneLongLevel"})
+    failed =
+        !checkGrowth(figures, name, {"1MB", "1 MB"}, {"2MB", "2 MB"}, kMaxDoublingGrowth) || failed;
+  std::string const small = std::to_string(kStepObjects[0]);
+  std::string const large = std::to_string(kStepObjects[1]);
+  for (char const* name : {"oneChangeStep", "structureStep"}) {
+    failed = !checkGrowth(figures, name, {small, small + " objects"}, {large, large + " objects"},
+                          kMaxStepGrowth) ||
+             failed;
   }
   auto const once = figures.find({"pathOfOneLongLevel", "1MB"});
   auto const twice = figures.find({"pathHashedTwice", "1MB"});
@@ -334,10 +379,10 @@ int runMisses(std::filesystem::path const& folder) {
 int main(int argc, char** argv) {
   std::string const mode = argc > 1 ? argv[1] : "";
   if (mode == "measure" && argc == 2)
-    return runMeasurements(1000);
+    return runMeasurements(1000, true);
   // Larger models, for looking at cache misses with --cache-sim=yes.
   if (mode == "measure" && argc == 3 && std::atoi(argv[2]) >= 1000)
-    return runMeasurements(std::atoi(argv[2]));
+    return runMeasurements(std::atoi(argv[2]), false);
   if (mode == "check" && argc == 3)
     return runCheck(argv[2]);
   if (mode == "misses" && argc == 3)

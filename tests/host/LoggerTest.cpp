@@ -46,8 +46,8 @@ TEST_F(LoggerTest, GuardDecidesOverTheMessageAndTheSink) {
       Logger logger(c.level);
       logger << "Changed object: " << ObjectPath("/Plant:p1/Pump:main") << std::endl;
       EXPECT_EQ(logger.enabled(), c.on);
-      EXPECT_EQ(logger.text(),
-                c.on ? "Changed object: /Plant:p1/Pump:main\n" : "/Plant:p1/Pump:main\n");
+      // With logging off the stream drops the unguarded insertions too.
+      EXPECT_EQ(logger.text(), c.on ? "Changed object: /Plant:p1/Pump:main\n" : "");
       EXPECT_EQ(sink_.str(), "");
     }
     EXPECT_EQ(sink_.str(), c.on ? "Changed object: /Plant:p1/Pump:main\n" : "");
@@ -55,13 +55,34 @@ TEST_F(LoggerTest, GuardDecidesOverTheMessageAndTheSink) {
 }
 
 TEST_F(LoggerTest, GuardedInsertionReturnsTheLoggersOwnStream) {
-  Logger::s_initialized = false;
-  Logger logger(5);
-  std::ostream& first = logger << "dropped";
-  std::ostream& second = logger << 42;
-  EXPECT_EQ(&first, &second);
-  first << ObjectPath("/") << std::endl;
-  EXPECT_EQ(logger.text(), "/\n");
+  for (bool const on : {false, true}) {
+    SCOPED_TRACE(on ? "logging on" : "logging off");
+    Logger::s_initialized = on;
+    Logger::s_verbosity = 5;
+    Logger logger(5);
+    std::ostream& first = logger << "kept ";
+    std::ostream& second = logger << 42;
+    EXPECT_EQ(&first, &second);
+    first << ObjectPath("/") << std::endl;
+    EXPECT_EQ(logger.text(), on ? "kept 42/\n" : "");
+  }
+}
+
+// A logger made with logging off drops its statement whole, even when
+// logging is turned on before it ends; the next logger starts afresh.
+TEST_F(LoggerTest, AStatementBegunWithLoggingOffReachesNothing) {
+  Logger::s_initialized = true;
+  Logger::s_verbosity = 4;
+  {
+    Logger logger(5);
+    logger << "dropped " << ObjectPath("/Plant:p1") << std::endl;
+    Logger::s_verbosity = 5;
+    logger << "still dropped" << std::endl;
+    EXPECT_EQ(logger.text(), "");
+  }
+  EXPECT_EQ(sink_.str(), "");
+  Logger(5) << "written " << ObjectPath("/Plant:p1") << std::endl;
+  EXPECT_EQ(sink_.str(), "written /Plant:p1\n");
 }
 
 TEST_F(LoggerTest, EachStatementWritesItsWholeLine) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +208,66 @@ TEST(DependencyGraphTest, DependencyOrderPutsEachNodeAfterWhatItDependsOn) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(graph.dependencyOrder(ns(c.input)), ns(c.expected));
+  }
+}
+
+// The order a plain walk gives: depth first over every parent of each
+// vertex, in name order, through vertices not wanted too, each vertex
+// entered once; a wanted node comes after its parents. `parents` holds
+// every vertex, with its parents in name order.
+std::vector<std::string> plainOrder(std::map<std::string, std::vector<std::string>> const& parents,
+                                    std::vector<std::string> const& nodes) {
+  std::set<std::string> const wanted(nodes.begin(), nodes.end());
+  std::set<std::string> entered;
+  std::set<std::string> emitted;
+  std::vector<std::string> order;
+  std::function<void(std::string const&)> visit = [&](std::string const& node) {
+    if (!entered.insert(node).second)
+      return;
+    for (std::string const& parent : parents.at(node))
+      visit(parent);
+    if (wanted.count(node) != 0 && emitted.insert(node).second)
+      order.push_back(node);
+  };
+  for (std::string const& node : nodes) {
+    if (parents.count(node) != 0)
+      visit(node);
+    else if (emitted.insert(node).second)
+      order.push_back(node);
+  }
+  return order;
+}
+
+// Random graphs of few vertices and many edges, cycles included, and random
+// lists of wanted nodes (some without vertices): the order is the plain
+// walk's over every parent, though the graph walks fewer.
+TEST(DependencyGraphTest, DependencyOrderIsThatOfAWalkOverEveryParent) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    int const vertices = 2 + static_cast<int>(random() % 9);
+    auto const name = [](int i) { return "v" + std::to_string(i); };
+    DependencyGraph graph;
+    std::map<std::string, std::vector<std::string>> parents;
+    for (int v = 0; v < vertices; ++v) {
+      std::set<std::string> mine;
+      // Mostly leaves and nodes over leaves, as callbacks over expressions,
+      // with some edges between the inner nodes.
+      if (random() % 3 != 0) {
+        for (int e = static_cast<int>(random() % 4); e > 0; --e)
+          mine.insert(name(static_cast<int>(random() % vertices)));
+      }
+      graph.link(n(name(v)), ns(std::vector<std::string>(mine.begin(), mine.end())));
+      parents[name(v)].assign(mine.begin(), mine.end());
+      for (std::string const& parent : mine)
+        parents[parent];
+    }
+    for (auto& [node, its] : parents)
+      std::sort(its.begin(), its.end());
+    std::vector<std::string> wanted;
+    for (int w = 1 + static_cast<int>(random() % 5); w > 0; --w)
+      wanted.push_back(name(static_cast<int>(random() % (vertices + 2))));
+    EXPECT_EQ(graph.dependencyOrder(ns(wanted)), ns(plainOrder(parents, wanted)));
   }
 }
 

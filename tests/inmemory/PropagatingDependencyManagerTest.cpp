@@ -215,6 +215,59 @@ TEST_F(PropagatingDependencyManagerTest, ParentsAreAskedAgainOnlyWhenTheStructur
   }
 }
 
+// A node named as one that may have other parents is asked again at its
+// next re-link, in the pass that names it or in a later one told nothing;
+// a node not named keeps the parents it was given. Each case has nodes of
+// its own.
+TEST_F(PropagatingDependencyManagerTest, NodesNamedAsHavingOtherParentsAreAskedAgainOnce) {
+  struct Case {
+    char const* name;
+    bool named;            // named as one that may have other parents
+    bool announcedInPass;  // announced in the pass that names it
+  };
+  Case const cases[] = {
+      {"named and announced", true, true},
+      {"named, announced in the next pass", true, false},
+      {"not named", false, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string const suffix = c.name;
+    NodeInfo const a = callback("a " + suffix);
+    NodeInfo const b = callback("b " + suffix);
+    FakeNode& aNode = callbackNode(a.name(), {"e1"});
+    FakeNode& bNode = callbackNode(b.name(), {"e1"});
+    auto const announceBoth = [&] {
+      manager.nodeChanged(true, a);
+      manager.nodeChanged(true, b);
+    };
+    announceBoth();
+    manager.runPass({}, std::vector<NodeInfo>{});
+    int const aReads = aNode.parentReads;
+    int const bReads = bNode.parentReads;
+
+    aNode.parents = {expression("e1"), expression("e2")};
+    bNode.parents = aNode.parents;
+    if (c.announcedInPass)
+      announceBoth();
+    manager.runPass({}, c.named ? std::vector<NodeInfo>{a} : std::vector<NodeInfo>{});
+    if (!c.announcedInPass) {
+      EXPECT_EQ(aNode.parentReads, aReads);
+      announceBoth();
+      manager.runPass({}, std::vector<NodeInfo>{});
+    }
+    EXPECT_EQ(aNode.parentReads, aReads + (c.named ? 1 : 0));
+    EXPECT_EQ(bNode.parentReads, bReads);
+    EXPECT_EQ(manager.graph().parents(a),
+              c.named ? aNode.parents : std::vector<NodeInfo>{expression("e1")});
+    EXPECT_EQ(manager.graph().parents(b), std::vector<NodeInfo>{expression("e1")});
+
+    manager.nodeChanged(true, a);
+    manager.runPass({}, std::vector<NodeInfo>{});
+    EXPECT_EQ(aNode.parentReads, aReads + (c.named ? 1 : 0)) << "asked once, not at every pass";
+  }
+}
+
 TEST_F(PropagatingDependencyManagerTest, ChangedNodeThatIsServedBecomesAVertex) {
   expressions.node(expression("e"));
   manager.runPass({expression("e"), expression("unknown")});

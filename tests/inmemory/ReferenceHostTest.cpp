@@ -4,7 +4,11 @@
 #include "inmemory/ReferenceHost.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,25 @@ class ReferenceHostTest : public ::testing::Test {
   std::shared_ptr<CallbackAgent> tank = makeTank();
 };
 
+// A host with pumps and tank whose first change linked pumps under the main
+// pump's speed, and tank under it and the tank's level; the main pump's
+// flow holds a plain value.
+struct LinkedHost {
+  LinkedHost() {
+    host.addCallback(pumps);
+    host.addCallback(tank);
+    host.loadParameter(kFlow, RealParameter(1.0));
+    host.setParameter(kSpeed, expression("v"));
+    host.setParameter(kLevel, expression("h"));
+    first = host.applyChange();
+  }
+
+  ReferenceHost host;
+  std::shared_ptr<CallbackAgent> const pumps = makePumps();
+  std::shared_ptr<CallbackAgent> const tank = makeTank();
+  ReferenceHost::ChangeResult first;
+};
+
 TEST(ReferenceHostPassTest, ACallbackBecomesPendingOncePerPassByAnnouncementOrChangedParent) {
   struct Case {
     char const* name;
@@ -90,23 +113,16 @@ TEST(ReferenceHostPassTest, ACallbackBecomesPendingOncePerPassByAnnouncementOrCh
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    ReferenceHost fresh;
-    std::shared_ptr<CallbackAgent> const pumps = makePumps();
-    std::shared_ptr<CallbackAgent> const tank = makeTank();
-    fresh.addCallback(pumps);
-    fresh.addCallback(tank);
-    fresh.setParameter(kSpeed, expression("v"));
-    fresh.setParameter(kLevel, expression("h"));
-    ReferenceHost::ChangeResult const first = fresh.applyChange();
-    EXPECT_EQ(first.announcements.size(), 4u) << "each callback twice: existing, then new";
-    EXPECT_EQ(pumps->pendingMarks(), 1);
-    EXPECT_EQ(tank->pendingMarks(), 1);
-    fresh.resetPending();
+    LinkedHost linked;
+    EXPECT_EQ(linked.first.announcements.size(), 4u) << "each callback twice: existing, then new";
+    EXPECT_EQ(linked.pumps->pendingMarks(), 1);
+    EXPECT_EQ(linked.tank->pendingMarks(), 1);
+    linked.host.resetPending();
 
-    fresh.setParameter(c.parameter, c.value);
-    fresh.applyChange();
-    EXPECT_EQ(pumps->pendingMarks(), c.pumpsMarks);
-    EXPECT_EQ(tank->pendingMarks(), c.tankMarks);
+    linked.host.setParameter(c.parameter, c.value);
+    linked.host.applyChange();
+    EXPECT_EQ(linked.pumps->pendingMarks(), c.pumpsMarks);
+    EXPECT_EQ(linked.tank->pendingMarks(), c.tankMarks);
   }
 }
 
@@ -180,6 +196,145 @@ TEST(ReferenceHostStructureTest, ExpressionsThatCameBetweenChangesAreLinkedAtThe
     EXPECT_EQ(parents.size(), 2u);
     EXPECT_NE(std::find(parents.begin(), parents.end(), exrf(c.parameter)), parents.end());
     EXPECT_EQ(names(pumps->affectedExprParams()).size(), 2u);
+  }
+}
+
+// A change of the structure asks for parents again only the callbacks with
+// a pattern of the types of an object that came or whose expressions came
+// or went; each of pumps and tank is updated at every step here (a pump's
+// and the tank's expressions change with it), so how often each list of
+// affected parameters was replaced tells which were asked.
+TEST(ReferenceHostStructureTest, AStructureChangeAsksOnlyTheCallbacksItConcerns) {
+  ObjectPath const valve("/Plant:p1/Valve:v1");
+  struct Case {
+    char const* name;
+    ParameterPath parameter;
+    ParameterValue value;
+    bool pumpsAsked;
+    bool tankAsked;
+  };
+  // pumps watches the pumps; tank the tank and the pumps; valves the valves.
+  Case const cases[] = {
+      {"an expression's text", kFlow, RealParameter(2.0), false, false},
+      {"a pump gains an expression", kFlow, expression("q"), true, true},
+      {"a pump comes", ParameterPath(ObjectPath("/Plant:p1/Pump:spare"), "speed"),
+       RealParameter(1.0), true, true},
+      {"a valve comes with an expression", ParameterPath(valve, "open"), expression("o"), false,
+       false},
+      {"an object of a type no pattern names comes",
+       ParameterPath(ObjectPath("/Plant:p1/Pump:main/Seal:s1"), "wear"), expression("w"), false,
+       false},
+      {"a plant comes", ParameterPath(ObjectPath("/Plant:p2/Tank:t2"), "level"), RealParameter(1.0),
+       false, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkedHost linked;
+    std::size_t const pumpsBefore = linked.pumps->affectedReplacements();
+    std::size_t const tankBefore = linked.tank->affectedReplacements();
+
+    linked.host.setParameter(c.parameter, c.value);
+    linked.host.setParameter(kSpeed, expression("v + 1"));
+    linked.host.setParameter(kLevel, expression("h + 1"));
+    ReferenceHost::ChangeResult const result = linked.host.applyChange();
+    ASSERT_EQ(result.pass.updated.size(), 2u);
+    EXPECT_EQ(linked.pumps->affectedReplacements(), pumpsBefore + (c.pumpsAsked ? 1 : 0));
+    EXPECT_EQ(linked.tank->affectedReplacements(), tankBefore + (c.tankAsked ? 1 : 0));
+  }
+}
+
+// A callback that a change of the structure concerns, but that its pass
+// does not update, is asked for its parents when it is next updated.
+TEST(ReferenceHostStructureTest, ACallbackConcernedButNotUpdatedIsAskedAtItsNextUpdate) {
+  LinkedHost linked;
+  // Only pumps is announced for the spare pump; tank watches it too.
+  ParameterPath const spare(ObjectPath("/Plant:p1/Pump:spare"), "speed");
+  linked.host.setParameter(spare, expression("s"));
+  ReferenceHost::ChangeResult const structural = linked.host.applyChange();
+  EXPECT_EQ(structural.pass.updated, std::vector<NodeInfo>{cbck("pumps")});
+
+  linked.host.setParameter(kLevel, expression("h + 1"));
+  linked.host.applyChange();
+  EXPECT_EQ(linked.host.propagatingManager()->graph().parents(cbck("tank")),
+            (std::vector<NodeInfo>{exrf(kSpeed), exrf(spare), exrf(kLevel)}));
+}
+
+// Steps of random edits over a small model (objects that come, expressions
+// that come, go and change), with callbacks of several patterns: after each
+// step, every node its pass updated hangs below exactly the expressions of
+// the objects its patterns designate, as a plain model of our own tells
+// them, whether or not the host asked it for its parents.
+TEST(ReferenceHostStructureTest, UpdatedCallbacksHangBelowWhatTheirPatternsDesignate) {
+  struct Watcher {
+    char const* name;
+    std::vector<std::string> types;  // the pattern's, level by level
+    char const* concerns;
+  };
+  Watcher const watchers[] = {
+      {"pumps", {"Plant", "Pump"}, "Pump"},         {"tanks", {"Plant", "Tank"}, "Tank"},
+      {"tanksAndPumps", {"Plant", "Tank"}, "Pump"}, {"plants", {"Plant"}, "Plant"},
+      {"seals", {"Plant", "Pump", "Seal"}, "Seal"},
+  };
+  char const* const objects[] = {
+      "/Plant:p1",        "/Plant:p2",        "/Plant:p1/Pump:a", "/Plant:p1/Pump:b",
+      "/Plant:p2/Pump:c", "/Plant:p1/Tank:t", "/Plant:p2/Tank:u", "/Plant:p1/Pump:a/Seal:s"};
+  char const* const parameters[] = {"x", "y"};
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    ReferenceHost host;
+    for (Watcher const& w : watchers) {
+      std::string pattern;
+      for (std::string const& type : w.types)
+        pattern += "/*:" + type;
+      host.addCallback(std::make_shared<CallbackAgent>(w.name,
+                                                       std::vector<ObjectPath>{ObjectPath(pattern)},
+                                                       std::vector<std::string>{w.concerns}));
+    }
+    // The plain model: which parameters hold an expression, and which
+    // objects exist (with those above them).
+    std::set<std::string> expressions;
+    std::set<std::string> present;
+    auto const addPresent = [&present](std::string path) {
+      for (; !path.empty(); path = path.substr(0, path.rfind('/')))
+        present.insert(path);
+    };
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      int const edits = 1 + static_cast<int>(random() % 3);
+      for (int e = 0; e < edits; ++e) {
+        std::string const object = objects[random() % 8];
+        ParameterPath const parameter(ObjectPath(object), parameters[random() % 2]);
+        bool const holdsExpression = random() % 3 != 0;
+        host.setParameter(parameter, holdsExpression
+                                         ? expression("e" + std::to_string(random() % 4))
+                                         : ParameterValue(RealParameter(1.0)));
+        addPresent(object);
+        if (holdsExpression)
+          expressions.insert(parameter.str());
+        else
+          expressions.erase(parameter.str());
+      }
+      ReferenceHost::ChangeResult const result = host.applyChange();
+      for (NodeInfo const& node : result.pass.updated) {
+        Watcher const& w =
+            *std::find_if(std::begin(watchers), std::end(watchers),
+                          [&node](Watcher const& x) { return node.name() == x.name; });
+        std::vector<NodeInfo> expected;
+        for (std::string const& name : expressions) {
+          std::string const object = name.substr(0, name.find('#'));
+          std::vector<std::string> types;
+          for (std::size_t at = object.find('/'); at != std::string::npos;
+               at = object.find('/', at + 1))
+            types.push_back(object.substr(at + 1, object.find(':', at) - at - 1));
+          if (types == w.types && present.count(object) != 0)
+            expected.push_back(
+                exrf(ParameterPath(ObjectPath(object), name.substr(name.find('#') + 1))));
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(host.propagatingManager()->graph().parents(node), expected) << node.name();
+      }
+    }
   }
 }
 
