@@ -14,9 +14,9 @@ namespace {
 constexpr int kAreas = 100;
 constexpr std::size_t kPumpCallbacks = 4;
 
-std::shared_ptr<CallbackAgent> watcher(std::string const& name, std::string const& type) {
-  return std::make_shared<CallbackAgent>(name,
-                                         std::vector<ObjectPath>{ObjectPath("/*:Area/*:" + type)},
+std::shared_ptr<CallbackAgent> watcher(std::string const& name, std::string const& pattern,
+                                       std::string const& type) {
+  return std::make_shared<CallbackAgent>(name, std::vector<ObjectPath>{ObjectPath(pattern)},
                                          std::vector<std::string>{type});
 }
 
@@ -25,7 +25,7 @@ std::shared_ptr<CallbackAgent> watcher(std::string const& name, std::string cons
 StepWorkload::StepWorkload(int objects)
     : objects_(objects),
       pumpSpeed_(ObjectPath("/Area:a0/Pump:p0"), "speed"),
-      valveSpeed_(ObjectPath("/Area:a0/Valve:v0"), "speed") {
+      valveSpeed_(ObjectPath("/Line:l0/Valve:v0"), "speed") {
   for (int i = 0; i < objects; ++i) {
     ObjectPath const pump("/Area:a" + std::to_string(i % kAreas) + "/Pump:p" + std::to_string(i));
     host_.addObject(pump);
@@ -33,8 +33,8 @@ StepWorkload::StepWorkload(int objects)
     host_.loadParameter(pump, "flow", RealParameter(1.5));
   }
   for (std::size_t k = 0; k < kPumpCallbacks; ++k)
-    host_.addCallback(watcher("pumps" + std::to_string(k), "Pump"));
-  host_.addCallback(watcher("valves", "Valve"));
+    host_.addCallback(watcher("pumps" + std::to_string(k), "/*:Area/*:Pump", "Pump"));
+  host_.addCallback(watcher("valves", "/*:Line/*:Valve", "Valve"));
   structureStep();
   structureStep();
 }

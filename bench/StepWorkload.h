@@ -8,11 +8,14 @@
 // steps of a running host: the edits, the agent's execution and the pass.
 //
 // The model holds `objects` pumps "/Area:aK/Pump:pI" (100 areas), each with
-// an expression parameter "speed" and a plain one; four callbacks watch
-// "/*:Area/*:Pump" and concern Pump, and one watches "/*:Area/*:Valve" and
-// concerns Valve. The workload starts in the steady state: the pump
-// callbacks are linked under every pump's "speed" and the valve callback
-// under the one valve's, and only the first pump and the valve are
+// an expression parameter "speed" and a plain one, and one valve
+// "/Line:l0/Valve:v0"; four callbacks watch "/*:Area/*:Pump" and concern
+// Pump, and one watches "/*:Line/*:Valve" and concerns Valve. The valve sits
+// apart from the pumps because finding a callback's parents presents every
+// object below the objects its pattern's levels found: a valve among the
+// pumps would have the valve callback's discovery present every pump. The
+// workload starts in the steady state: the pump callbacks are linked under
+// every pump's "speed", and only the first pump and the valve are
 // remembered. Logging is off, as in production.
 class StepWorkload {
  public:

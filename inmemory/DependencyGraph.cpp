@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_map>
+#include <functional>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 
@@ -225,67 +226,86 @@ std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
 // one that is neither has nothing wanted above it, so the walk adds nothing
 // there. The walk therefore takes only those parents, in the order of the
 // vertex's parents, and costs the edges below the wanted vertices rather
-// than every parent of each (a node watching many leaves has many).
+// than every parent of each (a node watching many leaves has many). The
+// vertices it can meet are kept sorted by address, so that their marks are
+// flags in vectors and a pass over nodes without children allocates a few
+// vectors only.
 std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> const& nodes) const {
   std::vector<Entry const*> named;
   named.reserve(nodes.size());
-  std::unordered_set<Entry const*> wanted;
   for (NodeInfo const& node : nodes) {
     auto const vertex = vertices_.find(node);
     named.push_back(vertex == vertices_.end() ? nullptr : &*vertex);
-    if (named.back())
-      wanted.insert(named.back());
   }
-  // The wanted vertices and those below them, each with its parents among
-  // them.
-  std::unordered_set<Entry const*> below(wanted.begin(), wanted.end());
-  std::vector<Entry const*> queue(wanted.begin(), wanted.end());
-  std::unordered_map<Entry const*, std::vector<Entry const*>> parentsBelow;
-  for (std::size_t next = 0; next < queue.size(); ++next) {
-    for (Entry const* child : queue[next]->second.children) {
-      parentsBelow[child].push_back(queue[next]);
-      if (below.insert(child).second)
-        queue.push_back(child);
+  std::vector<Entry const*> wanted;
+  wanted.reserve(nodes.size());
+  std::copy_if(named.begin(), named.end(), std::back_inserter(wanted),
+               [](Entry const* vertex) { return vertex != nullptr; });
+  std::less<Entry const*> const byAddress;
+  std::sort(wanted.begin(), wanted.end(), byAddress);
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  // The wanted vertices and those below them: `reach`, sorted, once the
+  // walk down from the wanted ones has found them all.
+  std::vector<Entry const*> reach(wanted);
+  std::unordered_set<Entry const*> below;
+  for (std::size_t next = 0; next < reach.size(); ++next) {
+    for (Entry const* child : reach[next]->second.children) {
+      if (!std::binary_search(wanted.begin(), wanted.end(), child, byAddress) &&
+          below.insert(child).second)
+        reach.push_back(child);
     }
   }
-  for (auto& [child, parents] : parentsBelow)
-    std::sort(parents.begin(), parents.end(), ByInfo());
+  std::sort(reach.begin(), reach.end(), byAddress);
 
-  std::unordered_set<Entry const*> entered;
-  std::set<NodeInfo> withoutVertex;
-  std::vector<NodeInfo> result;
   // A vertex without parents that is not wanted adds nothing, so the walk
   // passes it by.
   struct Walk {
-    std::unordered_set<Entry const*> const& wanted;
-    std::unordered_map<Entry const*, std::vector<Entry const*>> const& parentsBelow;
-    std::unordered_set<Entry const*>& entered;
-    std::vector<NodeInfo>& result;
+    std::vector<Entry const*> const& wanted;
+    std::vector<Entry const*> const& reach;
+    std::vector<std::vector<Entry const*>> parentsBelow;  // by the index in reach
+    std::vector<char> entered;                            // by the index in reach
+    std::vector<NodeInfo> result;
+
+    std::size_t indexOf(Entry const* vertex) const {
+      return static_cast<std::size_t>(
+          std::lower_bound(reach.begin(), reach.end(), vertex, std::less<Entry const*>()) -
+          reach.begin());
+    }
 
     void visit(Entry const* vertex) {
-      bool const isWanted = wanted.count(vertex) != 0;
-      if (vertex->second.parents.empty()) {
-        if (isWanted && entered.insert(vertex).second)
-          result.push_back(vertex->first);
+      std::size_t const index = indexOf(vertex);
+      if (entered[index])
         return;
-      }
-      if (!entered.insert(vertex).second)
+      bool const isWanted =
+          std::binary_search(wanted.begin(), wanted.end(), vertex, std::less<Entry const*>());
+      if (vertex->second.parents.empty() && !isWanted)
         return;
-      auto const parents = parentsBelow.find(vertex);
-      if (parents != parentsBelow.end()) {
-        for (Entry const* parent : parents->second)
-          visit(parent);
-      }
+      entered[index] = 1;
+      for (Entry const* parent : parentsBelow[index])
+        visit(parent);
       if (isWanted)
         result.push_back(vertex->first);
     }
   };
-  Walk walk{wanted, parentsBelow, entered, result};
+  Walk walk{wanted,
+            reach,
+            std::vector<std::vector<Entry const*>>(reach.size()),
+            std::vector<char>(reach.size(), 0),
+            {}};
+  // Each reached vertex's parents among them, in the order of its parents.
+  for (Entry const* parent : reach) {
+    for (Entry const* child : parent->second.children)
+      walk.parentsBelow[walk.indexOf(child)].push_back(parent);
+  }
+  for (std::vector<Entry const*>& parents : walk.parentsBelow)
+    std::sort(parents.begin(), parents.end(), ByInfo());
+  std::set<NodeInfo> withoutVertex;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (named[i])
       walk.visit(named[i]);
     else if (withoutVertex.insert(nodes[i]).second)
-      result.push_back(nodes[i]);
+      walk.result.push_back(nodes[i]);
   }
-  return result;
+  return std::move(walk.result);
 }
