@@ -99,20 +99,29 @@ std::vector<std::string> levelTypes(ObjectPath const& path, bool isPattern) {
 
 }  // namespace
 
-void ReferenceHost::noteStructureAt(ObjectPath const& path) {
-  if (ownManager_ && !beforeFirstPass_)
+void ReferenceHost::noteStructureAt(ObjectPath const& path) noexcept {
+  if (!ownManager_ || askAll_)
+    return;
+  try {
     structureChangedAt_.insert(levelTypes(path, false));
+  } catch (...) {
+    askAll_ = true;
+  }
 }
 
-void ReferenceHost::noteObjectsCome(ObjectPath const& path) {
-  if (!ownManager_ || beforeFirstPass_)
+void ReferenceHost::noteObjectsCome(ObjectPath const& path) noexcept {
+  if (!ownManager_ || askAll_)
     return;
-  std::vector<ObjectPath::Level> levels = path.getLevels();
-  for (; !levels.empty(); levels.pop_back()) {
-    ObjectPath const object(levels, std::string());
-    if (model_.hasObject(object))
-      return;
-    noteStructureAt(object);
+  try {
+    std::vector<ObjectPath::Level> levels = path.getLevels();
+    for (; !levels.empty(); levels.pop_back()) {
+      ObjectPath const object(levels, std::string());
+      if (model_.hasObject(object))
+        return;
+      structureChangedAt_.insert(levelTypes(object, false));
+    }
+  } catch (...) {
+    askAll_ = true;
   }
 }
 
@@ -204,8 +213,9 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   result.changed.assign(change.changedParameters().begin(), change.changedParameters().end());
   result.announcements = manager_.announcements();
   if (ownManager_) {
-    if (beforeFirstPass_) {
-      beforeFirstPass_ = false;
+    if (askAll_) {
+      askAll_ = false;
+      structureChangedAt_.clear();
       result.pass = ownManager_->runPass(changedNodes);
     } else {
       std::vector<NodeInfo> const concerned = callbacksWithOtherParents();

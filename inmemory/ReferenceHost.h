@@ -196,18 +196,20 @@ class ReferenceHost {
   std::unique_ptr<IModelAgent> agent_;  // a CheckingAgent with Options::checkHost
   std::unordered_set<ParameterPath> changed_;
   /// Notes the object at `path` and those above it that the model lacks as
-  /// come, before the model adds them. Throws std::bad_alloc.
-  void noteObjectsCome(ObjectPath const& path);
+  /// come, before the model adds them. Cannot fail: without the memory to
+  /// note them, the next pass asks every node (askAll_).
+  void noteObjectsCome(ObjectPath const& path) noexcept;
   /// Notes that the object at `path` came, or that an "EXRF" node of one of
-  /// its parameters came or went. Throws std::bad_alloc.
-  void noteStructureAt(ObjectPath const& path);
+  /// its parameters came or went. Cannot fail, as noteObjectsCome().
+  void noteStructureAt(ObjectPath const& path) noexcept;
   /// The nodes of the callbacks with a pattern that can designate an object
   /// noted since the last pass began.
   std::vector<NodeInfo> callbacksWithOtherParents() const;
 
-  /// True until the first propagation pass: the host notes nothing before,
-  /// since every node is asked for its parents then.
-  bool beforeFirstPass_ = true;
+  /// Whether the next propagation pass asks every node for its parents: so
+  /// the first, before which the host notes nothing, and one after a note
+  /// that found no memory.
+  bool askAll_ = true;
   /// The type texts, level by level, of each object noted since the last
   /// propagation pass began (noteStructureAt): a callback node's parents can
   /// differ from those the pass found for it before only when one of its
