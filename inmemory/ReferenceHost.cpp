@@ -4,12 +4,27 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "host/CallbackAgent.h"
 #include "host/IUpdateableObjectSource.h"
 #include "host/NodeInfo.h"
 #include "host/NodeTypes.h"
 #include "inmemory/ModelChange.h"
+
+namespace {
+
+// The type texts of `path`'s levels: an object's are the texts before the
+// ":", a pattern's those after it.
+std::vector<std::string> levelTypes(ObjectPath const& path, bool isPattern) {
+  std::vector<std::string> types;
+  types.reserve(path.getLevels().size());
+  for (ObjectPath::Level const& level : path.getLevels())
+    types.push_back(isPattern ? level.second : level.first);
+  return types;
+}
+
+}  // namespace
 
 ReferenceHost::ReferenceHost() : ReferenceHost(Options{}) {}
 
@@ -84,20 +99,6 @@ void ReferenceHost::withdraw(std::string const& nodeType, IUpdateableObjectSourc
   else
     manager_.unregisterObjectSource(nodeType, source);
 }
-
-namespace {
-
-// The type texts of `path`'s levels: an object's are the texts before the
-// ":", a pattern's those after it.
-std::vector<std::string> levelTypes(ObjectPath const& path, bool isPattern) {
-  std::vector<std::string> types;
-  types.reserve(path.getLevels().size());
-  for (ObjectPath::Level const& level : path.getLevels())
-    types.push_back(isPattern ? level.second : level.first);
-  return types;
-}
-
-}  // namespace
 
 void ReferenceHost::noteStructureAt(ObjectPath const& path) noexcept {
   if (!ownManager_ || askAll_)
