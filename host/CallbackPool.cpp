@@ -132,13 +132,8 @@ std::vector<std::string> CallbackPool::getCallbackNamesWithAspect(ModelAspect co
   return namesFor(aspect, names_, namesByType_);
 }
 
-// Every list of new names by type holds only names of newNames_, so with
-// none new the answer is empty without a look at the aspect: the plug-in asks
-// once per remembered object and change, and mostly nothing is new.
 std::vector<std::string> CallbackPool::getNewCallbackNamesWithAspect(
     ModelAspect const& aspect) const {
-  if (newNames_.empty())
-    return {};
   return namesFor(aspect, newNames_, newNamesByType_);
 }
 
