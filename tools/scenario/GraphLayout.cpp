@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "host/NodeTypes.h"
@@ -58,6 +59,12 @@ void set(void* object, std::string const& name, std::string const& value) {
 void style(Agnode_t* node, NodeInfo const& info, GraphLayout::Marks const& marks) {
   NodeStyle const look = nodeStyle(info.type());
   set(node, "shape", look.shape);
+  if (marks.removed.count(info)) {
+    set(node, "style", "dashed");
+    set(node, "color", kRemovedColour);
+    set(node, "fontcolor", kRemovedColour);
+    return;
+  }
   std::string fill = look.fill;
   if (info.type() == kCallbackNodeType && marks.pending.count(info))
     fill = kPendingFill;
@@ -74,6 +81,31 @@ void style(Agnode_t* node, NodeInfo const& info, GraphLayout::Marks const& marks
   set(node, "style", styles);
   if (!fill.empty())
     set(node, "fillcolor", fill);
+}
+
+// Graphviz's SVG with the <g> tag and the <title> of each group named in
+// `groups` (id -> {tag, title}) replaced. Throws std::runtime_error when a
+// group is missing.
+std::string retitled(std::string const& svg,
+                     std::map<std::string, std::pair<std::string, std::string>> const& groups) {
+  std::string result;
+  std::size_t copied = 0;
+  std::size_t replaced = 0;
+  std::string const open = "<g id=\"";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+    std::size_t const idEnd = svg.find('"', at + open.size());
+    auto const group = groups.find(svg.substr(at + open.size(), idEnd - at - open.size()));
+    std::size_t const titleEnd = svg.find("</title>", at);
+    if (group == groups.end() || titleEnd == std::string::npos)
+      continue;
+    result.append(svg, copied, at - copied);
+    result += group->second.first + "\n<title>" + group->second.second;
+    copied = titleEnd;
+    ++replaced;
+  }
+  if (replaced != groups.size())
+    throw std::runtime_error("Graphviz: the SVG lacks some of the graph's nodes or edges");
+  return result.append(svg, copied, std::string::npos);
 }
 
 struct GraphCloser {
@@ -96,27 +128,53 @@ GraphLayout::~GraphLayout() {
 }
 
 std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
-                             std::string const& idPrefix) {
+                             std::string const& idPrefix,
+                             std::function<Tag(NodeInfo const&)> const& tag) {
   Text graphName(idPrefix);
   std::unique_ptr<Agraph_t, GraphCloser> const g(agopen(graphName.get(), Agdirected, nullptr));
   set(g.get(), "rankdir", "LR");
   set(g.get(), "id", idPrefix + "graph");
   set(g.get(), "fontname", "Helvetica");
-  std::map<NodeInfo, Agnode_t*> vertices;
+  struct Vertex {
+    Agnode_t* node;
+    Tag tag;
+  };
+  std::map<NodeInfo, Vertex> vertices;
+  // The groups' ids with the tags and titles that replace Graphviz's.
+  std::map<std::string, std::pair<std::string, std::string>> groups;
   for (NodeInfo const& info : graph.nodes()) {
+    std::string const id = idPrefix + "n" + std::to_string(vertices.size());
     Text name("n" + std::to_string(vertices.size()));
     Agnode_t* const node = agnode(g.get(), name.get(), 1);
-    set(node, "id", idPrefix + "n" + std::to_string(vertices.size()));
+    set(node, "id", id);
     set(node, "label", dotLabelLine(info.type()) + "\\n" + dotLabelLine(info.name()));
     set(node, "fontname", "Helvetica");
     style(node, info, marks);
-    vertices.emplace(info, node);
+    Tag const& named = vertices.emplace(info, Vertex{node, tag(info)}).first->second.tag;
+    groups.emplace(id, std::make_pair(
+                      "<g id=\"" + id + "\" class=\"node" +
+                          (marks.removed.count(info) ? " removed" : "") +
+                          "\" tabindex=\"0\" data-node=\"" + std::to_string(named.number) + "\">",
+                      named.title));
   }
   std::size_t edges = 0;
   for (NodeInfo const& info : graph.nodes()) {
+    Vertex const& from = vertices.at(info);
     for (NodeInfo const& child : graph.children(info)) {
-      Agedge_t* const edge = agedge(g.get(), vertices.at(info), vertices.at(child), nullptr, 1);
-      set(edge, "id", idPrefix + "e" + std::to_string(edges++));
+      Vertex const& to = vertices.at(child);
+      std::string const id = idPrefix + "e" + std::to_string(edges++);
+      Agedge_t* const edge = agedge(g.get(), from.node, to.node, nullptr, 1);
+      set(edge, "id", id);
+      bool const removed = marks.removedEdges.count({info, child}) != 0;
+      if (removed) {
+        set(edge, "style", "dashed");
+        set(edge, "color", kRemovedColour);
+      }
+      groups.emplace(id, std::make_pair(
+                        "<g id=\"" + id + "\" class=\"edge" + (removed ? " removed" : "") +
+                            "\" data-from=\"" + std::to_string(from.tag.number) + "\" data-to=\"" +
+                            std::to_string(to.tag.number) + "\">",
+                        from.tag.title + " &#8594; " + to.tag.title));
     }
   }
   if (gvLayout(context_->gvc, g.get(), "dot") != 0)
@@ -124,11 +182,11 @@ std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
   char* data = nullptr;
   unsigned int length = 0;
   int const rendered = gvRenderData(context_->gvc, g.get(), "svg", &data, &length);
-  std::string const text = data ? std::string(data, length) : std::string();
+  std::string text = data ? std::string(data, length) : std::string();
   gvFreeRenderData(data);
   gvFreeLayout(context_->gvc, g.get());
   std::size_t const start = text.find("<svg");
   if (rendered != 0 || start == std::string::npos)
     throw std::runtime_error("Graphviz: the SVG rendering failed");
-  return text.substr(start);
+  return retitled(text.substr(start), groups);
 }

@@ -2,7 +2,10 @@
 #define VORN_TOOLS_SCENARIO_HTML_REPORT_H_
 
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inmemory/DependencyGraph.h"
@@ -19,8 +22,14 @@ constexpr std::size_t kWholeGraphNodeLimit = 200;
 
 // The most nodes and edges, counted together, that one picture shows. The
 // dot layout's time grows faster than the graph (docs/performance.md), so
-// a larger picture is left out and the step's section says so.
+// a larger picture is left out, and the step's section says so and points
+// to the focus view.
 constexpr std::size_t kPictureElementLimit = 10000;
+
+// The most nodes and edges, counted together, that the picture of the part
+// of a graph a step touched shows: a larger part tells less than the focus
+// view, which the section points to instead.
+constexpr std::size_t kTouchedElementLimit = 500;
 
 // The fewest bytes of SVG that a node or an edge of a picture takes, so
 // that a picture that cannot fit into the page's limit is refused before
@@ -30,17 +39,31 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 // A trace as one self-contained HTML page (no network, no external script,
 // style or font), made step by step as the run goes: the description, then
 // one section per step, id "step-N" (from 1), with its trace as
-// TraceWriter::stepText() gives it (the causes with the pending marks) and
-// its dependency graph as inline SVG laid out by GraphLayout, marked with
-// the step's changed parameters, announced nodes and pending callbacks (a
-// step after which the graph has no node has no picture, and says so). A
-// small inline script shows one step at a time: the URL fragment #step-N
-// selects it, the step links, the previous and next buttons and the keys
-// Left/Right (or k/j) move between steps. Without the script every step
-// shows. Every text from the scenario or the library is escaped for HTML.
+// TraceWriter::stepText() gives it (the causes with the pending marks), a
+// list of what the step did that a picture cannot show (callbacks added to
+// or removed from the pool, callbacks without a node, nodes and edges that
+// went), and its dependency graph as inline SVG laid out by GraphLayout,
+// marked with the step's changed parameters, announced nodes, pending
+// callbacks and, ghosted, the nodes and edges that went (a step after which
+// the graph has no node has no picture, and says so). Each node of a
+// picture can be focused, and its <title> is its full name.
 //
-// Only the page's text is kept, never a step's graph; the page may hold at
-// most `maxBytes` bytes (see ScenarioLimits).
+// The page also holds the run as data for its script (report/report.js):
+// a table of every node the run named, and per step the nodes and edges
+// that came and went, the marks, the causes of each updated node and the
+// --explain lines of each updated callback. The script shows one step at a
+// time (the URL fragment #step-N, previous and next, a step number, a
+// slider, the steps where something happened, the keys Left/Right or k/j),
+// tells a node's name and causes on hover or focus, highlights a clicked
+// node's parents and children with its --explain lines, and draws the
+// neighbourhood of a node chosen by name to a chosen depth (the focus view)
+// from the step's graph, with counts of what it leaves out. Without the
+// script every step shows. Every text from the scenario or the library is
+// escaped for HTML.
+//
+// The page keeps its text, its table of nodes and the graph after the last
+// step added; the page may hold at most `maxBytes` bytes (see
+// ScenarioLimits).
 class HtmlReport {
  public:
   // `title` heads the page ("Scenario report"); `fileName` names the input
@@ -62,12 +85,31 @@ class HtmlReport {
   std::string page() const;
 
  private:
+  // What the `number`th step changed in the graph, against previous_.
+  struct Change {
+    std::vector<NodeInfo> added;
+    std::vector<NodeInfo> removed;
+    std::vector<std::pair<NodeInfo, NodeInfo>> addedEdges;    // (parent, child)
+    std::vector<std::pair<NodeInfo, NodeInfo>> removedEdges;  // (parent, child)
+  };
+
   // The part of the step's section, the `number`th, that shows `graph`: the
   // picture, with notes on what it leaves out. `before` is the bytes of the
   // section before it, counted with the picture's least size against the
   // limit before the picture is laid out.
-  std::string graphPart(Trace::Step const& step, DependencyGraph const& graph, std::size_t number,
-                        std::size_t before);
+  std::string graphPart(Trace::Step const& step, DependencyGraph const& graph,
+                        Change const& change, std::size_t number, std::size_t before);
+
+  // What changed from `before` to `after`.
+  static Change changeOf(DependencyGraph const& before, DependencyGraph const& after);
+
+  // The step as data for the page's script (a JSON object).
+  std::string stepData(Trace::Step const& step, DependencyGraph const& graph,
+                       Change const& change, std::size_t number);
+
+  // The number of `node` in the page's table of nodes, which gains it when
+  // it is new.
+  std::size_t numberOf(NodeInfo const& node);
 
   // The page's bytes so far, `more` included. Throws ScenarioError when
   // they pass maxBytes_.
@@ -78,9 +120,14 @@ class HtmlReport {
   std::size_t maxBytes_;
   std::string fileName_;
   GraphLayout layout_;
-  std::string links_;     // the navigation's step links
   std::string sections_;  // the steps' sections
-  std::size_t frameBytes_;  // the page's bytes without steps
+  std::string stepsData_;  // the steps' data, each a JSON object and a comma
+  std::map<NodeInfo, std::size_t> numbers_;  // the table of nodes
+  std::string nodesData_;  // the table as JSON arrays, each with a comma
+  DependencyGraph previous_;  // the graph after the last step added
+  std::vector<std::string> pool_;  // the callbacks in the pool after it
+  std::set<std::string> marksUsed_;  // what the pictures drew, for the legend
+  std::size_t frameBytes_;  // the page's bytes without steps, at most
   std::size_t steps_ = 0;
 };
 

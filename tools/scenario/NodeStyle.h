@@ -24,5 +24,8 @@ inline constexpr char kChangedFill[] = "#f6b26b";
 inline constexpr char kPendingFill[] = "#f2b8b5";
 inline constexpr char kAnnouncedBorder[] = "#1f5fa8";
 inline constexpr char kAnnouncedBorderWidth[] = "3";
+// The colour of the dashed border and the text of a node that went in the
+// step, and of an edge that went.
+inline constexpr char kRemovedColour[] = "#9a9a9a";
 
 #endif  // VORN_TOOLS_SCENARIO_NODE_STYLE_H_

@@ -109,12 +109,8 @@ std::unordered_map<std::string, Trace::Causes const*> causesOfCallbacks(Trace::S
   return causes;
 }
 
-// `causes` in words, escaped for the terminal, the causes separated by "; ":
-// "announced for changed object OBJECT" (an announcement in the round for
-// the callbacks already known, of a changed object), "announced as new
-// callback for OBJECT" (in the round for the callbacks new in the pool, of a
-// remembered object), "announced" (with no round known), "PARAMETER changed"
-// (a changed "EXRF" parent above the node).
+}  // namespace
+
 std::string causesText(Trace::Causes const& causes) {
   std::string text;
   auto add = [&text](std::string const& cause) { text += (text.empty() ? "" : "; ") + cause; };
@@ -135,6 +131,8 @@ std::string causesText(Trace::Causes const& causes) {
     add(escapeForTerminal(parent) + " changed");
   return text;
 }
+
+namespace {
 
 // `value` as JSON text, with `indent` more spaces before every line after
 // the first; text that is not UTF-8 is replaced, as in the rest of the

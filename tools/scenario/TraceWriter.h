@@ -70,4 +70,12 @@ class TraceWriter {
   bool started_ = false;
 };
 
+// `causes` in words, escaped for the terminal, the causes separated by "; ":
+// "announced for changed object OBJECT" (an announcement in the round for
+// the callbacks already known, of a changed object), "announced as new
+// callback for OBJECT" (in the round for the callbacks new in the pool, of a
+// remembered object), "announced" (with no round known), "PARAMETER changed"
+// (a changed "EXRF" parent above the node), as the trace's "because" says.
+std::string causesText(Trace::Causes const& causes);
+
 #endif  // VORN_TOOLS_SCENARIO_TRACE_WRITER_H_
