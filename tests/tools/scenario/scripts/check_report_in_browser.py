@@ -19,13 +19,13 @@ import tempfile
 
 class Sections(html.parser.HTMLParser):
     """The step sections of a DOM: id -> {hidden, text, svg}; the body's
-    data-step; the step links marked current."""
+    data-step; the step sections marked current."""
 
     def __init__(self):
         super().__init__()
         self.sections = {}
         self.body_step = None
-        self.current_links = []
+        self.current_sections = []
         self._open = None
         self._depth = 0
 
@@ -33,9 +33,10 @@ class Sections(html.parser.HTMLParser):
         attributes = dict(attrs)
         if tag == "body":
             self.body_step = attributes.get("data-step")
-        if tag == "a" and attributes.get("aria-current") == "step":
-            self.current_links.append(attributes.get("data-step"))
-        if tag == "section" and "step" in (attributes.get("class") or "").split():
+        classes = (attributes.get("class") or "").split()
+        if tag == "section" and "step" in classes:
+            if "current" in classes:
+                self.current_sections.append(attributes["id"])
             self._open = attributes["id"]
             self._depth = 0
             self.sections[self._open] = {"hidden": "hidden" in attributes, "text": "", "svg": 0}
@@ -95,7 +96,8 @@ def main():
             check(len(dom.sections) == len(titles),
                   f"{len(dom.sections)} step sections, not {len(titles)}")
             check(dom.body_step == str(shown), f"the body's data-step is {dom.body_step}")
-            check(dom.current_links == [str(shown)], f"the current links are {dom.current_links}")
+            check(dom.current_sections == [f"step-{shown}"],
+                  f"the current sections are {dom.current_sections}")
             for number, title in enumerate(titles, start=1):
                 section = dom.sections.get(f"step-{number}")
                 if section is None:
