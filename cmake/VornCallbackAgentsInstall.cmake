@@ -86,7 +86,8 @@ if(TARGET vorn_scenario_runner)
     DESTINATION ${VORN_INSTALL_DATADIR}/examples)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
                 ${PROJECT_SOURCE_DIR}/docs/trace.schema.json ${PROJECT_SOURCE_DIR}/docs/plant-graph.svg
-                ${PROJECT_SOURCE_DIR}/docs/plant-report.png ${PROJECT_SOURCE_DIR}/docs/performance.md
+                ${PROJECT_SOURCE_DIR}/docs/plant-report.png ${PROJECT_SOURCE_DIR}/docs/rooms-report.png
+                ${PROJECT_SOURCE_DIR}/docs/performance.md
                 ${PROJECT_SOURCE_DIR}/docs/design.md
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()

@@ -151,11 +151,11 @@ std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
     set(node, "fontname", "Helvetica");
     style(node, info, marks);
     Tag const& named = vertices.emplace(info, Vertex{node, tag(info)}).first->second.tag;
-    groups.emplace(id, std::make_pair(
-                      "<g id=\"" + id + "\" class=\"node" +
-                          (marks.removed.count(info) ? " removed" : "") +
-                          "\" tabindex=\"0\" data-node=\"" + std::to_string(named.number) + "\">",
-                      named.title));
+    groups.emplace(id, std::make_pair("<g id=\"" + id + "\" class=\"node" +
+                                          (marks.removed.count(info) ? " removed" : "") +
+                                          "\" tabindex=\"0\" data-node=\"" +
+                                          std::to_string(named.number) + "\">",
+                                      named.title));
   }
   std::size_t edges = 0;
   for (NodeInfo const& info : graph.nodes()) {
@@ -170,11 +170,11 @@ std::string GraphLayout::svg(DependencyGraph const& graph, Marks const& marks,
         set(edge, "style", "dashed");
         set(edge, "color", kRemovedColour);
       }
-      groups.emplace(id, std::make_pair(
-                        "<g id=\"" + id + "\" class=\"edge" + (removed ? " removed" : "") +
-                            "\" data-from=\"" + std::to_string(from.tag.number) + "\" data-to=\"" +
-                            std::to_string(to.tag.number) + "\">",
-                        from.tag.title + " &#8594; " + to.tag.title));
+      groups.emplace(
+          id, std::make_pair("<g id=\"" + id + "\" class=\"edge" + (removed ? " removed" : "") +
+                                 "\" data-from=\"" + std::to_string(from.tag.number) +
+                                 "\" data-to=\"" + std::to_string(to.tag.number) + "\">",
+                             from.tag.title + " &#8594; " + to.tag.title));
     }
   }
   if (gvLayout(context_->gvc, g.get(), "dot") != 0)

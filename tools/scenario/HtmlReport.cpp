@@ -22,8 +22,8 @@ using json = nlohmann::json;
 namespace {
 
 // The marks a picture may draw, as marksUsed_ names them.
-std::vector<std::string> const kAllMarks = {kCallbackNodeType, kExpressionNodeType, "other",
-                                            "changed", "announced", "pending", "removed"};
+std::vector<std::string> const kAllMarks = {
+    kCallbackNodeType, kExpressionNodeType, "other", "changed", "announced", "pending", "removed"};
 
 // The most items of one kind that a step's list of events names; the rest
 // are counted.
@@ -131,8 +131,8 @@ std::string traceText(std::string const& text) {
   }
   std::string result = "<pre class=\"trace\">" + escapeForHtml(text.substr(0, end)) + "</pre>\n";
   if (end < text.size()) {
-    std::size_t const rest =
-        static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), '\n'));
+    std::size_t const rest = static_cast<std::size_t>(
+        std::count(text.begin() + static_cast<std::ptrdiff_t>(end), text.end(), '\n'));
     result += "<details class=\"trace-rest\"><summary>the trace's other " + std::to_string(rest) +
               " lines</summary>\n<pre class=\"trace\">" + escapeForHtml(text.substr(end)) +
               "</pre></details>\n";
@@ -233,8 +233,9 @@ std::size_t HtmlReport::numberOf(NodeInfo const& node) {
     return found->second;
   std::size_t const number = numbers_.size();
   numbers_.emplace(node, number);
-  nodesData_ += scriptData(json::array({escapeForTerminal(node.type()),
-                                        escapeForTerminal(node.name())})) + ",";
+  nodesData_ +=
+      scriptData(json::array({escapeForTerminal(node.type()), escapeForTerminal(node.name())})) +
+      ",";
   return number;
 }
 
@@ -317,16 +318,14 @@ std::string HtmlReport::graphPart(Trace::Step const& step, DependencyGraph const
   std::string const focus = " The focus view draws the neighbourhood of a node you choose.";
   std::size_t const limit = cut ? kTouchedElementLimit : kPictureElementLimit;
   if (elements > limit) {
-    std::string const what = cut ? "The graph has " + std::to_string(nodes) +
-                                       " nodes, more than " +
+    std::string const what = cut ? "The graph has " + std::to_string(nodes) + " nodes, more than " +
                                        std::to_string(kWholeGraphNodeLimit) +
                                        " to draw whole, and the part this step touched, "
                                  : "The graph, ";
     return "<p class=\"cut\">" + what + std::to_string(shownNodes) + " nodes and " +
-           std::to_string(shown.edgeCount()) + " edges, is more than the " +
-           std::to_string(limit) + " nodes and edges " +
-           (cut ? "the picture of a part" : "a picture") + " shows: there is no picture." + focus +
-           "</p>\n";
+           std::to_string(shown.edgeCount()) + " edges, is more than the " + std::to_string(limit) +
+           " nodes and edges " + (cut ? "the picture of a part" : "a picture") +
+           " shows: there is no picture." + focus + "</p>\n";
   }
   std::string text;
   if (cut) {
@@ -420,8 +419,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
 }
 
 void HtmlReport::checkSize(std::size_t more) const {
-  std::size_t const page =
-      frameBytes_ + sections_.size() + stepsData_.size() + nodesData_.size();
+  std::size_t const page = frameBytes_ + sections_.size() + stepsData_.size() + nodesData_.size();
   if (more > maxBytes_ || page > maxBytes_ - more) {
     throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
                         "the HTML report would have more than the limit of " +
@@ -433,10 +431,10 @@ std::string HtmlReport::page() const {
   std::string legend;
   auto drawn = [this](std::string const& mark) { return marksUsed_.count(mark) != 0; };
   if (drawn(kCallbackNodeType)) {
-    legend += legendEntry(kCallbackNodeType,
-                          "background:" + std::string(nodeStyle(kCallbackNodeType).fill) +
-                              ";border-radius:50%",
-                          "callback");
+    legend += legendEntry(
+        kCallbackNodeType,
+        "background:" + std::string(nodeStyle(kCallbackNodeType).fill) + ";border-radius:50%",
+        "callback");
   }
   if (drawn(kExpressionNodeType)) {
     legend += legendEntry(kExpressionNodeType,
@@ -446,12 +444,13 @@ std::string HtmlReport::page() const {
   if (drawn("other"))
     legend += legendEntry("other", "border-color:transparent", "node of another type");
   if (drawn("changed"))
-    legend += legendEntry("changed", "background:" + std::string(kChangedFill), "changed in the step");
+    legend +=
+        legendEntry("changed", "background:" + std::string(kChangedFill), "changed in the step");
   if (drawn("announced")) {
-    legend += legendEntry("announced",
-                          "border:" + std::string(kAnnouncedBorderWidth) + "px dashed " +
-                              kAnnouncedBorder,
-                          "announced in the step");
+    legend += legendEntry(
+        "announced",
+        "border:" + std::string(kAnnouncedBorderWidth) + "px dashed " + kAnnouncedBorder,
+        "announced in the step");
   }
   if (drawn("pending"))
     legend += legendEntry("pending", "background:" + std::string(kPendingFill), "became pending");
@@ -468,19 +467,22 @@ std::string HtmlReport::page() const {
     return "[" + items.substr(0, items.empty() ? 0 : items.size() - 1) + "]";
   };
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-         "<title>" + title_ + "</title>\n"
+         "<title>" +
+         title_ +
+         "</title>\n"
          // With the script, only the chosen step is drawn from the start.
          "<script>document.documentElement.className = \"scripted\";</script>\n<style>" +
          std::string(kReportStyle) + ":root { --callback: " + nodeStyle(kCallbackNodeType).fill +
-         "; --expression: " + nodeStyle(kExpressionNodeType).fill + "; --changed: " +
-         kChangedFill + "; --pending: " + kPendingFill + "; --announced: " + kAnnouncedBorder +
+         "; --expression: " + nodeStyle(kExpressionNodeType).fill + "; --changed: " + kChangedFill +
+         "; --pending: " + kPendingFill + "; --announced: " + kAnnouncedBorder +
          "; --announced-width: " + kAnnouncedBorderWidth + "px; }\n</style>\n</head>\n<body>\n" +
          "<header>\n<h1>" + title_ + "</h1>\n<p class=\"description\">" + description_ +
-         "</p>\n<ul class=\"legend\" aria-label=\"legend\">\n" + legend + "</ul>\n</header>\n"
+         "</p>\n<ul class=\"legend\" aria-label=\"legend\">\n" + legend +
+         "</ul>\n</header>\n"
          "<nav aria-label=\"steps\" hidden>\n"
          "<button id=\"previous\" type=\"button\" aria-label=\"previous step\">&larr;</button>\n"
-         "<label>Step <input id=\"step-number\" type=\"number\" min=\"1\" max=\"" + count +
-         "\" value=\"1\"></label>\n<span>of " + count +
+         "<label>Step <input id=\"step-number\" type=\"number\" min=\"1\" max=\"" +
+         count + "\" value=\"1\"></label>\n<span>of " + count +
          "</span>\n<input id=\"step-slider\" type=\"range\" min=\"1\" max=\"" + count +
          "\" value=\"1\" aria-label=\"step\">\n"
          "<button id=\"next\" type=\"button\" aria-label=\"next step\">&rarr;</button>\n"

@@ -97,15 +97,15 @@ class HtmlReport {
   // picture, with notes on what it leaves out. `before` is the bytes of the
   // section before it, counted with the picture's least size against the
   // limit before the picture is laid out.
-  std::string graphPart(Trace::Step const& step, DependencyGraph const& graph,
-                        Change const& change, std::size_t number, std::size_t before);
+  std::string graphPart(Trace::Step const& step, DependencyGraph const& graph, Change const& change,
+                        std::size_t number, std::size_t before);
 
   // What changed from `before` to `after`.
   static Change changeOf(DependencyGraph const& before, DependencyGraph const& after);
 
   // The step as data for the page's script (a JSON object).
-  std::string stepData(Trace::Step const& step, DependencyGraph const& graph,
-                       Change const& change, std::size_t number);
+  std::string stepData(Trace::Step const& step, DependencyGraph const& graph, Change const& change,
+                       std::size_t number);
 
   // The number of `node` in the page's table of nodes, which gains it when
   // it is new.
@@ -121,13 +121,13 @@ class HtmlReport {
   std::string fileName_;
   GraphLayout layout_;
   std::string sections_;  // the steps' sections
-  std::string stepsData_;  // the steps' data, each a JSON object and a comma
+  std::string stepsData_;                    // the steps' data, each a JSON object and a comma
   std::map<NodeInfo, std::size_t> numbers_;  // the table of nodes
-  std::string nodesData_;  // the table as JSON arrays, each with a comma
-  DependencyGraph previous_;  // the graph after the last step added
-  std::vector<std::string> pool_;  // the callbacks in the pool after it
-  std::set<std::string> marksUsed_;  // what the pictures drew, for the legend
-  std::size_t frameBytes_;  // the page's bytes without steps, at most
+  std::string nodesData_;                    // the table as JSON arrays, each with a comma
+  DependencyGraph previous_;                 // the graph after the last step added
+  std::vector<std::string> pool_;            // the callbacks in the pool after it
+  std::set<std::string> marksUsed_;          // what the pictures drew, for the legend
+  std::size_t frameBytes_;                   // the page's bytes without steps, at most
   std::size_t steps_ = 0;
 };
 

@@ -226,13 +226,17 @@ std::string fullName(nlohmann::json const& data, std::size_t number) {
 TEST(HtmlReportTest, PicturesNameEachNodeAndEdgeInFullAndByItsNumberInThePagesTable) {
   std::string const html = reportOf(kPlant);
   nlohmann::json const data = dataOf(html);
-  std::regex const node(R"re(<g id="s\d+_n\d+" class="node[^"]*" tabindex="0" data-node="(\d+)">\n<title>([^<]*)</title>)re");
-  std::regex const edge(R"re(<g id="s\d+_e\d+" class="edge[^"]*" data-from="(\d+)" data-to="(\d+)">\n<title>([^<]*)</title>)re");
+  std::regex const node(
+      R"re(<g id="s\d+_n\d+" class="node[^"]*" tabindex="0" data-node="(\d+)">\n<title>([^<]*)</title>)re");
+  std::regex const edge(
+      R"re(<g id="s\d+_e\d+" class="edge[^"]*" data-from="(\d+)" data-to="(\d+)">\n<title>([^<]*)</title>)re");
   std::size_t nodes = 0;
-  for (auto at = std::sregex_iterator(html.begin(), html.end(), node); at != std::sregex_iterator(); ++at, ++nodes)
+  for (auto at = std::sregex_iterator(html.begin(), html.end(), node); at != std::sregex_iterator();
+       ++at, ++nodes)
     EXPECT_EQ((*at)[2].str(), fullName(data, std::stoul((*at)[1].str())));
   std::size_t edges = 0;
-  for (auto at = std::sregex_iterator(html.begin(), html.end(), edge); at != std::sregex_iterator(); ++at, ++edges) {
+  for (auto at = std::sregex_iterator(html.begin(), html.end(), edge); at != std::sregex_iterator();
+       ++at, ++edges) {
     EXPECT_EQ((*at)[3].str(), fullName(data, std::stoul((*at)[1].str())) + " &#8594; " +
                                   fullName(data, std::stoul((*at)[2].str())));
   }
@@ -266,11 +270,13 @@ TEST(HtmlReportTest, StepsDataReplayedGiveEachPicturesGraphAndWhatWentIsDrawnAsR
     std::string const section = sectionOf(html, number);
     std::set<std::size_t> drawn;
     std::regex const node(R"re(class="node" tabindex="0" data-node="(\d+)")re");
-    for (auto at = std::sregex_iterator(section.begin(), section.end(), node); at != std::sregex_iterator(); ++at)
+    for (auto at = std::sregex_iterator(section.begin(), section.end(), node);
+         at != std::sregex_iterator(); ++at)
       drawn.insert(std::stoul((*at)[1].str()));
     std::set<std::pair<std::size_t, std::size_t>> drawnEdges;
     std::regex const edge(R"re(class="edge" data-from="(\d+)" data-to="(\d+)")re");
-    for (auto at = std::sregex_iterator(section.begin(), section.end(), edge); at != std::sregex_iterator(); ++at)
+    for (auto at = std::sregex_iterator(section.begin(), section.end(), edge);
+         at != std::sregex_iterator(); ++at)
       drawnEdges.emplace(std::stoul((*at)[1].str()), std::stoul((*at)[2].str()));
     EXPECT_EQ(drawn, nodes);
     EXPECT_EQ(drawnEdges, edges);
@@ -328,7 +334,8 @@ std::vector<std::string> legendOf(std::string const& html) {
   std::regex const entry("<li data-mark=\"([a-zA-Z]+)\">");
   std::size_t const start = html.find("<ul class=\"legend\"");
   std::string const legend = html.substr(start, html.find("</ul>", start) - start);
-  for (auto at = std::sregex_iterator(legend.begin(), legend.end(), entry); at != std::sregex_iterator(); ++at)
+  for (auto at = std::sregex_iterator(legend.begin(), legend.end(), entry);
+       at != std::sregex_iterator(); ++at)
     marks.push_back((*at)[1].str());
   return marks;
 }
