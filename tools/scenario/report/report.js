@@ -20,6 +20,7 @@
   var current = 0;
   var chosen = null;
   var focused = null;  // the node the focus view is drawn around
+  var asked = false;  // whether a person chose it, rather than the step
   var svgNs = "http://www.w3.org/2000/svg";
   var byName = new Map();
   nodes.forEach(function (node, at) { byName.set(fullName(at), at); });
@@ -67,8 +68,12 @@
   // Whether something happened in step n besides plain values changing.
   function happened(n) {
     var step = stepData(n);
-    return step.pending.length > 0 || step.added.length > 0 || step.removed.length > 0 ||
-        step.removedEdges.length > 0 || sections[n - 1].querySelector(".events") !== null;
+    return step.pending.length > 0 || graphChanged(step) ||
+        sections[n - 1].querySelector(".events li:not(.no-node)") !== null;
+  }
+  function graphChanged(step) {
+    return step.added.length > 0 || step.removed.length > 0 || step.addedEdges.length > 0 ||
+        step.removedEdges.length > 0;
   }
 
   function show(n) {
@@ -83,8 +88,13 @@
     slider.value = String(n);
     eventful.value = happened(n) ? String(n) : "";
     hideTip();
+    // A step without a picture opens the focus view on what it touched,
+    // unless the node asked for is in its graph.
     var picture = sections[n - 1].querySelector(".graph svg");
-    if (focused === null && !picture) focused = firstTouched(n);
+    if (!picture && (focused === null || !asked || !inGraph(focused))) {
+      var touched = firstTouched(n);
+      if (touched !== null) focused = touched;
+    }
     if (focused !== null) drawFocus(focused);
     else focusNote.textContent = "Choose a node to draw its neighbourhood.";
     if (chosen !== null) choose(chosen);
@@ -234,11 +244,18 @@
   // depth, laid out in columns by distance, at most kColumn nodes a column.
   var kColumn = 12;
   function focusOn(at) {
+    asked = true;
     focusName.value = fullName(at);
     drawFocus(at);
     choose(at);
   }
+  // The nodes within `depth` of `at` through `next`, by distance, those the
+  // step touched first in each, so that a cut column keeps the chain.
   function reach(at, depth, next) {
+    var step = stepData(current);
+    function touched(node) {
+      return has(step.changed, node) || has(step.updated, node) || has(step.announced, node);
+    }
     var levels = [[at]];
     var seen = new Set([at]);
     var left = 0;
@@ -249,6 +266,7 @@
           if (!seen.has(to)) { seen.add(to); level.push(to); }
         });
       });
+      level.sort(function (a, b) { return Number(touched(b)) - Number(touched(a)); });
       if (d > depth) { left += level.length; break; }
       if (level.length > kColumn) { left += level.length - kColumn; level = level.slice(0, kColumn); }
       if (level.length === 0) break;
@@ -377,8 +395,11 @@
   for (var n = 1; n <= count; ++n) {
     if (!happened(n)) continue;
     var step = stepData(n);
-    var option = element("option", "Step " + n + (step.pending.length
-        ? ": " + step.pending.length + " pending" : ": the graph changed"));
+    var said = [];
+    if (step.pending.length) said.push(step.pending.length + " pending");
+    if (graphChanged(step)) said.push("the graph changed");
+    if (sections[n - 1].querySelector(".events li:not(.no-node)")) said.push("callbacks or nodes came or went");
+    var option = element("option", "Step " + n + ": " + said.join(", "));
     option.value = String(n);
     eventful.appendChild(option);
   }

@@ -226,6 +226,8 @@ async function roomsChecks(browser, refused) {
     `the details do not say why f7-Lab became pending: ${answer.details}`);
   check(/left out/.test(answer.note) && answer.nodes > 1, `the focus view: ${answer.note}`);
   check(answer.parents > 0, "the focus view marks no parent of the callback");
+  // Tall enough for the answer beside the step and the focus view below it.
+  await page.setViewport({ width: 1280, height: 1700 });
   await shot(page, "rooms-focus-step-150");
   await page.close();
   return { bytes, opening, steps };
