@@ -175,12 +175,22 @@
     if (target) choose(Number(target.getAttribute("data-node")));
   });
 
+  // `list` sorted in place, the nodes the step touched first: where a list
+  // is cut, the chain of the step stays.
+  function touchedFirst(list) {
+    var step = stepData(current);
+    function touched(node) {
+      return has(step.changed, node) || has(step.updated, node) || has(step.announced, node);
+    }
+    return list.sort(function (a, b) { return Number(touched(b)) - Number(touched(a)); });
+  }
+
   // Marks `at` as chosen and its parents and children in every picture of
   // the step, and tells about it beside the picture.
   function choose(at) {
     chosen = at;
-    var up = parentsOf(at);
-    var down = childrenOf(at);
+    var up = touchedFirst(parentsOf(at));
+    var down = touchedFirst(childrenOf(at));
     var pictures = [sections[current - 1], focusGraph];
     pictures.forEach(function (picture) {
       picture.querySelectorAll("g.node, g.edge").forEach(function (group) {
@@ -252,10 +262,6 @@
   // The nodes within `depth` of `at` through `next`, by distance, those the
   // step touched first in each, so that a cut column keeps the chain.
   function reach(at, depth, next) {
-    var step = stepData(current);
-    function touched(node) {
-      return has(step.changed, node) || has(step.updated, node) || has(step.announced, node);
-    }
     var levels = [[at]];
     var seen = new Set([at]);
     var left = 0;
@@ -266,7 +272,7 @@
           if (!seen.has(to)) { seen.add(to); level.push(to); }
         });
       });
-      level.sort(function (a, b) { return Number(touched(b)) - Number(touched(a)); });
+      touchedFirst(level);
       if (d > depth) { left += level.length; break; }
       if (level.length > kColumn) { left += level.length - kColumn; level = level.slice(0, kColumn); }
       if (level.length === 0) break;
