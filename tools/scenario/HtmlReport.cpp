@@ -21,10 +21,6 @@ using json = nlohmann::json;
 
 namespace {
 
-// The marks a picture may draw, as marksUsed_ names them.
-std::vector<std::string> const kAllMarks = {
-    kCallbackNodeType, kExpressionNodeType, "other", "changed", "announced", "pending", "removed"};
-
 // The most items of one kind that a step's list of events names; the rest
 // are counted.
 constexpr std::size_t kListedEvents = 20;
@@ -194,13 +190,7 @@ HtmlReport::HtmlReport(std::string title, std::string description, std::size_t m
     : title_(pageText(title)),
       description_(pageText(description)),
       maxBytes_(maxBytes),
-      fileName_(std::move(fileName)),
-      // The frame with the legend at its longest and room for the step
-      // count's digits, which the steps may bring.
-      marksUsed_(kAllMarks.begin(), kAllMarks.end()),
-      frameBytes_(page().size() + 4 * 20) {
-  marksUsed_.clear();
-}
+      fileName_(std::move(fileName)) {}
 
 HtmlReport::Change HtmlReport::changeOf(DependencyGraph const& before,
                                         DependencyGraph const& after) {
@@ -234,8 +224,8 @@ std::size_t HtmlReport::numberOf(NodeInfo const& node) {
   std::size_t const number = numbers_.size();
   numbers_.emplace(node, number);
   nodesData_ +=
-      scriptData(json::array({escapeForTerminal(node.type()), escapeForTerminal(node.name())})) +
-      ",";
+      (nodesData_.empty() ? "" : ",") +
+      scriptData(json::array({escapeForTerminal(node.type()), escapeForTerminal(node.name())}));
   return number;
 }
 
@@ -271,7 +261,8 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
       section += "<ul class=\"events\">\n" + events + "</ul>\n";
     section += graphPart(step, graph, change, number, section.size());
     section += traceText(TraceWriter::stepText(step, number, false)) + "</section>\n";
-    std::string const data = stepData(step, graph, change, number) + ",";
+    std::string const data =
+        (stepsData_.empty() ? "" : ",") + stepData(step, graph, change, number);
     checkSize(section.size() + data.size());
     sections_ += section;
     stepsData_ += data;
@@ -418,8 +409,16 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
   return scriptData(data);
 }
 
+std::size_t HtmlReport::frameBytes(std::size_t steps) const {
+  std::size_t const digits = std::to_string(steps).size();
+  if (!frame_ || frame_->marks != marksUsed_ || frame_->digits != digits)
+    frame_ = Frame{marksUsed_, digits, framed(steps, "", "", "").size()};
+  return frame_->bytes;
+}
+
 void HtmlReport::checkSize(std::size_t more) const {
-  std::size_t const page = frameBytes_ + sections_.size() + stepsData_.size() + nodesData_.size();
+  std::size_t const page =
+      frameBytes(steps_ + 1) + sections_.size() + stepsData_.size() + nodesData_.size();
   if (more > maxBytes_ || page > maxBytes_ - more) {
     throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
                         "the HTML report would have more than the limit of " +
@@ -428,6 +427,11 @@ void HtmlReport::checkSize(std::size_t more) const {
 }
 
 std::string HtmlReport::page() const {
+  return framed(steps_, sections_, nodesData_, stepsData_);
+}
+
+std::string HtmlReport::framed(std::size_t steps, std::string const& sections,
+                               std::string const& nodes, std::string const& stepsData) const {
   std::string legend;
   auto drawn = [this](std::string const& mark) { return marksUsed_.count(mark) != 0; };
   if (drawn(kCallbackNodeType)) {
@@ -462,10 +466,7 @@ std::string HtmlReport::page() const {
   legend += legendEntry("chosen", "", "chosen node");
   legend += legendEntry("parent", "", "its parents");
   legend += legendEntry("child", "", "its children");
-  std::string const count = std::to_string(steps_);
-  auto listed = [](std::string const& items) {
-    return "[" + items.substr(0, items.empty() ? 0 : items.size() - 1) + "]";
-  };
+  std::string const count = std::to_string(steps);
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<title>" +
          title_ +
@@ -489,7 +490,7 @@ std::string HtmlReport::page() const {
          "<label>steps where something happened <select id=\"eventful\"></select></label>\n"
          "<span class=\"keys\">keys: &larr; &rarr; (or k j)</span>\n</nav>\n"
          "<div class=\"layout\">\n<main>\n" +
-         sections_ +
+         sections +
          "</main>\n<aside id=\"side\" hidden>\n"
          "<section id=\"focus\" aria-label=\"focus view\">\n<h2>Focus view</h2>\n"
          "<form id=\"focus-form\">\n<label>Node <input id=\"focus-name\" list=\"node-names\" "
@@ -501,8 +502,8 @@ std::string HtmlReport::page() const {
          "<div id=\"focus-graph\" class=\"graph\"></div>\n</section>\n"
          "</aside>\n</div>\n<div id=\"tip\" role=\"tooltip\" hidden></div>\n"
          "<script type=\"application/json\" id=\"report-data\">{\"nodes\":" +
-         listed(nodesData_) + ",\"steps\":" + listed(stepsData_) + "}</script>\n<script>" +
-         kReportScript + "</script>\n</body>\n</html>\n";
+         "[" + nodes + "],\"steps\":[" + stepsData + "]}</script>\n<script>" + kReportScript +
+         "</script>\n</body>\n</html>\n";
 }
 
 void showStep(Trace::Step const& step, DependencyGraph const& graph, TraceExplain* explained,

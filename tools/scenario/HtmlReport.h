@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -111,8 +112,16 @@ class HtmlReport {
   // it is new.
   std::size_t numberOf(NodeInfo const& node);
 
-  // The page's bytes so far, `more` included. Throws ScenarioError when
-  // they pass maxBytes_.
+  // The page of `steps` steps with the given sections, nodes' and steps'
+  // data, and the legend of marksUsed_.
+  std::string framed(std::size_t steps, std::string const& sections, std::string const& nodes,
+                     std::string const& stepsData) const;
+
+  // The bytes of framed(steps, "", "", "").
+  std::size_t frameBytes(std::size_t steps) const;
+
+  // The page's bytes so far, with the next step counted, `more` included.
+  // Throws ScenarioError when they pass maxBytes_.
   void checkSize(std::size_t more) const;
 
   std::string title_;        // as the page shows it
@@ -121,14 +130,21 @@ class HtmlReport {
   std::string fileName_;
   GraphLayout layout_;
   std::string sections_;  // the steps' sections
-  std::string stepsData_;                    // the steps' data, each a JSON object and a comma
+  std::string stepsData_;                    // the steps' data, JSON objects and commas
   std::map<NodeInfo, std::size_t> numbers_;  // the table of nodes
-  std::string nodesData_;                    // the table as JSON arrays, each with a comma
+  std::string nodesData_;                    // the table as JSON arrays and commas
   DependencyGraph previous_;                 // the graph after the last step added
   std::vector<std::string> pool_;            // the callbacks in the pool after it
   std::set<std::string> marksUsed_;          // what the pictures drew, for the legend
-  std::size_t frameBytes_;                   // the page's bytes without steps, at most
   std::size_t steps_ = 0;
+  // The bytes of the page without its steps, for the legend and the number
+  // of digits of the step count they were counted for: they change seldom.
+  struct Frame {
+    std::set<std::string> marks;
+    std::size_t digits;
+    std::size_t bytes;
+  };
+  mutable std::optional<Frame> frame_;
 };
 
 // `text` escaped for HTML text and attribute values: & < > " ' as character
