@@ -365,6 +365,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
   }
   json why = json::object();
   json explained = json::object();
+  bool explainedAll = true;
   for (std::size_t i = 0; i < step.updated.size() && i < step.causes.size(); ++i) {
     NodeInfo const& node = step.updated[i];
     std::string const key = std::to_string(numberOf(node));
@@ -373,6 +374,10 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
     why[key] = causesText(step.causes[i]);
     if (node.type() != kCallbackNodeType)
       continue;
+    if (explained.size() == kExplainedCallbacks) {
+      explainedAll = false;
+      continue;
+    }
     // What --explain prints for the callback at this step, without the
     // step's title line.
     TraceExplain explain(node.name());
@@ -405,6 +410,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
       {"pending", numbers(named(kCallbackNodeType, step.pending))},
       {"why", why},
       {"explain", explained},
+      {"explainedAll", explainedAll},
   };
   return scriptData(data);
 }

@@ -32,6 +32,11 @@ constexpr std::size_t kPictureElementLimit = 10000;
 // view, which the section points to instead.
 constexpr std::size_t kTouchedElementLimit = 500;
 
+// The most callbacks of one step whose --explain lines the page holds: each
+// goes through the whole step, so more would make a step's time grow with
+// the square of its size.
+constexpr std::size_t kExplainedCallbacks = 100;
+
 // The fewest bytes of SVG that a node or an edge of a picture takes, so
 // that a picture that cannot fit into the page's limit is refused before
 // it is laid out.
@@ -52,7 +57,8 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 // The page also holds the run as data for its script (report/report.js):
 // a table of every node the run named, and per step the nodes and edges
 // that came and went, the marks, the causes of each updated node and the
-// --explain lines of each updated callback. The script shows one step at a
+// --explain lines of each updated callback (of the first
+// kExplainedCallbacks of a step). The script shows one step at a
 // time (the URL fragment #step-N, previous and next, a step number, a
 // slider, the steps where something happened, the keys Left/Right or k/j),
 // tells a node's name and causes on hover or focus, highlights a clicked

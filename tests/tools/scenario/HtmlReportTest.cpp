@@ -328,6 +328,17 @@ TEST(HtmlReportTest, EachUpdatedCallbacksExplainLinesAreThoseOfExplain) {
   }
 }
 
+// A step that updates more callbacks than the page explains holds the
+// --explain lines of the first kExplainedCallbacks and says so.
+TEST(HtmlReportTest, PageHoldsTheExplainLinesOfAtMostSoManyCallbacksOfAStep) {
+  TemporaryDirectory const directory;
+  nlohmann::json const data = dataOf(reportOf(directory.write("s.json", manyCallbacks())));
+  EXPECT_EQ(data["steps"][0]["explain"].size(), kExplainedCallbacks);
+  EXPECT_FALSE(data["steps"][0]["explainedAll"].get<bool>());
+  EXPECT_EQ(data["steps"][1]["explain"].size(), 1u);
+  EXPECT_TRUE(data["steps"][1]["explainedAll"].get<bool>());
+}
+
 // The marks of the legend, in its order.
 std::vector<std::string> legendOf(std::string const& html) {
   std::vector<std::string> marks;

@@ -219,10 +219,16 @@
         ? "In this step: " + (said.length ? said.join(", ") : "nothing happened to it") + "."
         : "Not in the graph after this step."));
     if (because(at)) details.appendChild(element("p", because(at)));
-    var explain = stepData(current).explain[String(at)];
+    var step = stepData(current);
+    var explain = step.explain[String(at)];
     if (explain) {
       details.appendChild(element("h2", "--explain " + nodes[at][1] + " at this step"));
       details.appendChild(element("pre", explain, "lines"));
+    } else if (!step.explainedAll && nodes[at][0] === 'CBCK' && has(step.updated, at)) {
+      details.appendChild(element(
+          'p',
+          'This step updated more callbacks than the page holds ' +
+              'the --explain lines of: the runner\'s --explain prints them.'));
     }
     list("Parents", up);
     list("Children", down);
