@@ -63,10 +63,12 @@ on standard output, without the trace (so do /dev/stdout, /dev/fd/1 and /proc/se
 /dev/fd/N names write the open descriptor N). An output that is the
 scenario file, another output's file or standard output's is refused.
 --html FILE writes one self-contained page: every step's trace and its graph
-(laid out by Graphviz) with the step's changed parameters, announced nodes
-and pending callbacks marked; #step-N in its address chooses a step. The
-page is made as the run goes and held until the run ends; a graph too large
-to lay out quickly is left out of its step's section, which says so.
+(laid out by Graphviz) with the step's changed parameters, announced nodes,
+pending callbacks and what went marked; #step-N in its address chooses a
+step, and a node clicked or searched for by name tells its causes, its
+--explain lines and its neighbourhood. The page is made as the run goes and
+held until the run ends; a graph too large to lay out quickly is left out of
+its step's section, which says so and opens the neighbourhood of a node.
 
 The --max-* options bound what one scenario may ask; past a limit the run
 stops with status 2 and a message naming the limit and where it was crossed.
