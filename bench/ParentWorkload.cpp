@@ -90,7 +90,7 @@ ParentWorkload::ParentWorkload(int objects)
   node_ = manager_.findNode(NodeInfo("CBCK", callback_->name()));
   if (!node_)
     throw std::logic_error("ParentWorkload: the agent announced no node for the callback");
-  pumps_ = static_cast<std::size_t>(plants * pumpsPerPlant);
+  pumps_ = static_cast<std::size_t>(plants) * static_cast<std::size_t>(pumpsPerPlant);
   visits_ = 1 + kAreas + plants + pumps_;
 }
 

@@ -16,6 +16,8 @@ void measure(benchmark::State& state, bool (StepWorkload::*step)()) {
   PairSide side;
   bool allUpdated = true;
   auto const run = [&] { allUpdated = (workload.*step)() && allUpdated; };
+  // Google Benchmark's loop: each value stands for one iteration and is not read.
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
   for (auto _ : state)
     timeSide(run, side);
   reportSide(state, "step", side);

@@ -1,7 +1,8 @@
 #include "conformance/addressSanitizer.h"
 
 // AddressSanitizer's interface function, declared weak so that it is null
-// in a process without the run-time.
+// in a process without the run-time. Its reserved name is the run-time's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" int __asan_address_is_poisoned(void const volatile* address) __attribute__((weak));
 
 bool addressSanitizerRuns() {

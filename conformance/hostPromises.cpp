@@ -437,7 +437,7 @@ std::string checkManager(HostPromise::MakeAdapter const& makeAdapter, bool withd
   ProbeSource probe;
   {
     std::unique_ptr<HostAdapter> const host = makeAdapter();
-    std::string const unexercised = exerciseManager(*host, probe, withdraw);
+    std::string unexercised = exerciseManager(*host, probe, withdraw);
     if (!unexercised.empty())
       return unexercised;
   }

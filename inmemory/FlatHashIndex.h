@@ -111,6 +111,9 @@ class FlatHashIndex {
   static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ULL;  // 2^64 over the golden ratio
 
   std::size_t home(std::uint64_t hash) const {
+    // shift_ is 64 only while there are no slots, when no lookup gets here;
+    // every capacity is at least kFirstCapacity.
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
     return static_cast<std::size_t>((hash * kSpread) >> shift_);
   }
   std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }

@@ -155,5 +155,7 @@ void InMemoryModel::forget(InMemoryObject const& existing, std::uint64_t hash,
       return;
     index_.erase(hash, made);
   }
+  // The loop ran, as first < levels.size(), and left `made` set.
+  // NOLINTNEXTLINE(clang-analyzer-core.NonNullParamChecker)
   objects_->store.remove(*made);
 }

@@ -73,6 +73,7 @@ class InMemoryModel : public IModelData, public IModel {
   /// Takes the objects below `existing`, whose path hashes to `hash`, along
   /// levels[first...] out of the index and the store: those that object()
   /// made before it failed.
+  /// REQUIRES: first < levels.size().
   void forget(InMemoryObject const& existing, std::uint64_t hash,
               std::vector<ObjectPath::Level> const& levels, std::size_t first) noexcept;
 

@@ -25,5 +25,8 @@ void visitObject(IModelData const& data, ObjectPath const& object,
   std::shared_ptr<IModelEntries> entries = modelObject->getEntries();
   if (!entries)
     throwMissing("entries", object);
+  // A copy, not a move: this one is held until the visit is over, whatever the
+  // host does with the one it gets.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param)
   entries->apply(applyable);
 }

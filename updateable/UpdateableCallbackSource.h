@@ -17,6 +17,9 @@ class VORN_CALLBACK_AGENTS_EXPORT UpdateableCallbackSource {
   UpdateableCallbackSource(CallbackPool const& pool, IBasicRules const& rules);
   UpdateableCallbackSource(UpdateableCallbackSource const& other);
   UpdateableCallbackSource& operator=(UpdateableCallbackSource const&) = delete;
+  // Defined in the library, so that the destructor stays one of the functions
+  // it exports.
+  // NOLINTNEXTLINE(performance-trivially-destructible)
   ~UpdateableCallbackSource();
 
   /// A new UpdateableCallback for the callback named info.name(), reading the

@@ -61,15 +61,27 @@ void PlantModel::removeParameter(ParameterPath const& parameter) {
 }
 
 std::size_t PlantModel::addObject(ObjectPath const& path) {
-  auto const found = indexByPath_.find(path.str());
-  if (found != indexByPath_.end()) {
-    return found->second;
+  // `path` and the objects above it that are missing, the deepest first:
+  // a loop, not a recursion, so that a deep path cannot use up the stack.
+  std::vector<ObjectPath> missing;
+  for (ObjectPath at = path;;) {
+    auto const found = indexByPath_.find(at.str());
+    if (found != indexByPath_.end()) {
+      if (missing.empty()) {
+        return found->second;
+      }
+      break;
+    }
+    missing.push_back(at);
+    if (at.getLevels().empty()) {
+      break;
+    }
+    at = parentOf(at);
   }
-  if (!path.getLevels().empty()) {
-    addObject(parentOf(path));
+  for (auto object = missing.rbegin(); object != missing.rend(); ++object) {
+    indexByPath_.emplace(object->str(), objects_.size());
+    objects_.push_back(ModelEntryT<ParameterValue>{*object, {}});
   }
-  indexByPath_.emplace(path.str(), objects_.size());
-  objects_.push_back(ModelEntryT<ParameterValue>{path, {}});
   return objects_.size() - 1;
 }
 

@@ -28,8 +28,8 @@ std::string listText(std::vector<std::string> const& names) {
 }
 
 std::string parameterText(ParameterPath const& parameter) {
-  return pathText(parameter.getObjectPath()) + "#" + parameter.getName() + " (" + parameter.str() +
-         ")";
+  return recordedPathText(parameter.getObjectPath()) + "#" + parameter.getName() + " (" +
+         parameter.str() + ")";
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ std::ostream& operator<<(std::ostream& out, Event const& event) {
   return out << event.op << " " << escaped(event.args) << " -> " << escaped(event.result);
 }
 
-std::string pathText(ObjectPath const& path) {
+std::string recordedPathText(ObjectPath const& path) {
   std::string text;
   for (ObjectPath::Level const& level : path.getLevels())
     text += "/" + level.first + ":" + level.second;
@@ -104,12 +104,13 @@ class RecordingHost::Object : public IModelObject,
       : host_(host), index_(index), path_(std::move(path)) {}
 
   std::shared_ptr<IModelEntries> getEntries() override {
-    host_.enter(HostOp::kGetEntries, pathText(path_));
+    host_.enter(HostOp::kGetEntries, recordedPathText(path_));
     return shared_from_this();
   }
 
   void apply(Applyable<Entry> applyable) override {
-    host_.enter(HostOp::kApply, pathText(path_) + " selector " + std::to_string(applyable.selector));
+    host_.enter(HostOp::kApply,
+                recordedPathText(path_) + " selector " + std::to_string(applyable.selector));
     if (applyable.selector == 0)
       presentOwn(applyable);
     if (applyable.selector == 3 && index_ >= 0)
@@ -118,7 +119,7 @@ class RecordingHost::Object : public IModelObject,
 
  private:
   void present(Applyable<Entry> const& applyable, Entry const& entry) {
-    std::size_t const event = host_.note("visit", pathText(entry.path));
+    std::size_t const event = host_.note("visit", recordedPathText(entry.path));
     host_.answer(event, applyable.impl->apply(entry) ? "true" : "false");
   }
 
@@ -160,7 +161,8 @@ class RecordingHost::Object : public IModelObject,
 };
 
 std::shared_ptr<IModelObject> RecordingHost::Data::getObject(ObjectPath const& path) const {
-  host_.enter(HostOp::kGetObject, pathText(path) + " in the data of change " + std::to_string(number_));
+  host_.enter(HostOp::kGetObject,
+              recordedPathText(path) + " in the data of change " + std::to_string(number_));
   int index = -1;
   for (std::size_t i = 0; i < host_.objects_.size(); ++i) {
     if (host_.objects_[i].levels == path.getLevels())

@@ -44,7 +44,7 @@ std::ostream& operator<<(std::ostream& out, Event const& event);
 
 // A path as a host tells paths apart: every level's two texts and the
 // rootText.
-std::string pathText(ObjectPath const& path);
+std::string recordedPathText(ObjectPath const& path);
 
 // The aspect as the pool reads it.
 std::string aspectText(ModelAspect const& aspect);

@@ -13,6 +13,9 @@
 // without the first line and the end record, each call with the records
 // nested in it.
 struct Tape {
+  // The implicit move is noexcept as nlohmann::json's own is; the check flags
+  // every class that holds a json.
+  // NOLINTNEXTLINE(bugprone-exception-escape)
   struct Event {
     enum class Kind { kCall, kReturned, kThrew, kLog };
     Kind kind;

@@ -261,6 +261,8 @@ class Flattener {
         for (Item const& record : one.records)
           sequence += "\n" + record.text;
       }
+      // One text a node, beside the sequence above, which costs more.
+      // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
       Item made = item("the announcements of " + node + " over the loop:" + sequence,
                        announced.front().records.front().order);
       made.round = loop.name;

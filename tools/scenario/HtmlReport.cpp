@@ -185,8 +185,8 @@ std::string escapeForHtml(std::string const& text) {
   return result;
 }
 
-HtmlReport::HtmlReport(std::string title, std::string description, std::size_t maxBytes,
-                       std::string fileName)
+HtmlReport::HtmlReport(std::string const& title, std::string const& description,
+                       std::size_t maxBytes, std::string fileName)
     : title_(pageText(title)),
       description_(pageText(description)),
       maxBytes_(maxBytes),

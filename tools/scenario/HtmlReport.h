@@ -75,7 +75,7 @@ class HtmlReport {
  public:
   // `title` heads the page ("Scenario report"); `fileName` names the input
   // in the message about the limit.
-  HtmlReport(std::string title, std::string description, std::size_t maxBytes,
+  HtmlReport(std::string const& title, std::string const& description, std::size_t maxBytes,
              std::string fileName);
 
   HtmlReport(HtmlReport const&) = delete;

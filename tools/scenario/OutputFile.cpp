@@ -424,8 +424,10 @@ void OutputFiles::refuseSameFile(std::string const& option, OutputFile const& ou
 
 void OutputFiles::setContent(std::string const& option, std::string content) {
   for (auto& [name, file] : files_) {
-    if (name == option)
+    if (name == option) {
       file->setContent(std::move(content));
+      return;
+    }
   }
 }
 

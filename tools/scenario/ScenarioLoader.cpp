@@ -484,7 +484,7 @@ class Reader : public JsonElementSink {
     texts.reserve(scenario_.objects.size());
     for (Scenario::Object const& object : scenario_.objects)
       texts.push_back(objectText(object.path));
-    std::string const hint =
+    std::string hint =
         didYouMean(objectText(path), std::vector<std::string_view>(texts.begin(), texts.end()));
     if (!hint.empty())
       return hint;

@@ -116,6 +116,7 @@ void giveBack(std::vector<Trace::Affected>& affected, std::map<std::string, Know
 
 std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameters) {
   std::vector<std::string> names;
+  names.reserve(parameters.size());
   for (ParameterPath const& parameter : parameters)
     names.push_back(parameter.str());
   std::sort(names.begin(), names.end());
