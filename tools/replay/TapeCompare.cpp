@@ -14,17 +14,8 @@ namespace {
 
 using json = nlohmann::json;
 
-struct Item;
-
-// One announcement of a loop: its records (the call with its flag, what the
-// host did inside it and how it ended) and the object of its iteration.
-struct Announcement {
-  std::vector<Item> records;
-  std::string object;
-};
-
 // One record as compared, and where it is.
-struct Item {
+struct Record {
   std::string text;
   std::size_t call = 0;   // the record's call, or for a log line the last call before it
   std::size_t order = 0;  // where the record is on the tape: its index among the records
@@ -32,8 +23,20 @@ struct Item {
   std::size_t stepCall = 0;
   std::string round;
   std::string object;
-  // For the item that stands for one node's announcements over a loop: each
-  // with its flag, in order.
+};
+
+// One announcement of a loop: its records (the call with its flag, what the
+// host did inside it and how it ended) and the object of its iteration.
+struct Announcement {
+  std::vector<Record> records;
+  std::string object;
+};
+
+// A record of the flattened tape. The item that stands for one node's
+// announcements over a loop holds them, each with its flag, in order; the
+// records inside an announcement hold none, so the types do not nest.
+struct Item : Record {
+  Item(Record record) : Record(std::move(record)) {}
   std::vector<Announcement> flags;
 };
 
@@ -133,8 +136,8 @@ class Flattener {
   Tape::Event const& event(std::size_t index) const { return tape_.events[index]; }
 
   // The record `index` of the tape as `text`.
-  Item item(std::string text, std::size_t index) const {
-    Item made;
+  Record item(std::string text, std::size_t index) const {
+    Record made;
     made.text = std::move(text);
     made.call = event(index).call;
     made.order = index;
@@ -144,7 +147,7 @@ class Flattener {
   }
 
   // The record that ends the call `index`, the members of a set sorted.
-  Item end(std::size_t index) const {
+  Record end(std::size_t index) const {
     Tape::Event const& call = event(index);
     Tape::Event ended = event(call.end);
     if (call.operation == tapeOperationName(TapeOperation::kChangedParameters) &&
@@ -155,7 +158,8 @@ class Flattener {
 
   // The record `index`, all inside it in order and its end, onto `out`;
   // walked with a stack of its own, however deep the calls nest.
-  void subtree(std::size_t index, Items& out) const {
+  template <class Records>
+  void subtree(std::size_t index, Records& out) const {
     struct Open {
       std::size_t index;
       std::size_t next;
@@ -258,7 +262,7 @@ class Flattener {
     for (auto& [node, announced] : flags) {
       std::string sequence;
       for (Announcement const& one : announced) {
-        for (Item const& record : one.records)
+        for (Record const& record : one.records)
           sequence += "\n" + record.text;
       }
       // One text a node, beside the sequence above, which costs more.
@@ -278,8 +282,9 @@ class Flattener {
   std::size_t stepCall_ = 0;
 };
 
-// The call of the item at `at`, or past the end, of the last item.
-std::size_t callAt(Items const& items, std::size_t at) {
+// The call of the record at `at`, or past the end, of the last record.
+template <class Records>
+std::size_t callAt(Records const& items, std::size_t at) {
   if (at < items.size())
     return items[at].call;
   return items.empty() ? 0 : items.back().call;
@@ -312,7 +317,7 @@ std::pair<TapeDifference, std::size_t> differenceAt(Items const& want, std::size
   difference.actualCall = callAt(got, j);
   difference.expected = i < want.size() ? want[i].text : "nothing";
   difference.actual = j < got.size() ? got[j].text : "nothing";
-  Item const* where = i < want.size() ? &want[i] : j < got.size() ? &got[j] : nullptr;
+  Record const* where = i < want.size() ? &want[i] : j < got.size() ? &got[j] : nullptr;
   if (where) {
     difference.step = where->step;
     difference.stepCall = where->stepCall;
@@ -321,10 +326,10 @@ std::pair<TapeDifference, std::size_t> differenceAt(Items const& want, std::size
   }
   // One node's announcements: the first record that differs.
   if (i < want.size() && j < got.size() && !want[i].flags.empty() && !got[j].flags.empty()) {
-    Items a;
-    Items b;
+    std::vector<Record> a;
+    std::vector<Record> b;
     for (Announcement const& one : want[i].flags) {
-      for (Item record : one.records) {
+      for (Record record : one.records) {
         record.object = one.object;
         a.push_back(std::move(record));
       }
