@@ -1,9 +1,11 @@
 #include "inmemory/InMemoryModel.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "model/fnv1a.h"
 
@@ -24,12 +26,49 @@ InMemoryModel::InMemoryModel()
 
 InMemoryModel::~InMemoryModel() = default;
 
-void InMemoryModel::addObject(ObjectPath const& path) {
-  object(path);
+std::size_t InMemoryModel::addObject(ObjectPath const& path) {
+  std::size_t added = 0;
+  object(path, &added);
+  return added;
 }
 
 bool InMemoryModel::hasObject(ObjectPath const& path) const {
   return find(path) != nullptr;
+}
+
+// Everything that goes is listed first, so that a failed allocation leaves
+// the model as it was; unlinking and clearing cannot fail.
+InMemoryModel::Removed InMemoryModel::removeObject(ObjectPath const& path) {
+  InMemoryObject* const top = find(path);
+  Removed removed;
+  if (!top)
+    return removed;
+  std::uint64_t hash = fnv1a::kOffsetBasis;
+  for (ObjectPath::Level const& level : path.getLevels())
+    hash = hashOf(hash, level);
+  std::vector<std::pair<InMemoryObject*, std::uint64_t>> gone;
+  std::vector<std::pair<InMemoryObject*, std::uint64_t>> toVisit{{top, hash}};
+  while (!toVisit.empty()) {
+    auto const [object, objectHash] = toVisit.back();
+    toVisit.pop_back();
+    gone.emplace_back(object, objectHash);
+    ++removed.objects;
+    if (!object->parameters().empty()) {
+      ObjectPath const objectPath = object->path();
+      for (auto const& parameter : object->parameters())
+        removed.parameters.emplace_back(objectPath, parameter.first);
+    }
+    std::vector<InMemoryObject*> const& children = object->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      toVisit.emplace_back(*child, hashOf(objectHash, (*child)->level()));
+  }
+  std::vector<ObjectPath::Level> above(path.getLevels().begin(), path.getLevels().end() - 1);
+  find(ObjectPath(std::move(above), path.getRootText()))->removeChild(top);
+  for (auto const& [object, objectHash] : gone) {
+    index_.erase(objectHash, object);
+    object->clear();
+  }
+  return removed;
 }
 
 ParameterValue const* InMemoryModel::findParameter(ParameterPath const& parameter) const {
@@ -101,7 +140,7 @@ InMemoryObject* InMemoryModel::findChild(InMemoryObject const& parent,
 // of `path` down, and linked, the topmost below the deepest object that
 // exists last. A failure on the way takes the objects made out again, so it
 // adds nothing.
-InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
+InMemoryObject& InMemoryModel::object(ObjectPath const& path, std::size_t* added) {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
   InMemoryObject* existing = root_;
   std::uint64_t hash = fnv1a::kOffsetBasis;
@@ -136,6 +175,8 @@ InMemoryObject& InMemoryModel::object(ObjectPath const& path) {
     forget(*existing, existingHash, levels, first);
     throw;
   }
+  if (added)
+    *added += levels.size() - first;
   return *deepest;
 }
 

@@ -34,11 +34,30 @@ class InMemoryModel : public IModelData, public IModel {
   InMemoryModel(InMemoryModel const&) = delete;
   InMemoryModel& operator=(InMemoryModel const&) = delete;
 
-  /// Adds the object at `path` and the objects above it that are missing.
-  /// Every edit throws std::bad_alloc and then leaves the model as it was.
-  void addObject(ObjectPath const& path);
+  /// Adds the object at `path` and the objects above it that are missing;
+  /// returns how many it added. Every edit throws std::bad_alloc and then
+  /// leaves the model as it was.
+  std::size_t addObject(ObjectPath const& path);
 
   bool hasObject(ObjectPath const& path) const;
+
+  /// What removeObject() took out of the model: the number of objects, the
+  /// removed one and those below it, and the parameters they held, depth
+  /// first in the order the objects were added.
+  struct Removed {
+    std::size_t objects = 0;
+    std::vector<ParameterPath> parameters;
+  };
+
+  /// Removes the object at `path`, every object below it and their
+  /// parameters; returns what went. A removed object leaves the tree and the
+  /// index, but stays in the store without parameters and children, so that
+  /// a pointer getObject() gave for it stays valid (an object added later at
+  /// the same path is a new one); the store grows with the objects ever
+  /// added. Removes nothing when `path` names no object of the model.
+  /// Throws std::bad_alloc before it changes anything.
+  /// REQUIRES: `path` is not the root.
+  Removed removeObject(ObjectPath const& path);
 
   /// The value of `parameter`, or null when there is none. Valid until the
   /// next edit of that parameter.
@@ -67,8 +86,9 @@ class InMemoryModel : public IModelData, public IModel {
   /// The child of `parent` at `level`, whose path hashes to `hash`, or null.
   InMemoryObject* findChild(InMemoryObject const& parent, ObjectPath::Level const& level,
                             std::uint64_t hash) const;
-  /// The object at `path`, added with the objects above it that are missing.
-  InMemoryObject& object(ObjectPath const& path);
+  /// The object at `path`, added with the objects above it that are
+  /// missing; adds their number to `added` when given.
+  InMemoryObject& object(ObjectPath const& path, std::size_t* added = nullptr);
 
   /// Takes the objects below `existing`, whose path hashes to `hash`, along
   /// levels[first...] out of the index and the store: those that object()

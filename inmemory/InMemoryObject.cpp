@@ -1,5 +1,7 @@
 #include "inmemory/InMemoryObject.h"
 
+#include <algorithm>
+
 #include <utility>
 
 InMemoryObject::InMemoryObject(ObjectOwner& owner, ObjectPath const& path)
@@ -55,6 +57,15 @@ bool InMemoryObject::hasLevels(std::vector<ObjectPath::Level> const& levels) con
 
 void InMemoryObject::addChild(InMemoryObject* child) {
   children_.push_back(child);
+}
+
+void InMemoryObject::removeChild(InMemoryObject const* child) noexcept {
+  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+void InMemoryObject::clear() noexcept {
+  entry_.parameters.clear();
+  children_.clear();
 }
 
 // A tree object has at least one level, so a path without levels is one not

@@ -86,6 +86,20 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// nothing.
   void addChild(InMemoryObject* child);
 
+  /// The objects directly below, in the order added.
+  std::vector<InMemoryObject*> const& children() const { return children_; }
+
+  /// Takes `child` from below this object; does nothing when it is not
+  /// there. Cannot fail.
+  void removeChild(InMemoryObject const* child) noexcept;
+
+  /// Drops the parameters and the objects below, for an object that leaves
+  /// the model (see InMemoryModel::removeObject()). Cannot fail.
+  void clear() noexcept;
+
+  /// This object's own level; the root's is empty.
+  ObjectPath::Level const& level() const { return level_; }
+
  private:
   using Visitor = Applyable<ModelEntryT<ParameterValue>>::IApplyable;
 

@@ -144,9 +144,19 @@ std::vector<NodeInfo> ReferenceHost::callbacksWithOtherParents() const {
   return nodes;
 }
 
-void ReferenceHost::addObject(ObjectPath const& path) {
+std::size_t ReferenceHost::addObject(ObjectPath const& path) {
   noteObjectsCome(path);
-  model_.addObject(path);
+  return model_.addObject(path);
+}
+
+// The objects that go need no note of their own: a callback's parents are
+// the expression parameters of the objects it watches, and the "EXRF" node
+// of each one removed goes in applyChange(), which notes its object.
+InMemoryModel::Removed ReferenceHost::removeObject(ObjectPath const& path) {
+  InMemoryModel::Removed removed = model_.removeObject(path);
+  for (ParameterPath const& parameter : removed.parameters)
+    changed_.insert(parameter);
+  return removed;
 }
 
 void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value) {

@@ -89,8 +89,18 @@ class ReferenceHost {
   ReferenceHost(ReferenceHost const&) = delete;
   ReferenceHost& operator=(ReferenceHost const&) = delete;
 
-  /// Adds the object at `path`, and those above it, to the model.
-  void addObject(ObjectPath const& path);
+  /// Adds the object at `path`, and those above it, to the model; returns
+  /// how many objects it added.
+  std::size_t addObject(ObjectPath const& path);
+
+  /// Removes the object at `path` with every object below it, and adds
+  /// their parameters to the change being collected, as removed parameters;
+  /// returns the paths of the objects removed (see
+  /// InMemoryModel::removeObject()). Throws std::bad_alloc: before the model
+  /// changed, it leaves everything as it was; while the parameters join the
+  /// change, the model stays edited and the change may lack some of them.
+  /// REQUIRES: `path` is not the root.
+  InMemoryModel::Removed removeObject(ObjectPath const& path);
 
   /// Puts `value` into the model as part of its state before any change: the
   /// change being collected does not include it, so the agent hears nothing of

@@ -86,6 +86,56 @@ TEST(InMemoryModelTest, AddingAnObjectAddsTheObjectsAboveIt) {
   EXPECT_TRUE(present(model, ObjectPath("/Plant:p1/Pump:main/Motor:m"), 3).empty());
 }
 
+TEST(InMemoryModelTest, RemovingAnObjectRemovesEverythingBelowItAndTheirParameters) {
+  InMemoryModel model;
+  model.setParameter(ParameterPath(ObjectPath("/B:hq"), "base"), real(21.0));
+  model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1/R:r1"), "t"), real(1.0));
+  model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1/R:r1/S:s"), "u"), real(2.0));
+  model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1/R:r1/S:s"), "v"), real(3.0));
+  model.addObject(ObjectPath("/B:hq/F:f1/R:r2"));
+  model.addObject(ObjectPath("/B:hq/F:f2"));
+
+  InMemoryModel::Removed const removed = model.removeObject(ObjectPath("/B:hq/F:f1"));
+
+  EXPECT_EQ(removed.objects, 4u);
+  std::vector<std::string> parameters;
+  for (ParameterPath const& parameter : removed.parameters)
+    parameters.push_back(parameter.str());
+  EXPECT_EQ(parameters, (std::vector<std::string>{"/B:hq/F:f1/R:r1#t", "/B:hq/F:f1/R:r1/S:s#u",
+                                                  "/B:hq/F:f1/R:r1/S:s#v"}));
+  for (char const* gone : {"/B:hq/F:f1", "/B:hq/F:f1/R:r1", "/B:hq/F:f1/R:r1/S:s", "/B:hq/F:f1/R:r2"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_FALSE(model.hasObject(ObjectPath(gone)));
+  }
+  EXPECT_EQ(model.findParameter(ParameterPath(ObjectPath("/B:hq/F:f1/R:r1"), "t")), nullptr);
+  EXPECT_EQ(texts(present(model, ObjectPath("/B:hq"), 3)), (std::vector<std::string>{"/B:hq/F:f2"}));
+  EXPECT_NE(model.findParameter(ParameterPath(ObjectPath("/B:hq"), "base")), nullptr);
+}
+
+TEST(InMemoryModelTest, AnObjectAddedAgainAfterItsRemovalIsANewEmptyObject) {
+  InMemoryModel model;
+  model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1"), "t"), real(1.0));
+  std::shared_ptr<IModelObject> const before = model.getObject(ObjectPath("/B:hq/F:f1"));
+  model.removeObject(ObjectPath("/B:hq"));
+
+  EXPECT_EQ(model.addObject(ObjectPath("/B:hq/F:f1")), 2u);
+  EXPECT_EQ(model.addObject(ObjectPath("/B:hq/F:f1")), 0u);
+  EXPECT_EQ(model.findParameter(ParameterPath(ObjectPath("/B:hq/F:f1"), "t")), nullptr);
+  // The object fetched before the removal is still there to read, empty.
+  std::vector<Entry> const old = present(*before, 0);
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_TRUE(old[0].parameters.empty());
+  EXPECT_TRUE(present(model, ObjectPath("/B:hq/F:f1"), 0)[0].parameters.empty());
+}
+
+TEST(InMemoryModelTest, RemovingAnObjectNotInTheModelRemovesNothing) {
+  InMemoryModel model;
+  model.addObject(ObjectPath("/B:hq/F:f1"));
+  InMemoryModel::Removed const removed = model.removeObject(ObjectPath("/B:hq/F:f9"));
+  EXPECT_EQ(removed.objects, 0u);
+  EXPECT_TRUE(model.hasObject(ObjectPath("/B:hq/F:f1")));
+}
+
 TEST(InMemoryModelTest, SelectorThreePresentsDirectChildrenInTheOrderAdded) {
   InMemoryModel model;
   model.addObject(ObjectPath("/Valve:z"));

@@ -53,17 +53,22 @@ struct Scenario {
     }
   };
 
-  // One model change. The step's parts take effect in this order: callbacks
+  // One model change. The step's parts take effect in this order: objects
+  // removed (each with the objects below it), objects added (each with its
+  // parameters and the objects above it that are missing), callbacks
   // removed, callbacks added, parameters set, parameters removed.
   struct Step {
     std::string title;
+    std::vector<ObjectPath> removeObjects;
+    std::vector<Object> addObjects;
     std::vector<std::string> removeCallbacks;
     std::vector<Callback> addCallbacks;
     std::vector<Parameter> set;
     std::vector<ParameterPath> remove;
 
     bool operator==(Step const& other) const {
-      return title == other.title && removeCallbacks == other.removeCallbacks &&
+      return title == other.title && removeObjects == other.removeObjects &&
+             addObjects == other.addObjects && removeCallbacks == other.removeCallbacks &&
              addCallbacks == other.addCallbacks && set == other.set && remove == other.remove;
     }
   };

@@ -221,30 +221,61 @@ class Reader : public JsonElementSink {
     throw ScenarioError(fileName_, place(text_, offset, tokens), problem);
   }
 
-  // Only the first kMaxWarnings warnings are given whole, placed together
-  // by one pass over the text once the scenario is read; the rest are
-  // counted in one last warning.
+  // A warning found; see placedWarnings().
   void warn(Place const& at, std::string const& problem) {
-    if (warnings_.size() < kMaxWarnings)
-      warnings_.push_back({{at.tokens()}, problem});
-    else
-      ++unshownWarnings_;
+    warnings_.push_back({{at.tokens()}, problem, {}});
   }
 
+  // What makes a warning about what a callback watches or concerns void:
+  // something that the model holds at the step the callback entered the
+  // pool (`since`, 0 before the first step) or at a later step. Either the
+  // types of an object's levels from the root (`typePath`), or a declared
+  // object's type (`type`).
+  struct Unless {
+    std::uint64_t typePath = 0;
+    std::string type;
+    std::size_t since = 0;
+  };
+
+  // The warning unless `unless` comes to hold by the end of the scenario.
+  void warnUnless(Place const& at, std::string const& problem, Unless unless) {
+    warnings_.push_back({{at.tokens()}, problem, std::move(unless)});
+  }
+
+  // Whether what `unless` names is in the model at its step or later.
+  bool voids(Unless const& unless) const {
+    std::size_t const last = unless.type.empty() ? lastStepWith(unless.typePath)
+                                                 : lastStepWith(unless.type);
+    return last != kNoObject && last >= unless.since;
+  }
+
+  // Only the first kMaxWarnings warnings that hold are given whole, placed
+  // together by one pass over the text once the scenario is read; the rest
+  // are counted in one last warning.
   std::vector<std::string> placedWarnings() const {
+    std::vector<Warning> shown;
+    std::size_t unshown = 0;
+    for (Warning const& warning : warnings_) {
+      if (warning.unless && voids(*warning.unless))
+        continue;
+      if (shown.size() < kMaxWarnings)
+        shown.push_back(warning);
+      else
+        ++unshown;
+    }
     std::vector<JsonTarget> targets;
-    for (Warning const& warning : warnings_)
+    for (Warning const& warning : shown)
       targets.push_back(warning.target);
     std::vector<std::size_t> const offsets = jsonOffsets(text_, targets);
     std::string const file = escapeForTerminal(fileName_);
     std::vector<std::string> result;
-    for (std::size_t i = 0; i < warnings_.size(); ++i) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
       result.push_back(file + ": " +
-                       escapeForTerminal(place(text_, offsets[i], warnings_[i].target.tokens)) +
-                       ": warning: " + warnings_[i].problem);
+                       escapeForTerminal(place(text_, offsets[i], shown[i].target.tokens)) +
+                       ": warning: " + shown[i].problem);
     }
-    if (unshownWarnings_ > 0)
-      result.push_back(file + ": warning: " + std::to_string(unshownWarnings_) +
+    if (unshown > 0)
+      result.push_back(file + ": warning: " + std::to_string(unshown) +
                        " more warnings not shown");
     return result;
   }
@@ -259,19 +290,84 @@ class Reader : public JsonElementSink {
   // each of its ancestors and to itself, since a pattern reaches an object
   // through its ancestors' types. The level lists are kept as hashes, so the
   // record grows with the number of levels, not with their square; a
-  // collision could only hide a warning.
+  // collision could only hide a warning. Each is marked kPresent, in the
+  // model now; forgetRemoved() marks those that leave it.
   void recordTypes(ObjectPath const& path) {
-    objectTypes_.insert(path.type());
+    objectTypes_[path.type()] = kPresent;
     std::uint64_t hash = fnv1a::kOffsetBasis;
     for (ObjectPath::Level const& level : path.getLevels()) {
       hash = typeLevelHash(hash, level.first);
-      if (!typePaths_.contains(hash))
-        typePaths_.insert(hash, 0);
+      bool known = false;
+      typePaths_.visit(hash, [&](std::size_t& last) {
+        known = true;
+        if (last != kPresent)
+          presentTypePaths_.push_back(hash);
+        last = kPresent;
+      });
+      if (!known) {
+        typePaths_.insert(hash, kPresent);
+        presentTypePaths_.push_back(hash);
+      }
     }
   }
 
-  // Declares the object at `path`, at `at`, as the object `index` of
-  // scenario_.objects, and counts the objects it adds to the model: itself
+  // The last step at which the model held an object whose levels have the
+  // types that hash to `typePath`: kPresent when it holds one now, 0 before
+  // the first step; kNoObject when it never did.
+  std::size_t lastStepWith(std::uint64_t typePath) const {
+    return typePaths_.find(typePath, [](std::size_t) { return true; });
+  }
+
+  // The same for a declared object of type `type`.
+  std::size_t lastStepWith(std::string const& type) const {
+    auto const found = objectTypes_.find(type);
+    return found == objectTypes_.end() ? kNoObject : found->second;
+  }
+
+  // The path of the declared object `number`: one of scenario_.objects,
+  // or, past them, one that a step added.
+  ObjectPath const& declaredPath(std::size_t number) const {
+    std::size_t const initial = scenario_.objects.size();
+    return number < initial ? scenario_.objects[number].path : addedPaths_[number - initial];
+  }
+
+  // Takes the declared objects at `removed` (their objectHash() values,
+  // sorted), removed by the step `step`, and every object below them out
+  // of the model, and marks the types that leave it as last present at the
+  // step before. The model's record is made again from the declared objects
+  // left, so a step that removes objects takes time in proportion to them.
+  void forgetRemoved(std::vector<std::uint64_t> const& removed, std::size_t step) {
+    std::size_t const declaredCount = scenario_.objects.size() + addedPaths_.size();
+    gone_.resize(declaredCount, false);
+    for (std::size_t number = 0; number < declaredCount; ++number) {
+      if (gone_[number])
+        continue;
+      objectHash(declaredPath(number));
+      for (std::uint64_t const hash : levelHashes_)
+        gone_[number] = gone_[number] || std::binary_search(removed.begin(), removed.end(), hash);
+      if (gone_[number])
+        parameterNames_.erase(number);
+    }
+    for (std::uint64_t const hash : presentTypePaths_)
+      typePaths_.visit(hash, [&](std::size_t& last) { last = step - 1; });
+    presentTypePaths_.clear();
+    for (auto& type : objectTypes_) {
+      if (type.second == kPresent)
+        type.second = step - 1;
+    }
+    modelObjects_ = Hashes();
+    modelObjectCount_ = 0;
+    Place const root;
+    for (std::size_t number = 0; number < declaredCount; ++number) {
+      if (!gone_[number]) {
+        declare(declaredPath(number), number, root);
+        recordTypes(declaredPath(number));
+      }
+    }
+  }
+
+  // Declares the object at `path`, at `at`, as the declared object `index`
+  // (see declaredPath()), and counts the objects it adds to the model: itself
   // and those above it that no path before added. Fails when it is declared
   // already or the model would hold more than the limit.
   void declare(ObjectPath const& path, std::size_t index, Place const& at) {
@@ -284,10 +380,11 @@ class Reader : public JsonElementSink {
       if (number == kAbove)
         above = &number;
       else
-        twice = twice || scenario_.objects[number].path == path;
+        twice = twice || declaredPath(number) == path;
     });
     if (twice)
-      fail(at, "the object " + quote(objectText(path)) + " is declared twice");
+      fail(at, "the object " + quote(objectText(path)) +
+                   (steps_ == 0 ? " is declared twice" : " is in the model already"));
     if (above)
       *above = index;
     else
@@ -351,7 +448,7 @@ class Reader : public JsonElementSink {
       hash = typeLevelHash(hash, level.first);
       suggested += "/*:" + level.first;
     }
-    if (!typePaths_.contains(hash))
+    if (lastStepWith(hash) != kPresent)
       return std::string();
     return "; it reads as a path of declared objects, whose types the pattern " +
            quote(suggested) + " matches";
@@ -378,9 +475,11 @@ class Reader : public JsonElementSink {
       }
       hash = typeLevelHash(hash, level.second);
     }
-    if (!typePaths_.contains(hash))
-      warn(at, "the pattern " + quote(text) + " matches no object of the scenario" +
-                   pathSuggestion(pattern));
+    if (lastStepWith(hash) != kPresent)
+      warnUnless(at,
+                 "the pattern " + quote(text) + " matches no object of the scenario" +
+                     pathSuggestion(pattern),
+                 Unless{hash, {}, steps_});
   }
 
   [[noreturn]] void wrongType(JsonValue value, Place const& at, std::string const& expected) {
@@ -459,7 +558,7 @@ class Reader : public JsonElementSink {
     std::string_view const pathText = textView(required(value, at, "path"), pathAt);
     Scenario::Object result{limitedPath(pathText, pathAt), {}};
     checkPath(result.path, pathText, pathAt);
-    declare(result.path, scenario_.objects.size(), pathAt);
+    declare(result.path, scenario_.objects.size() + addedPaths_.size(), pathAt);
     recordTypes(result.path);
     if (std::optional<JsonValue> const parameters = value.find("parameters")) {
       Place const parametersAt = at / "parameters";
@@ -476,14 +575,22 @@ class Reader : public JsonElementSink {
     return result;
   }
 
-  // What the message about the undeclared object `path` adds: the declared
-  // object it most likely misspells, or else that the model has it only
-  // above declared objects.
+  // What the message about the undeclared object `path` adds: that a step
+  // removed it, or the declared object it most likely misspells, or else
+  // that the model has it only above declared objects.
   std::string undeclaredHint(ObjectPath const& path) {
     std::vector<std::string> texts;
-    texts.reserve(scenario_.objects.size());
-    for (Scenario::Object const& object : scenario_.objects)
-      texts.push_back(objectText(object.path));
+    std::size_t const declaredCount = scenario_.objects.size() + addedPaths_.size();
+    texts.reserve(declaredCount);
+    bool removed = false;
+    for (std::size_t number = 0; number < declaredCount; ++number) {
+      if (number < gone_.size() && gone_[number])
+        removed = removed || declaredPath(number) == path;
+      else
+        texts.push_back(objectText(declaredPath(number)));
+    }
+    if (removed)
+      return "; it was removed from the model";
     std::string hint =
         didYouMean(objectText(path), std::vector<std::string_view>(texts.begin(), texts.end()));
     if (!hint.empty())
@@ -517,16 +624,17 @@ class Reader : public JsonElementSink {
   // kNoObject when there is none.
   std::size_t declared(ObjectPath const& path) {
     return modelObjects_.find(objectHash(path), [&](std::size_t number) {
-      return number != kAbove && scenario_.objects[number].path == path;
+      return number != kAbove && declaredPath(number) == path;
     });
   }
 
   // The names of the parameters that the declared object `index` has so far
   // in the steps read: made from those it is declared with when a step
-  // first touches it, so that only the objects the steps touch have a set.
+  // first touches it, so that only the objects the steps touch have a set
+  // (an object a step adds gets its set then).
   std::unordered_set<std::string>& parameterNames(std::size_t index) {
     auto const found = parameterNames_.try_emplace(index);
-    if (found.second) {
+    if (found.second && index < scenario_.objects.size()) {
       for (Scenario::NamedValue const& parameter : scenario_.objects[index].parameters)
         found.first->second.insert(parameter.name);
     }
@@ -554,16 +662,19 @@ class Reader : public JsonElementSink {
     }
     callback.types = texts(required(value, at, "types"), at / "types");
     for (std::size_t i = 0; i < callback.types.size(); ++i) {
-      if (objectTypes_.count(callback.types[i]) == 0) {
-        // Only a warning that is shown gets the type meant, which takes
+      if (lastStepWith(callback.types[i]) != kPresent) {
+        // Only a warning that may be shown gets the type meant, which takes
         // time with the number of types.
         std::string hint;
         if (warnings_.size() < kMaxWarnings) {
-          hint = didYouMean(callback.types[i], std::vector<std::string_view>(objectTypes_.begin(),
-                                                                             objectTypes_.end()));
+          std::vector<std::string_view> types;
+          for (auto const& type : objectTypes_)
+            types.push_back(type.first);
+          hint = didYouMean(callback.types[i], types);
         }
-        warn(at / "types" / i,
-             "no declared object has the type " + quote(callback.types[i]) + hint);
+        warnUnless(at / "types" / i,
+                   "no declared object has the type " + quote(callback.types[i]) + hint,
+                   Unless{0, callback.types[i], steps_});
       }
     }
     activeCallbacks_.insert(callback.name);
@@ -572,10 +683,40 @@ class Reader : public JsonElementSink {
 
   Scenario::Step step(JsonValue value, Place const& at) {
     checkMembers(value, at, "a step",
-                 {"title", "removeCallbacks", "addCallbacks", "set", "remove"});
+                 {"title", "removeObjects", "addObjects", "removeCallbacks", "addCallbacks", "set",
+                  "remove"});
     Scenario::Step step;
+    ++steps_;
     if (std::optional<JsonValue> const title = value.find("title"))
       step.title = text(*title, at / "title");
+    std::vector<std::uint64_t> removed;
+    std::unordered_set<std::uint64_t> removedSoFar;
+    forEach(value, at, "removeObjects", [&](JsonValue item, Place const& itemAt) {
+      ObjectPath path = limitedPath(textView(item, itemAt), itemAt);
+      if (path.getLevels().empty())
+        fail(itemAt, "the root cannot be removed");
+      std::uint64_t const hash = objectHash(path);
+      bool const goneBefore = std::any_of(levelHashes_.begin(), levelHashes_.end(),
+                                          [&](std::uint64_t level) { return removedSoFar.count(level) != 0; });
+      if (goneBefore || !modelObjects_.contains(hash))
+        fail(itemAt, "the object " + quote(objectText(path)) + " is not in the model at this step");
+      removedSoFar.insert(hash);
+      removed.push_back(hash);
+      step.removeObjects.push_back(std::move(path));
+    });
+    if (!removed.empty()) {
+      std::sort(removed.begin(), removed.end());
+      forgetRemoved(removed, steps_);
+    }
+    forEach(value, at, "addObjects", [&](JsonValue item, Place const& itemAt) {
+      Scenario::Object added = object(item, itemAt);
+      std::unordered_set<std::string>& names =
+          parameterNames_[scenario_.objects.size() + addedPaths_.size()];
+      for (Scenario::NamedValue const& parameter : added.parameters)
+        names.insert(parameter.name);
+      addedPaths_.push_back(added.path);
+      step.addObjects.push_back(std::move(added));
+    });
     forEach(value, at, "removeCallbacks", [&](JsonValue item, Place const& itemAt) {
       std::string name = text(item, itemAt);
       if (activeCallbacks_.erase(name) == 0) {
@@ -722,27 +863,33 @@ class Reader : public JsonElementSink {
   std::set<std::pair<std::size_t, std::string>> removedParameters_;
   std::set<std::string> takenNames_;
   std::set<std::string> activeCallbacks_;
-  std::unordered_set<std::string> objectTypes_;
+  // The types of declared objects, each with lastStepWith()'s step.
+  std::unordered_map<std::string, std::size_t> objectTypes_;
   // Hashes, each with a number: an index in scenario_.objects, or a mark.
   static constexpr std::size_t kNoObject = SIZE_MAX;  // no entry has it
   using Hashes = FlatHashIndex<std::size_t, kNoObject>;
-  Hashes typePaths_;  // see recordTypes(); each numbered 0
+  Hashes typePaths_;  // see recordTypes(); each with lastStepWith()'s step
+  static constexpr std::size_t kPresent = kNoObject - 1;
+  std::vector<std::uint64_t> presentTypePaths_;  // those of typePaths_ at kPresent
+  std::vector<ObjectPath> addedPaths_;  // of the objects the steps added, in order
+  std::vector<bool> gone_;  // by declared object: removed by a step
+  std::size_t steps_ = 0;   // read so far, the one being read among them
   // The model's objects so far by objectHash(), the root among them when it
   // is declared: each declared one numbered with its index in
   // scenario_.objects, each only above declared ones kAbove. Kept as hashes,
   // so the record grows with the number of levels; a collision could only
   // let a few objects more in.
   Hashes modelObjects_;
-  static constexpr std::size_t kAbove = kNoObject - 1;
+  static constexpr std::size_t kAbove = kPresent;
   std::size_t modelObjectCount_ = 0;  // the root not among them
   std::vector<std::uint64_t> levelHashes_;  // see objectHash()
   std::size_t callbackCount_ = 0;  // in the pool before the first step and added by steps
   struct Warning {
     JsonTarget target;
     std::string problem;
+    std::optional<Unless> unless;  // what voids it, if anything can
   };
-  std::vector<Warning> warnings_;
-  std::size_t unshownWarnings_ = 0;
+  std::vector<Warning> warnings_;  // in the order found
 };
 
 }  // namespace

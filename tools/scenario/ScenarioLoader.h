@@ -9,10 +9,13 @@
 // Loads a scenario from `text`, the JSON content of a file named `fileName`
 // (used only in messages). The format is described in
 // docs/scenario-format.md. Besides the types and shapes of every element, it
-// checks that object paths and callback names are unique, that a step sets
-// or removes parameters only of declared objects, removes only parameters
-// that exist at that step and only callbacks that are in the pool at that
-// step, and adds only callbacks whose name was never taken. No object of the
+// checks that object paths and callback names are unique, that a step
+// removes only objects of the model at that step (never the root), adds only
+// objects not declared at that step, sets or removes parameters only of the
+// objects declared at that step, removes only parameters that exist at that
+// step and only callbacks that are in the pool at that step, and adds only
+// callbacks whose name was never taken. The warnings about what callbacks
+// watch follow the model from the step each callback enters the pool. No object of the
 // JSON text may give one member twice. The text is read once, by readJson()
 // (tools/scenario/JsonLocation.h): a byte order mark at its start is
 // ignored, a NUL byte outside a string is an error. The objects, callbacks

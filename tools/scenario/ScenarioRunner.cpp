@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -123,15 +124,51 @@ std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameter
   return names;
 }
 
-void applyEdits(Scenario::Step const& step, ReferenceHost& host) {
-  for (std::string const& name : step.removeCallbacks)
+// Applies the edits of `step` in their order, and notes in `traced` the
+// objects and callbacks that came and went, and in `goneObjects` the
+// objects removed that the agent may remember: those that held parameters.
+void applyEdits(Scenario::Step const& step, ReferenceHost& host, Trace::Step& traced,
+                std::unordered_set<std::string>& goneObjects) {
+  for (ObjectPath const& path : step.removeObjects) {
+    InMemoryModel::Removed const removed = host.removeObject(path);
+    traced.objectsRemoved.push_back({path.str(), removed.objects > 0 ? removed.objects - 1 : 0});
+    for (ParameterPath const& parameter : removed.parameters)
+      goneObjects.insert(parameter.getObjectPath().str());
+  }
+  for (Scenario::Object const& object : step.addObjects) {
+    std::size_t const added = host.addObject(object.path);
+    traced.objectsAdded.push_back({object.path.str(), added == 0 ? 0 : added - 1});
+    for (Scenario::NamedValue const& parameter : object.parameters)
+      host.setParameter(ParameterPath(object.path, parameter.name), parameter.value);
+  }
+  for (std::string const& name : step.removeCallbacks) {
     host.removeCallback(name);
-  for (Scenario::Callback const& callback : step.addCallbacks)
+    traced.callbacksRemoved.push_back(name);
+  }
+  for (Scenario::Callback const& callback : step.addCallbacks) {
     host.addCallback(makeCallback(callback));
+    traced.callbacksAdded.push_back(callback.name);
+  }
   for (Scenario::Parameter const& parameter : step.set)
     host.setParameter(parameter.path, parameter.value);
   for (ParameterPath const& parameter : step.remove)
     host.removeParameter(parameter);
+}
+
+// Marks the announcements of `causes` made for an object that a step
+// removed and the model does not hold again: `goneObjects` names those
+// that may be.
+void markRemovedObjects(std::vector<Trace::Causes>& causes,
+                        std::unordered_set<std::string> const& goneObjects,
+                        InMemoryModel const& model) {
+  if (goneObjects.empty())
+    return;
+  for (Trace::Causes& cause : causes) {
+    for (Trace::Announced& entry : cause.announced) {
+      entry.objectRemoved = goneObjects.count(entry.object) != 0 &&
+                            !model.hasObject(ObjectPath(entry.object));
+    }
+  }
 }
 
 // The edge limit that the host's manager reached, as a ScenarioError
@@ -162,6 +199,7 @@ void runScenario(Scenario const& scenario, int verbosity,
   ScopedLoggerSettings const settings(true, kLibraryLogLevel, sink);
   std::vector<LogCapture::Line> const noLines;
   std::map<std::string, KnownAffected> affected;
+  std::unordered_set<std::string> goneObjects;
 
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
@@ -175,7 +213,8 @@ void runScenario(Scenario const& scenario, int verbosity,
   std::size_t number = 0;
   for (Scenario::Step const& step : scenario.steps) {
     ++number;
-    applyEdits(step, host);
+    Trace::Step traced;
+    applyEdits(step, host, traced, goneObjects);
     capture.clear();
     ReferenceHost::ChangeResult result;
     try {
@@ -185,13 +224,13 @@ void runScenario(Scenario const& scenario, int verbosity,
     }
     DependencyGraph const& graph = host.propagatingManager()->graph();
     entries.count(parentsFound(result.pass, graph), number);
-    Trace::Step traced;
     traced.title = step.title;
     traced.events =
         merge(verbosity >= kLibraryLogLevel ? capture.lines() : noLines, result.announcements);
     traced.changed = sortedNames(result.changed);
     traced.updated = result.pass.updated;
     traced.causes = traceCauses(result.pass, capture.lines(), result.announcements);
+    markRemovedObjects(traced.causes, goneObjects, host.model());
     traced.failures = result.pass.failures;
     traced.pending = host.pendingCallbacks();
     host.resetPending();

@@ -25,10 +25,21 @@ json scenarioParameterJson(ParameterPath const& path) {
   return {{"object", pathText(path.getObjectPath())}, {"parameter", path.getName()}};
 }
 
+json objectJson(Scenario::Object const& object) {
+  json entry = {{"path", pathText(object.path)}};
+  for (Scenario::NamedValue const& parameter : object.parameters)
+    addValue(entry["parameters"][parameter.name], parameter.value);
+  return entry;
+}
+
 json stepJson(Scenario::Step const& step) {
   json result = json::object();
   if (!step.title.empty())
     result["title"] = step.title;
+  for (ObjectPath const& path : step.removeObjects)
+    result["removeObjects"].push_back(pathText(path));
+  for (Scenario::Object const& object : step.addObjects)
+    result["addObjects"].push_back(objectJson(object));
   if (!step.removeCallbacks.empty())
     result["removeCallbacks"] = step.removeCallbacks;
   for (Scenario::Callback const& callback : step.addCallbacks)
@@ -49,12 +60,8 @@ std::string writeScenario(Scenario const& scenario) {
   json document = json::object();
   if (!scenario.description.empty())
     document["description"] = scenario.description;
-  for (Scenario::Object const& object : scenario.objects) {
-    json entry = {{"path", pathText(object.path)}};
-    for (Scenario::NamedValue const& parameter : object.parameters)
-      addValue(entry["parameters"][parameter.name], parameter.value);
-    document["objects"].push_back(std::move(entry));
-  }
+  for (Scenario::Object const& object : scenario.objects)
+    document["objects"].push_back(objectJson(object));
   for (Scenario::Callback const& callback : scenario.callbacks)
     document["callbacks"].push_back(scenarioCallbackJson(callback));
   for (Scenario::Step const& step : scenario.steps)

@@ -1,6 +1,7 @@
 #ifndef VORN_TOOLS_SCENARIO_TRACE_H_
 #define VORN_TOOLS_SCENARIO_TRACE_H_
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -36,6 +37,9 @@ struct Trace {
     bool existing;       // the nodeChanged call's flag
     std::string object;  // the object it was made for, as the log named it; empty with kUnknown
     Round round;
+    // A step removed `object` from the model: the agent announces for the
+    // objects it remembers, which it never forgets.
+    bool objectRemoved = false;
   };
 
   // Why the propagation pass updated a node, as the pass recorded it.
@@ -44,8 +48,25 @@ struct Trace {
     std::vector<std::string> changedParents;  // changed "EXRF" nodes it hangs below
   };
 
+  // An object that a step removed, with the objects below it that went
+  // with it, or one it added, with the objects above it that came with it.
+  struct ObjectEdit {
+    std::string path;
+    std::size_t others;
+  };
+
+  // A callback of --explain that a step before removed from the pool.
+  struct Gone {
+    std::string callback;
+    std::size_t removedAt;  // the step, from 1
+  };
+
   struct Step {
     std::string title;
+    std::vector<ObjectEdit> objectsRemoved;  // in the step's order
+    std::vector<ObjectEdit> objectsAdded;    // in the step's order, `others` above
+    std::vector<std::string> callbacksRemoved;  // in the step's order
+    std::vector<std::string> callbacksAdded;    // in the step's order
     std::vector<Event> events;
     std::vector<std::string> changed;  // the parameters the step changed, sorted
     // `changed` holds only those of one callback's parents (--explain), and
@@ -56,6 +77,7 @@ struct Trace {
     std::vector<PropagatingDependencyManager::Failure> failures;
     std::vector<std::string> pending;  // callbacks that became pending, in pool order
     std::vector<Affected> affected;    // every callback in the pool, in pool order
+    std::vector<Gone> gone;            // filled by --explain only
   };
 };
 

@@ -23,6 +23,20 @@ TraceExplain::TraceExplain(std::string const& callback) : node_(kCallbackNodeTyp
 Trace::Step TraceExplain::step(Trace::Step const& step, DependencyGraph const& graph) {
   Trace::Step result;
   result.title = step.title;
+  result.objectsRemoved = step.objectsRemoved;
+  result.objectsAdded = step.objectsAdded;
+  ++steps_;
+  if (removedAt_ != 0)
+    result.gone.push_back({node_.name(), removedAt_});
+  auto const named = [this](std::vector<std::string> const& names) {
+    return std::find(names.begin(), names.end(), node_.name()) != names.end();
+  };
+  if (named(step.callbacksRemoved)) {
+    result.callbacksRemoved.push_back(node_.name());
+    removedAt_ = steps_;
+  }
+  if (named(step.callbacksAdded))
+    result.callbacksAdded.push_back(node_.name());
   result.changedParentsOnly = true;
   for (Trace::Event const& event : step.events) {
     auto const* announcement = std::get_if<DependencyManager::Announcement>(&event);

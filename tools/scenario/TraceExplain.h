@@ -1,6 +1,7 @@
 #ifndef VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_
 #define VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_
 
+#include <cstddef>
 #include <set>
 #include <string>
 
@@ -19,8 +20,11 @@ class TraceExplain {
   // the callback: the nodeChanged calls of its "CBCK" node (no log lines),
   // the changed parameters that were its parents in the graph before or
   // after the step (marked changedParentsOnly), its update with its causes, its failure, whether it
-  // became pending and its affected parameters. The title stays. Call once
-  // per step, in order. Throws std::bad_alloc.
+  // became pending and its affected parameters. The title and the objects
+  // that came and went stay; of the callbacks that came and went, the
+  // callback alone; once a step removed it, every later step says so
+  // (Trace::Step::gone). Call once per step, in order. Throws
+  // std::bad_alloc.
   Trace::Step step(Trace::Step const& step, DependencyGraph const& graph);
 
   // `graph` cut down to the callback's node and its parents. Throws
@@ -30,6 +34,8 @@ class TraceExplain {
  private:
   NodeInfo node_;
   std::set<std::string> parentsBefore_;  // in the graph after the previous step
+  std::size_t steps_ = 0;                // handed in so far
+  std::size_t removedAt_ = 0;            // the step that removed the callback; 0: none
 };
 
 #endif  // VORN_TOOLS_SCENARIO_TRACE_EXPLAIN_H_

@@ -64,8 +64,27 @@ json causesJson(Trace::Causes const& causes) {
   for (Trace::Announced const& entry : causes.announced) {
     announced.push_back(json{
         {"existing", entry.existing}, {"object", entry.object}, {"round", roundName(entry.round)}});
+    if (entry.objectRemoved)
+      announced.back()["objectRemoved"] = true;
   }
   return json{{"announced", announced}, {"changedParents", causes.changedParents}};
+}
+
+// The members of the objects and callbacks a step removed and added, in
+// `result`, each only when the step has any.
+void addEditsJson(json& result, Trace::Step const& step) {
+  auto objectsJson = [](std::vector<Trace::ObjectEdit> const& edits, char const* others) {
+    json list = json::array();
+    for (Trace::ObjectEdit const& edit : edits)
+      list.push_back(json{{"path", edit.path}, {others, edit.others}});
+    return list;
+  };
+  if (!step.objectsRemoved.empty() || !step.objectsAdded.empty())
+    result["objects"] = json{{"removed", objectsJson(step.objectsRemoved, "below")},
+                             {"added", objectsJson(step.objectsAdded, "above")}};
+  if (!step.callbacksRemoved.empty() || !step.callbacksAdded.empty())
+    result["callbacks"] =
+        json{{"removed", step.callbacksRemoved}, {"added", step.callbacksAdded}};
 }
 
 json stepJson(Trace::Step const& step) {
@@ -92,9 +111,21 @@ json stepJson(Trace::Step const& step) {
                             {"parameters", entry.parameters},
                             {"changed", entry.changed}});
   }
-  return json{{"title", step.title}, {"changed", step.changed}, {"events", events},
-              {"updated", updated},  {"failures", failures},    {"pending", step.pending},
-              {"affected", affected}};
+  json result = json{{"title", step.title}};
+  addEditsJson(result, step);
+  result["changed"] = step.changed;
+  result["events"] = events;
+  result["updated"] = updated;
+  result["failures"] = failures;
+  result["pending"] = step.pending;
+  result["affected"] = affected;
+  if (!step.gone.empty()) {
+    json gone = json::array();
+    for (Trace::Gone const& entry : step.gone)
+      gone.push_back(json{{"callback", entry.callback}, {"removedAt", entry.removedAt}});
+    result["gone"] = gone;
+  }
+  return result;
 }
 
 // The causes of the update of each callback that the pass of `step`
@@ -109,6 +140,39 @@ std::unordered_map<std::string, Trace::Causes const*> causesOfCallbacks(Trace::S
   return causes;
 }
 
+// What the text says after an object that a step removed from the model,
+// which the agent still remembers.
+constexpr char kRemovedObject[] = " (removed from the model; the agent remembers it)";
+
+// The objects a step removed and added, in words.
+std::string objectEditsText(Trace::Step const& step) {
+  std::string text;
+  auto add = [&text](char const* what, std::vector<Trace::ObjectEdit> const& edits,
+                     char const* others) {
+    if (edits.empty())
+      return;
+    text += (text.empty() ? "" : "; ") + std::string(what);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+      text += (i == 0 ? " " : ", ") + escapeForTerminal(edits[i].path);
+      if (edits[i].others > 0)
+        text += " (and " + std::to_string(edits[i].others) + others + ")";
+    }
+  };
+  add("removed", step.objectsRemoved, " below");
+  add("added", step.objectsAdded, " above");
+  return text;
+}
+
+// The callbacks a step removed and added, in words.
+std::string callbackEditsText(Trace::Step const& step) {
+  std::string text;
+  if (!step.callbacksRemoved.empty())
+    text = "removed " + joined(step.callbacksRemoved);
+  if (!step.callbacksAdded.empty())
+    text += (text.empty() ? "added " : "; added ") + joined(step.callbacksAdded);
+  return text;
+}
+
 }  // namespace
 
 std::string causesText(Trace::Causes const& causes) {
@@ -117,10 +181,12 @@ std::string causesText(Trace::Causes const& causes) {
   for (Trace::Announced const& entry : causes.announced) {
     switch (entry.round) {
       case Trace::Round::kExistingCallbacks:
-        add("announced for changed object " + escapeForTerminal(entry.object));
+        add("announced for changed object " + escapeForTerminal(entry.object) +
+            (entry.objectRemoved ? kRemovedObject : ""));
         break;
       case Trace::Round::kNewCallbacks:
-        add("announced as new callback for " + escapeForTerminal(entry.object));
+        add("announced as new callback for " + escapeForTerminal(entry.object) +
+            (entry.objectRemoved ? kRemovedObject : ""));
         break;
       case Trace::Round::kUnknown:
         add("announced");
@@ -187,6 +253,10 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
   std::ostringstream out;
   out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
       << "\n";
+  if (!step.objectsRemoved.empty() || !step.objectsAdded.empty())
+    out << "  objects      " << objectEditsText(step) << "\n";
+  if (!step.callbacksRemoved.empty() || !step.callbacksAdded.empty())
+    out << "  callbacks    " << callbackEditsText(step) << "\n";
   out << (step.changedParentsOnly ? "  changedParents  " : "  changed      ")
       << joined(step.changed) << "\n";
   for (Trace::Event const& event : step.events) {
@@ -204,8 +274,12 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
     out << "  failed       " << nodeText(failure.node) << ": code " << failure.status.code << " "
         << escapeForTerminal(failure.status.message) << "\n";
   }
-  if (step.pending.empty())
+  if (step.pending.empty() && step.gone.empty())
     out << "  pending      (none)\n";
+  for (Trace::Gone const& entry : step.gone) {
+    out << "  gone         " << escapeForTerminal(entry.callback) << "  removed from the pool at step "
+        << entry.removedAt << "\n";
+  }
   std::unordered_map<std::string, Trace::Causes const*> const causes = causesOfCallbacks(step);
   for (std::string const& name : step.pending) {
     out << "  pending      " << escapeForTerminal(name);

@@ -75,7 +75,10 @@ class TraceWriter {
 // the callbacks already known, of a changed object), "announced as new
 // callback for OBJECT" (in the round for the callbacks new in the pool, of a
 // remembered object), "announced" (with no round known), "PARAMETER changed"
-// (a changed "EXRF" parent above the node), as the trace's "because" says.
+// (a changed "EXRF" parent above the node; ", through A, then B" when it
+// hangs below it through other "EXRF" nodes), each object a step removed
+// followed by "(removed from the model; the agent remembers it)", as the
+// trace's "because" says.
 std::string causesText(Trace::Causes const& causes);
 
 #endif  // VORN_TOOLS_SCENARIO_TRACE_WRITER_H_

@@ -129,10 +129,11 @@ BadInput const kBadInputs[] = {
      {},
      "s.json: line 1, column 2: /object: unknown member \"object\"; did you mean \"objects\"?\n"},
     {"unknown member of a step, nothing near: the members a step takes",
-     withSteps(R"([{"addObjects": [{"path": "/A:b"}]}])"),
+     withSteps(R"([{"frobnicate": [{"path": "/A:b"}]}])"),
      {},
-     "s.json: line 3, column 13: /steps/0/addObjects: unknown member \"addObjects\"; a step takes "
-     "\"title\", \"removeCallbacks\", \"addCallbacks\", \"set\" and \"remove\"\n"},
+     "s.json: line 3, column 13: /steps/0/frobnicate: unknown member \"frobnicate\"; a step "
+     "takes \"title\", \"removeObjects\", \"addObjects\", \"removeCallbacks\", \"addCallbacks\", "
+     "\"set\" and \"remove\"\n"},
     {"misspelt member of a callback, its value an array",
      R"({"callbacks": [{"name": "c", "patern": ["/*:A"], "types": []}]})",
      {},
@@ -378,6 +379,40 @@ BadInput const kBadInputs[] = {
      "s.json: line 2, column 32: /steps/0/set/0/object: the object \"/Building:hq\" is not "
      "declared; the model holds it above a declared object, but a step names only declared "
      "objects (declare it in \"objects\")\n"},
+    {"step sets a parameter of an object an earlier step removed",
+     withSteps(R"([{"removeObjects": ["/A:a"]},
+                   {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}]}])"),
+     {},
+     "s.json: line 4, column 40: /steps/1/set/0/object: the object \"/A:a\" is not declared; it "
+     "was removed from the model\n"},
+    {"step removes a parameter of an object it removed",
+     withSteps(R"([{"removeObjects": ["/A:a"], "remove": [{"object": "/A:a", "parameter": "x"}]}])"),
+     {},
+     "s.json: line 3, column 62: /steps/0/remove/0/object: the object \"/A:a\" is not declared; it "
+     "was removed from the model\n"},
+    {"step removes an object that is not in the model",
+     withSteps(R"([{"removeObjects": ["/A:b"]}])"),
+     {},
+     "s.json: line 3, column 31: /steps/0/removeObjects/0: the object \"/A:b\" is not in the "
+     "model at this step"},
+    {"step removes an object below one it removed first",
+     withSteps(R"([{"removeObjects": ["/A:a", "/A:a"]}])"),
+     {},
+     "s.json: line 3, column 39: /steps/0/removeObjects/1: the object \"/A:a\" is not in the "
+     "model at this step"},
+    {"step removes the root",
+     withSteps(R"([{"removeObjects": ["/"]}])"),
+     {},
+     "s.json: line 3, column 31: /steps/0/removeObjects/0: the root cannot be removed"},
+    {"step adds an object the model holds as declared",
+     withSteps(R"([{"addObjects": [{"path": "/A:a"}]}])"),
+     {},
+     "s.json: line 3, column 37: /steps/0/addObjects/0/path: the object \"/A:a\" is in the "
+     "model already"},
+    {"step adds an object with a parameter of the wrong kind",
+     withSteps(R"([{"addObjects": [{"path": "/A:b", "parameters": {"x": {"kind": "Reel", "value": 1}}}]}])"),
+     {},
+     "/steps/0/addObjects/0/parameters/x/kind: unknown parameter kind \"Reel\""},
     {"step removes a parameter that is not there",
      withSteps(R"([{"remove": [{"object": "/A:a", "parameter": "y"}]}])"),
      {},

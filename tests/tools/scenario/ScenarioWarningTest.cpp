@@ -89,6 +89,25 @@ WarningCase const kCases[] = {
  "steps": [{"addCallbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["\u001b[2J"]}]}]})",
      {"s.json: line 2, column 77: /steps/0/addCallbacks/0/types/0: warning: no declared object "
       "has the type \"\\x1b[2J\""}},
+    {"pattern and type that only an object a later step adds matches",
+     R"({"objects": [{"path": "/A:a"}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A/*:B"], "types": ["B"]}],
+ "steps": [{"title": "t"}, {"addObjects": [{"path": "/A:a/B:b"}]}]})",
+     {}},
+    {"pattern and type of a callback added after the step that removed what they matched",
+     R"({"objects": [{"path": "/A:a/B:b"}],
+ "steps": [{"removeObjects": ["/A:a"]},
+           {"addCallbacks": [{"name": "cb", "patterns": ["/*:A/*:B"], "types": ["B"]}]}]})",
+     {"s.json: line 3, column 58: /steps/1/addCallbacks/0/patterns/0: warning: the pattern "
+      "\"/*:A/*:B\" matches no object of the scenario",
+      "s.json: line 3, column 81: /steps/1/addCallbacks/0/types/0: warning: no declared object "
+      "has the type \"B\""}},
+    {"pattern of a callback in the pool while its objects come back",
+     R"({"objects": [{"path": "/A:a/B:b"}],
+ "steps": [{"removeObjects": ["/A:a"]},
+           {"addCallbacks": [{"name": "cb", "patterns": ["/*:A/*:B"], "types": ["B"]}]},
+           {"addObjects": [{"path": "/A:a/B:c"}]}]})",
+     {}},
 };
 
 // `lines`, each after `prefix` and ended by a newline.

@@ -82,6 +82,14 @@ RoundTrip const kRoundTrips[] = {
                         "set": [{"object": "A:a", "parameter": "x", "kind": "Integer", "value": 1},
                                 {"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}],
                         "remove": [{"object": "/A:a", "parameter": "x"}]}]})"},
+    {"steps that remove and add objects, one of them again",
+     R"({"objects": [{"path": "/A:a/B:b", "parameters": {"x": {"kind": "Real", "value": 1}}}],
+         "steps": [{"removeObjects": ["/A:a"],
+                    "addObjects": [{"path": "/A:a/B:c"},
+                                   {"path": "/A:a/B:b",
+                                    "parameters": {"y": {"kind": "Real", "value": {"expression": "x"}}}}],
+                    "set": [{"object": "/A:a/B:c", "parameter": "z", "kind": "Real", "value": 2}]},
+                   {"removeObjects": ["/A:a/B:c"]}]})"},
 };
 
 TEST(ScenarioWriterTest, EdgeCasesLoadBackAsThemselves) {
@@ -127,10 +135,15 @@ TEST(ScenarioWriterTest, ScenariosThatDifferInOnePartAreUnequal) {
   otherTitle.steps[0].title = "t";
   Scenario otherValue = base;
   otherValue.steps[0].set[0].value = RealParameter(2.0);
+  Scenario otherObjectsRemoved = base;
+  otherObjectsRemoved.steps[0].removeObjects.push_back(ObjectPath("/A:a"));
+  Scenario otherObjectsAdded = base;
+  otherObjectsAdded.steps[0].addObjects.push_back({ObjectPath("/A:b"), {}});
   Scenario withWarning = base;
   withWarning.warnings.push_back("w");
   EXPECT_TRUE(base == withWarning);
-  for (Scenario const* other : {&realAsInteger, &otherPath, &otherTitle, &otherValue})
+  for (Scenario const* other : {&realAsInteger, &otherPath, &otherTitle, &otherValue,
+                                &otherObjectsRemoved, &otherObjectsAdded})
     EXPECT_FALSE(base == *other) << writeScenario(*other);
 }
 
