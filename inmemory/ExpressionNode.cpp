@@ -5,7 +5,7 @@ UpdateStatus ExpressionNode::update() {
 }
 
 std::vector<NodeInfo> ExpressionNode::findParents() const {
-  return {};
+  return reads_;
 }
 
 void ExpressionNode::collect(IUpdateableInfoCollector&) {}

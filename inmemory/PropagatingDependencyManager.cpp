@@ -72,6 +72,15 @@ void PropagatingDependencyManager::removeNode(NodeInfo const& info) noexcept {
                    unhandled_.end());
 }
 
+void PropagatingDependencyManager::linkNode(NodeInfo const& info) {
+  IUpdateable* const node = findNode(info);
+  if (!node)
+    return;
+  std::vector<NodeInfo> const parents = node->findParents();
+  checkEdgeLimit(info, parents);
+  graph_.link(info, parents);
+}
+
 // The record is made before the node is asked, and set only once its parents
 // are linked, so that a failure leaves the node to be asked again.
 IUpdateable* PropagatingDependencyManager::relink(NodeInfo const& info) {

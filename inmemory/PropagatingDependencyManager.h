@@ -133,6 +133,15 @@ class PropagatingDependencyManager : public DependencyManager {
   /// announced again. Cannot fail.
   void removeNode(NodeInfo const& info) noexcept;
 
+  /// Fetches `info` from its source and makes the result of its
+  /// findParents() its parents in the graph now, outside a pass, as step 3
+  /// of runPass() does; does nothing when no source serves it. For a host
+  /// whose node's parents changed with the model's data rather than with its
+  /// structure (what an expression reads), which a pass would not ask for.
+  /// Throws EdgeLimitReached before it links, what the node throws and
+  /// std::bad_alloc, and then leaves the graph as it was.
+  void linkNode(NodeInfo const& info);
+
   DependencyGraph const& graph() const { return graph_; }
 
  private:

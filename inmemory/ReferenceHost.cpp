@@ -154,26 +154,42 @@ std::size_t ReferenceHost::addObject(ObjectPath const& path) {
 // of each one removed goes in applyChange(), which notes its object.
 InMemoryModel::Removed ReferenceHost::removeObject(ObjectPath const& path) {
   InMemoryModel::Removed removed = model_.removeObject(path);
-  for (ParameterPath const& parameter : removed.parameters)
+  for (ParameterPath const& parameter : removed.parameters) {
     changed_.insert(parameter);
+    setReads(parameter, {});
+  }
   return removed;
 }
 
-void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value) {
-  loadParameter(parameter.getObjectPath(), parameter.getName(), value);
+void ReferenceHost::loadParameter(ParameterPath const& parameter, ParameterValue const& value,
+                                  std::vector<ParameterPath> const& reads) {
+  loadParameter(parameter.getObjectPath(), parameter.getName(), value, reads);
 }
 
 void ReferenceHost::loadParameter(ObjectPath const& object, std::string const& name,
-                                  ParameterValue const& value) {
+                                  ParameterValue const& value,
+                                  std::vector<ParameterPath> const& reads) {
   noteObjectsCome(object);
   model_.setParameter(object, name, value);
+  if (!reads.empty() || expressionNodes_.hasReads())
+    setReads(ParameterPath(object, name), reads);
   if (expressionNodes_.refresh(object, name, value))
     noteStructureAt(object);
 }
 
+// Only a host whose expressions read parameters does any work here.
+void ReferenceHost::setReads(ParameterPath const& parameter,
+                             std::vector<ParameterPath> const& reads) {
+  if (reads.empty() && !expressionNodes_.reads(parameter))
+    return;
+  expressionNodes_.setReads(parameter, reads);
+  readsGiven_.insert(parameter);
+}
+
 // The parameter joins the change first and leaves it again when the edit
 // fails, so that the model and the change stay as they were.
-void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value) {
+void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue const& value,
+                                 std::vector<ParameterPath> const& reads) {
   noteObjectsCome(parameter.getObjectPath());
   bool const joined = changed_.insert(parameter).second;
   try {
@@ -183,6 +199,7 @@ void ReferenceHost::setParameter(ParameterPath const& parameter, ParameterValue 
       changed_.erase(parameter);
     throw;
   }
+  setReads(parameter, reads);
 }
 
 void ReferenceHost::removeParameter(ParameterPath const& parameter) {
@@ -194,6 +211,7 @@ void ReferenceHost::removeParameter(ParameterPath const& parameter) {
       changed_.erase(parameter);
     throw;
   }
+  setReads(parameter, {});
 }
 
 void ReferenceHost::addCallback(std::shared_ptr<CallbackAgent> callback) {
@@ -217,6 +235,11 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
       noteStructureAt(parameter.getObjectPath());
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }
+  if (ownManager_) {
+    for (ParameterPath const& parameter : readsGiven_)
+      ownManager_->linkNode(NodeInfo(kExpressionNodeType, parameter.str()));
+  }
+  readsGiven_.clear();
   manager_.clearAnnouncements();
   agent_->execute(pluginData(), model_, change);
   changed_.clear();

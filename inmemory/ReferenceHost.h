@@ -105,18 +105,35 @@ class ReferenceHost {
   /// Puts `value` into the model as part of its state before any change: the
   /// change being collected does not include it, so the agent hears nothing of
   /// it; the dependency graph can name its "EXRF" node all the same.
-  void loadParameter(ParameterPath const& parameter, ParameterValue const& value);
+  /// With `reads`, the expression of `value` reads those parameters (see
+  /// Expression reads below).
+  void loadParameter(ParameterPath const& parameter, ParameterValue const& value,
+                     std::vector<ParameterPath> const& reads = {});
   /// The same for the parameter `name` of the object at `object`, for a
-  /// caller that holds the two apart: no ParameterPath is made.
+  /// caller that holds the two apart: no ParameterPath is made without
+  /// `reads`.
   void loadParameter(ObjectPath const& object, std::string const& name,
-                     ParameterValue const& value);
+                     ParameterValue const& value, std::vector<ParameterPath> const& reads = {});
 
   /// Edits the model and adds the parameter to the change being collected.
   /// Throws std::bad_alloc, and then leaves the model and the change as they
   /// were; so do addObject() (for the model), addCallback() and
   /// removeCallback() (for the pool and the graph). loadParameter() leaves
   /// the model edited when only the "EXRF" node's refresh fails.
-  void setParameter(ParameterPath const& parameter, ParameterValue const& value);
+  ///
+  /// Expression reads: the host keeps, beside each value, the parameters its
+  /// expression reads (`reads`; the value's Expression holds its text alone,
+  /// which the host does not parse). The "EXRF" node of the parameter then
+  /// depends on the "EXRF" node of each parameter read, which the host
+  /// serves while an expression reads it, whether it holds an expression or
+  /// not. The next applyChange() links the node to them before its pass, so
+  /// that a change of a parameter read reaches, through the pass, the
+  /// expressions that read it and everything below them. Writing a value or
+  /// removing a parameter replaces what it reads. The reads are not checked
+  /// for cycles: a caller gives none (the pass breaks one at the node first
+  /// met).
+  void setParameter(ParameterPath const& parameter, ParameterValue const& value,
+                    std::vector<ParameterPath> const& reads = {});
   void removeParameter(ParameterPath const& parameter);
 
   /// Adds `callback` to the pool as a new callback. Throws
@@ -225,6 +242,15 @@ class ReferenceHost {
   /// differ from those the pass found for it before only when one of its
   /// patterns has the types of one of them.
   std::set<std::vector<std::string>> structureChangedAt_;
+
+  /// The parameters whose reads were given or dropped since the last
+  /// applyChange(): their nodes are linked to what they read before its pass.
+  std::unordered_set<ParameterPath> readsGiven_;
+
+  /// Gives the source what the expression of `parameter` reads now. A
+  /// callback's parents are the expression parameters of the objects it
+  /// watches, which reads do not change, so no structure is noted.
+  void setReads(ParameterPath const& parameter, std::vector<ParameterPath> const& reads);
 };
 
 #endif  // VORN_INMEMORY_REFERENCE_HOST_H_

@@ -402,3 +402,71 @@ TEST(ReferenceHostWithAGivenManagerTest,
 }
 
 }  // namespace
+
+namespace {
+
+// Reads, from the building down: a plain base value, a tank level that
+// reads it, a pump speed that reads the level; "pumps" hangs below the
+// speed only.
+class ReferenceHostReadsTest : public ::testing::Test {
+ protected:
+  ReferenceHostReadsTest() {
+    host.loadParameter(kBase, RealParameter(1.0));
+    host.loadParameter(kLevel, expression("base * 2"), {kBase});
+    host.loadParameter(kSpeed, expression("level * 600"), {kLevel});
+    host.addCallback(pumps);
+    host.setParameter(kSpeed, expression("level * 600"), {kLevel});
+    host.applyChange();
+    host.resetPending();
+  }
+
+  DependencyGraph const& graph() const { return host.propagatingManager()->graph(); }
+
+  ParameterPath const kBase{ObjectPath("/Plant:p1"), "base"};
+  ReferenceHost host;
+  std::shared_ptr<CallbackAgent> pumps = makePumps();
+};
+
+TEST_F(ReferenceHostReadsTest, APlainParameterReadIsANodeAboveTheExpressionsThatReadIt) {
+  EXPECT_EQ(graph().parents(exrf(kLevel)), std::vector<NodeInfo>{exrf(kBase)});
+  EXPECT_EQ(graph().parents(exrf(kSpeed)), std::vector<NodeInfo>{exrf(kLevel)});
+  EXPECT_EQ(graph().parents(cbck("pumps")), std::vector<NodeInfo>{exrf(kSpeed)});
+}
+
+TEST_F(ReferenceHostReadsTest, AChangeOfAReadParameterMakesTheCallbacksBelowTheChainPending) {
+  host.setParameter(kBase, RealParameter(2.0));
+  ReferenceHost::ChangeResult const result = host.applyChange();
+
+  EXPECT_TRUE(result.announcements.empty()) << "the plug-in hears of no expression";
+  EXPECT_EQ(result.pass.updated,
+            (std::vector<NodeInfo>{exrf(kLevel), exrf(kSpeed), cbck("pumps")}));
+  EXPECT_EQ(host.pendingCallbacks(), std::vector<std::string>{"pumps"});
+}
+
+TEST_F(ReferenceHostReadsTest, AParameterNoLongerReadLeavesTheChain) {
+  host.setParameter(kLevel, expression("7"));
+  host.applyChange();
+  host.resetPending();
+  EXPECT_TRUE(graph().parents(exrf(kLevel)).empty());
+  EXPECT_TRUE(graph().children(exrf(kBase)).empty());
+
+  host.setParameter(kBase, RealParameter(3.0));
+  host.applyChange();
+  EXPECT_TRUE(host.pendingCallbacks().empty());
+}
+
+TEST_F(ReferenceHostReadsTest, RemovingTheObjectOfAReadParameterKeepsItsNodeWhileItIsRead) {
+  host.removeObject(kTank);
+  ReferenceHost::ChangeResult const result = host.applyChange();
+  EXPECT_EQ(result.changed, std::vector<ParameterPath>{kLevel});
+  // The speed still reads the level, which is no longer in the model: the
+  // host serves its node all the same, and a later level reaches the pumps.
+  EXPECT_EQ(graph().parents(exrf(kSpeed)), std::vector<NodeInfo>{exrf(kLevel)});
+  host.resetPending();
+  host.addObject(kTank);
+  host.setParameter(kLevel, RealParameter(4.0));
+  host.applyChange();
+  EXPECT_EQ(host.pendingCallbacks(), std::vector<std::string>{"pumps"});
+}
+
+}  // namespace

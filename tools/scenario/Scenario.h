@@ -27,9 +27,12 @@ struct Scenario {
   struct Parameter {
     ParameterPath path;
     ParameterValue value;
+    // The parameters its expression reads, in the order given; only a value
+    // that holds an expression reads any.
+    std::vector<ParameterPath> reads = {};
 
     bool operator==(Parameter const& other) const {
-      return path == other.path && sameValue(value, other.value);
+      return path == other.path && sameValue(value, other.value) && reads == other.reads;
     }
   };
 
@@ -38,9 +41,10 @@ struct Scenario {
   struct NamedValue {
     std::string name;
     ParameterValue value;
+    std::vector<ParameterPath> reads = {};  // as Parameter::reads
 
     bool operator==(NamedValue const& other) const {
-      return name == other.name && sameValue(value, other.value);
+      return name == other.name && sameValue(value, other.value) && reads == other.reads;
     }
   };
 

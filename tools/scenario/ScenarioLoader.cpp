@@ -28,6 +28,7 @@
 #include "host/ObjectPathOutput.h"
 #include "inmemory/FlatHashIndex.h"
 #include "model/fnv1a.h"
+#include "model/hasExpression.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/Suggestion.h"
@@ -345,8 +346,13 @@ class Reader : public JsonElementSink {
       objectHash(declaredPath(number));
       for (std::uint64_t const hash : levelHashes_)
         gone_[number] = gone_[number] || std::binary_search(removed.begin(), removed.end(), hash);
-      if (gone_[number])
+      if (gone_[number]) {
+        if (!readsOf_.empty()) {
+          for (std::string const& name : parameterNames(number))
+            readsOf_.erase(ParameterPath(declaredPath(number), name).str());
+        }
         parameterNames_.erase(number);
+      }
     }
     for (std::uint64_t const hash : presentTypePaths_)
       typePaths_.visit(hash, [&](std::size_t& last) { last = step - 1; });
@@ -568,8 +574,11 @@ class Reader : public JsonElementSink {
       for (std::size_t i = 0; i < parameters->size(); ++i) {
         JsonValue const item = parameters->member(i);
         Place const itemAt = parametersAt / item.name();
-        checkMembers(item, itemAt, "a parameter", {"kind", "value"});
-        result.parameters.push_back({std::string(item.name()), parameterValue(item, itemAt)});
+        checkMembers(item, itemAt, "a parameter", {"kind", "value", "reads"});
+        ParameterValue parameter = parameterValue(item, itemAt);
+        std::vector<ParameterPath> read = reads(item, itemAt, result.path, item.name(), parameter);
+        result.parameters.push_back(
+            {std::string(item.name()), std::move(parameter), std::move(read)});
       }
     }
     return result;
@@ -735,7 +744,8 @@ class Reader : public JsonElementSink {
     // The entry of "set" that first set each parameter in this step.
     std::map<std::pair<std::size_t, std::string>, std::size_t> setBy;
     forEach(value, at, "set", [&](JsonValue item, Place const& itemAt) {
-      checkMembers(item, itemAt, "an entry of \"set\"", {"object", "parameter", "kind", "value"});
+      checkMembers(item, itemAt, "an entry of \"set\"",
+                   {"object", "parameter", "kind", "value", "reads"});
       std::size_t object = 0;
       ParameterPath path = parameterPath(item, itemAt, object);
       parameterNames(object).insert(path.getName());
@@ -748,7 +758,10 @@ class Reader : public JsonElementSink {
                  escapeForTerminal(pointerText((at / "set" / first.first->second).tokens())) +
                  "; the step keeps the last value");
       }
-      step.set.push_back({std::move(path), parameterValue(item, itemAt)});
+      ParameterValue parameter = parameterValue(item, itemAt);
+      std::vector<ParameterPath> read =
+          reads(item, itemAt, path.getObjectPath(), path.getName(), parameter);
+      step.set.push_back({std::move(path), std::move(parameter), std::move(read)});
     });
     forEach(value, at, "remove", [&](JsonValue item, Place const& itemAt) {
       checkMembers(item, itemAt, "an entry of \"remove\"", {"object", "parameter"});
@@ -765,9 +778,75 @@ class Reader : public JsonElementSink {
                                        " at this step" + hint);
       }
       removedParameters_.insert({object, path.getName()});
+      readsOf_.erase(path.str());
       step.remove.push_back(std::move(path));
     });
     return step;
+  }
+
+  // The parameters that the member "reads" of `entry`, the parameter `name`
+  // of `object` at `at` whose value is `value`, names; none without it.
+  // They become what it reads, in place of what it read before. Fails where
+  // a read closes a cycle of reads, naming the cycle. A scenario whose
+  // expressions read nothing costs no allocation here.
+  std::vector<ParameterPath> reads(JsonValue entry, Place const& at, ObjectPath const& object,
+                                   std::string_view name, ParameterValue const& value) {
+    std::vector<ParameterPath> result;
+    bool const given = entry.find("reads").has_value();
+    if (!given && readsOf_.empty())
+      return result;
+    std::string const selfName = ParameterPath::str(object, std::string(name));
+    readsOf_.erase(selfName);
+    if (!given)
+      return result;
+    if (!hasExpression(value))
+      fail(at / "reads", "only a value that holds an expression reads parameters");
+    std::vector<std::string> names;
+    forEach(entry, at, "reads", [&](JsonValue item, Place const& itemAt) {
+      checkMembers(item, itemAt, "a read", {"object", "parameter"});
+      Place const objectAt = itemAt / "object";
+      ParameterPath read(
+          limitedPath(textView(required(item, itemAt, "object"), objectAt), objectAt),
+          text(required(item, itemAt, "parameter"), itemAt / "parameter"));
+      std::vector<std::string> const cycle = readChain(read.str(), selfName);
+      if (!cycle.empty()) {
+        std::string named = quote(selfName);
+        for (std::size_t i = 0; i < cycle.size(); ++i)
+          named += (i == 0 ? " reads " : ", which reads ") + quote(cycle[i]);
+        fail(itemAt, "the reads make a cycle: " + named);
+      }
+      names.push_back(read.str());
+      result.push_back(std::move(read));
+    });
+    if (!names.empty())
+      readsOf_.emplace(selfName, std::move(names));
+    return result;
+  }
+
+  // The parameters from `from` to `to` along what each reads, both
+  // included; empty when `to` cannot be reached.
+  std::vector<std::string> readChain(std::string const& from, std::string const& to) const {
+    std::unordered_map<std::string, std::string const*> cameFrom{{from, nullptr}};
+    std::vector<std::string const*> toVisit{&cameFrom.begin()->first};
+    while (!toVisit.empty()) {
+      std::string const* const name = toVisit.back();
+      toVisit.pop_back();
+      if (*name == to) {
+        std::vector<std::string> chain;
+        for (std::string const* at = name; at; at = cameFrom.at(*at))
+          chain.push_back(*at);
+        return {chain.rbegin(), chain.rend()};
+      }
+      auto const found = readsOf_.find(*name);
+      if (found == readsOf_.end())
+        continue;
+      for (std::string const& read : found->second) {
+        auto const [entry, added] = cameFrom.try_emplace(read, name);
+        if (added)
+          toVisit.push_back(&entry->first);
+      }
+    }
+    return {};
   }
 
   // The parameter that the "object" and "parameter" members of `value` name;
@@ -862,6 +941,9 @@ class Reader : public JsonElementSink {
   // object index and name.
   std::set<std::pair<std::size_t, std::string>> removedParameters_;
   std::set<std::string> takenNames_;
+  // What each parameter's expression reads, by ParameterPath::str(), as
+  // the steps read so far left it; only those that read something.
+  std::unordered_map<std::string, std::vector<std::string>> readsOf_;
   std::set<std::string> activeCallbacks_;
   // The types of declared objects, each with lastStepWith()'s step.
   std::unordered_map<std::string, std::size_t> objectTypes_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/CallbackAgent.h"
+#include "host/NodeTypes.h"
 #include "inmemory/ReferenceHost.h"
 #include "inmemory/ScopedLoggerSettings.h"
 #include "tools/scenario/LogCapture.h"
@@ -139,7 +140,8 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host, Trace::Step& tr
     std::size_t const added = host.addObject(object.path);
     traced.objectsAdded.push_back({object.path.str(), added == 0 ? 0 : added - 1});
     for (Scenario::NamedValue const& parameter : object.parameters)
-      host.setParameter(ParameterPath(object.path, parameter.name), parameter.value);
+      host.setParameter(ParameterPath(object.path, parameter.name), parameter.value,
+                        parameter.reads);
   }
   for (std::string const& name : step.removeCallbacks) {
     host.removeCallback(name);
@@ -150,7 +152,7 @@ void applyEdits(Scenario::Step const& step, ReferenceHost& host, Trace::Step& tr
     traced.callbacksAdded.push_back(callback.name);
   }
   for (Scenario::Parameter const& parameter : step.set)
-    host.setParameter(parameter.path, parameter.value);
+    host.setParameter(parameter.path, parameter.value, parameter.reads);
   for (ParameterPath const& parameter : step.remove)
     host.removeParameter(parameter);
 }
@@ -169,6 +171,64 @@ void markRemovedObjects(std::vector<Trace::Causes>& causes,
                             !model.hasObject(ObjectPath(entry.object));
     }
   }
+}
+
+// The nodes between `from` and `to` along the shortest chain of edges in
+// `graph`, from `from` down; empty when `from` is a parent of `to` or
+// cannot be reached.
+std::vector<std::string> chainBetween(DependencyGraph const& graph, NodeInfo const& from,
+                                      NodeInfo const& to) {
+  std::map<NodeInfo, NodeInfo> childOf{{to, to}};
+  std::vector<NodeInfo> level{to};
+  while (!level.empty() && childOf.count(from) == 0) {
+    std::vector<NodeInfo> next;
+    for (NodeInfo const& node : level) {
+      for (NodeInfo const& parent : graph.parents(node)) {
+        if (childOf.emplace(parent, node).second)
+          next.push_back(parent);
+      }
+    }
+    level = std::move(next);
+  }
+  std::vector<std::string> chain;
+  auto const found = childOf.find(from);
+  if (found == childOf.end())
+    return chain;
+  for (NodeInfo at = found->second; !(at == to); at = childOf.at(at))
+    chain.push_back(at.name());
+  return chain;
+}
+
+// Fills in the chains through which each node of `updated` hangs below its
+// changed parents (Trace::Causes::through).
+void addChains(std::vector<Trace::Causes>& causes, std::vector<NodeInfo> const& updated,
+               DependencyGraph const& graph) {
+  for (std::size_t i = 0; i < causes.size() && i < updated.size(); ++i) {
+    for (std::string const& parent : causes[i].changedParents)
+      causes[i].through.push_back(
+          chainBetween(graph, NodeInfo(kExpressionNodeType, parent), updated[i]));
+  }
+}
+
+// Whether an expression of `scenario` reads a parameter.
+bool readsParameters(Scenario const& scenario) {
+  auto reads = [](auto const& parameters) {
+    return std::any_of(parameters.begin(), parameters.end(),
+                       [](auto const& parameter) { return !parameter.reads.empty(); });
+  };
+  for (Scenario::Object const& object : scenario.objects) {
+    if (reads(object.parameters))
+      return true;
+  }
+  for (Scenario::Step const& step : scenario.steps) {
+    if (reads(step.set))
+      return true;
+    for (Scenario::Object const& object : step.addObjects) {
+      if (reads(object.parameters))
+        return true;
+    }
+  }
+  return false;
 }
 
 // The edge limit that the host's manager reached, as a ScenarioError
@@ -204,11 +264,12 @@ void runScenario(Scenario const& scenario, int verbosity,
   for (Scenario::Object const& object : scenario.objects) {
     host.addObject(object.path);
     for (Scenario::NamedValue const& parameter : object.parameters)
-      host.loadParameter(object.path, parameter.name, parameter.value);
+      host.loadParameter(object.path, parameter.name, parameter.value, parameter.reads);
   }
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
 
+  bool const chains = readsParameters(scenario);
   StepEntries entries(limits, fileName);
   std::size_t number = 0;
   for (Scenario::Step const& step : scenario.steps) {
@@ -231,6 +292,8 @@ void runScenario(Scenario const& scenario, int verbosity,
     traced.updated = result.pass.updated;
     traced.causes = traceCauses(result.pass, capture.lines(), result.announcements);
     markRemovedObjects(traced.causes, goneObjects, host.model());
+    if (chains)
+      addChains(traced.causes, traced.updated, graph);
     traced.failures = result.pass.failures;
     traced.pending = host.pendingCallbacks();
     host.resetPending();

@@ -25,10 +25,19 @@ json scenarioParameterJson(ParameterPath const& path) {
   return {{"object", pathText(path.getObjectPath())}, {"parameter", path.getName()}};
 }
 
+// The member "reads" of `entry` for `reads`, when there are any.
+void addReads(json& entry, std::vector<ParameterPath> const& reads) {
+  for (ParameterPath const& read : reads)
+    entry["reads"].push_back(scenarioParameterJson(read));
+}
+
 json objectJson(Scenario::Object const& object) {
   json entry = {{"path", pathText(object.path)}};
-  for (Scenario::NamedValue const& parameter : object.parameters)
-    addValue(entry["parameters"][parameter.name], parameter.value);
+  for (Scenario::NamedValue const& parameter : object.parameters) {
+    json& value = entry["parameters"][parameter.name];
+    addValue(value, parameter.value);
+    addReads(value, parameter.reads);
+  }
   return entry;
 }
 
@@ -47,6 +56,7 @@ json stepJson(Scenario::Step const& step) {
   for (Scenario::Parameter const& parameter : step.set) {
     json entry = scenarioParameterJson(parameter.path);
     addValue(entry, parameter.value);
+    addReads(entry, parameter.reads);
     result["set"].push_back(std::move(entry));
   }
   for (ParameterPath const& path : step.remove)

@@ -46,6 +46,11 @@ struct Trace {
   struct Causes {
     std::vector<Announced> announced;         // in the order they were made
     std::vector<std::string> changedParents;  // changed "EXRF" nodes it hangs below
+    // For each of changedParents, the "EXRF" nodes between it and the node
+    // along the shortest chain of edges, from the changed one down; empty
+    // for a parent of the node. Filled only when expressions read
+    // parameters (else every changed one is a parent).
+    std::vector<std::vector<std::string>> through;
   };
 
   // An object that a step removed, with the objects below it that went

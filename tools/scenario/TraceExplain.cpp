@@ -9,10 +9,26 @@
 
 namespace {
 
-std::set<std::string> parentNames(DependencyGraph const& graph, NodeInfo const& node) {
+// The nodes above `node`: its parents, theirs (an expression that reads
+// other parameters has parents of its own), and so on.
+std::set<NodeInfo> ancestors(DependencyGraph const& graph, NodeInfo const& node) {
+  std::set<NodeInfo> found;
+  std::vector<NodeInfo> toVisit{node};
+  while (!toVisit.empty()) {
+    NodeInfo const at = toVisit.back();
+    toVisit.pop_back();
+    for (NodeInfo const& parent : graph.parents(at)) {
+      if (found.insert(parent).second)
+        toVisit.push_back(parent);
+    }
+  }
+  return found;
+}
+
+std::set<std::string> ancestorNames(DependencyGraph const& graph, NodeInfo const& node) {
   std::set<std::string> names;
-  for (NodeInfo const& parent : graph.parents(node))
-    names.insert(parent.name());
+  for (NodeInfo const& ancestor : ancestors(graph, node))
+    names.insert(ancestor.name());
   return names;
 }
 
@@ -43,7 +59,7 @@ Trace::Step TraceExplain::step(Trace::Step const& step, DependencyGraph const& g
     if (announcement && announcement->info == node_)
       result.events.push_back(event);
   }
-  std::set<std::string> after = parentNames(graph, node_);
+  std::set<std::string> after = ancestorNames(graph, node_);
   std::set<std::string> parents = parentsBefore_;
   parents.insert(after.begin(), after.end());
   for (std::string const& parameter : step.changed) {
@@ -73,7 +89,10 @@ Trace::Step TraceExplain::step(Trace::Step const& step, DependencyGraph const& g
 
 DependencyGraph TraceExplain::graph(DependencyGraph const& graph) const {
   DependencyGraph result;
-  if (graph.contains(node_))
-    result.link(node_, graph.parents(node_));
+  if (!graph.contains(node_))
+    return result;
+  result.link(node_, graph.parents(node_));
+  for (NodeInfo const& ancestor : ancestors(graph, node_))
+    result.link(ancestor, graph.parents(ancestor));
   return result;
 }

@@ -67,7 +67,10 @@ json causesJson(Trace::Causes const& causes) {
     if (entry.objectRemoved)
       announced.back()["objectRemoved"] = true;
   }
-  return json{{"announced", announced}, {"changedParents", causes.changedParents}};
+  json result{{"announced", announced}, {"changedParents", causes.changedParents}};
+  if (!causes.through.empty())
+    result["through"] = causes.through;
+  return result;
 }
 
 // The members of the objects and callbacks a step removed and added, in
@@ -193,8 +196,14 @@ std::string causesText(Trace::Causes const& causes) {
         break;
     }
   }
-  for (std::string const& parent : causes.changedParents)
-    add(escapeForTerminal(parent) + " changed");
+  for (std::size_t i = 0; i < causes.changedParents.size(); ++i) {
+    std::string cause = escapeForTerminal(causes.changedParents[i]) + " changed";
+    if (i < causes.through.size() && !causes.through[i].empty()) {
+      for (std::size_t j = 0; j < causes.through[i].size(); ++j)
+        cause += (j == 0 ? ", through " : ", then ") + escapeForTerminal(causes.through[i][j]);
+    }
+    add(cause);
+  }
   return text;
 }
 

@@ -65,6 +65,8 @@ json canonical(json trace) {
     for (json& updated : step["updated"]) {
       sortByText(updated["causes"]["announced"]);
       sortByText(updated["causes"]["changedParents"]);
+      if (updated["causes"].contains("through"))
+        sortByText(updated["causes"]["through"]);
     }
     sortByText(step["updated"]);
   }
@@ -86,14 +88,22 @@ TEST_P(ScenarioGoldenTest, JsonTraceMatchesTheGoldenFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ScenarioGoldenTest,
-                         ::testing::Values("plant", "every-kind", "name-collision", "node-life"));
+                         ::testing::Values("plant", "every-kind", "name-collision", "node-life",
+                                           "building"));
 
+// The building's graph holds the edges from the parameters an expression
+// reads to the expression.
 TEST(ScenarioGoldenDotTest, GraphAfterTheLastStepMatchesTheGoldenFile) {
-  TemporaryDirectory const directory;
-  std::string const dot = directory.path() + "/plant.dot";
-  RunnerResult const run = runRunner({VORN_SOURCE_DIR "/examples/plant.json", "--dot", dot});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(contentOf(dot), contentOf(VORN_SOURCE_DIR "/tests/tools/scenario/golden/plant.dot"));
+  for (char const* name : {"plant", "building"}) {
+    SCOPED_TRACE(name);
+    TemporaryDirectory const directory;
+    std::string const dot = directory.path() + "/" + name + ".dot";
+    RunnerResult const run =
+        runRunner({VORN_SOURCE_DIR "/examples/" + std::string(name) + ".json", "--dot", dot});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(contentOf(dot), contentOf(VORN_SOURCE_DIR "/tests/tools/scenario/golden/" +
+                                        std::string(name) + ".dot"));
+  }
 }
 
 }  // namespace

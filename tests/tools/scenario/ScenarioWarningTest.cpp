@@ -158,7 +158,7 @@ TEST(ScenarioWarningTest, WarningsPastTheTwentiethAreCounted) {
 }
 
 TEST(ScenarioWarningTest, TheExamplesRunCleanUnderStrict) {
-  for (char const* example : {"plant.json", "every-kind.json"}) {
+  for (char const* example : {"plant.json", "every-kind.json", "building.json"}) {
     SCOPED_TRACE(example);
     RunnerResult const run =
         runRunner({"--strict", std::string(VORN_SOURCE_DIR "/examples/") + example});

@@ -23,7 +23,8 @@ void expectRoundTrip(std::string const& text) {
 }
 
 TEST(ScenarioWriterTest, EveryExampleLoadsBackAsItself) {
-  for (char const* example : {"plant.json", "every-kind.json", "name-collision.json"}) {
+  for (char const* example :
+       {"plant.json", "every-kind.json", "name-collision.json", "building.json"}) {
     SCOPED_TRACE(example);
     std::string const text = contentOf(std::string(VORN_SOURCE_DIR "/examples/") + example);
     ASSERT_FALSE(text.empty());
@@ -82,6 +83,13 @@ RoundTrip const kRoundTrips[] = {
                         "set": [{"object": "A:a", "parameter": "x", "kind": "Integer", "value": 1},
                                 {"object": "/A:a", "parameter": "x", "kind": "Real", "value": 2}],
                         "remove": [{"object": "/A:a", "parameter": "x"}]}]})"},
+    {"expressions that read other parameters, in objects and steps",
+     R"({"objects": [{"path": "/A:a", "parameters": {
+           "x": {"kind": "Real", "value": 1},
+           "y": {"kind": "RealList", "value": [1, {"expression": "x"}],
+                 "reads": [{"object": "/A:a", "parameter": "x"}, {"object": "/B:b", "parameter": "z"}]}}}],
+         "steps": [{"set": [{"object": "/A:a", "parameter": "x", "kind": "Real",
+                             "value": {"expression": "y"}, "reads": []}]}]})"},
     {"steps that remove and add objects, one of them again",
      R"({"objects": [{"path": "/A:a/B:b", "parameters": {"x": {"kind": "Real", "value": 1}}}],
          "steps": [{"removeObjects": ["/A:a"],
