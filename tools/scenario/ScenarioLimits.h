@@ -20,8 +20,8 @@ struct ScenarioLimits {
   std::size_t depth = 1000;
   // Levels of one object path or pattern (--max-path-levels).
   std::size_t pathLevels = 10000;
-  // Objects of the model before the first step: the declared ones and those
-  // above them (--max-objects).
+  // Objects of the model at any step: the declared ones and those above
+  // them (--max-objects).
   std::size_t objects = 250000;
   // Callbacks: those in the pool before the first step and those the steps
   // add (--max-callbacks).
@@ -33,7 +33,8 @@ struct ScenarioLimits {
   // Steps (--max-steps).
   std::size_t steps = 1000000;
   // Lines of the text trace, counted step by step as the run goes: per step
-  // one for its title, one for its changed parameters, one per log line,
+  // one for its title, one each for the objects and the callbacks that came
+  // and went when it has them, one for its changed parameters, one per log line,
   // nodeChanged call, updated node and failure, one per pending callback (or
   // one for none) and one per affected line shown (--max-trace-lines).
   // --json and --dot - count the lines the text would have.

@@ -512,6 +512,13 @@ BadInput const kBadInputs[] = {
      {"--max-objects", "2"},
      "s.json: line 1, column 45: /objects/1/path: the model would hold more than the limit of 2 "
      "objects (--max-objects)"},
+    {"more objects than --max-objects at a step, those removed before not counted",
+     R"({"objects": [{"path": "/A:a"}],
+ "steps": [{"removeObjects": ["/A:a"], "addObjects": [{"path": "/A:b"}]},
+           {"addObjects": [{"path": "/A:c/B:b"}]}]})",
+     {"--max-objects", "2"},
+     "s.json: line 3, column 37: /steps/1/addObjects/0/path: the model would hold more than the "
+     "limit of 2 objects (--max-objects)"},
     {"more objects than --max-objects, one declared after one below it counted once",
      R"({"objects": [{"path": "/A:a/B:b"}, {"path": "/A:a"}, {"path": "/A:a/C:c"},)"
      R"( {"path": "/D:d"}]})",
