@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "host/NodeInfo.h"
+
 #include "inmemory/InMemoryModel.h"
 #include "model/ParameterValue.h"
 
@@ -58,6 +62,49 @@ TEST_F(ExpressionNodeSourceTest, DropsTheNodeWhenTheExpressionGoes) {
     source.refresh(speed);
     EXPECT_EQ(served(), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExpressionNodeSourceReadsTest, APlainParameterHasANodeWhileAnExpressionReadsIt) {
+  InMemoryModel model;
+  ExpressionNodeSource source(model);
+  ParameterPath const base(ObjectPath("/B:hq"), "base");
+  ParameterPath const setpoint(ObjectPath("/B:hq/T:t"), "setpoint");
+  NodeInfo const baseNode("EXRF", base.str());
+  NodeInfo const setpointNode("EXRF", setpoint.str());
+  model.setParameter(base, RealParameter(21.0));
+  model.setParameter(setpoint, RealParameter(Expression{"base + 1"}));
+
+  EXPECT_TRUE(source.setReads(setpoint, {base})) << "the plain base gets a node";
+  source.refresh(base);
+  source.refresh(setpoint);
+  ASSERT_NE(source.createUpdateableObject(baseNode), nullptr);
+  IUpdateable* const node = source.createUpdateableObject(setpointNode);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->findParents(), std::vector<NodeInfo>{baseNode});
+  EXPECT_TRUE(source.createUpdateableObject(baseNode)->findParents().empty());
+
+  EXPECT_FALSE(source.setReads(setpoint, {base})) << "the same reads again";
+  EXPECT_TRUE(source.setReads(setpoint, {})) << "the base is read no more and goes";
+  EXPECT_EQ(source.createUpdateableObject(baseNode), nullptr);
+  EXPECT_TRUE(node->findParents().empty());
+  EXPECT_FALSE(source.hasReads());
+}
+
+TEST(ExpressionNodeSourceReadsTest, AReadParameterThatHoldsAnExpressionKeepsItsNodeWhenNoLongerRead) {
+  InMemoryModel model;
+  ExpressionNodeSource source(model);
+  ParameterPath const a(ObjectPath("/A:a"), "a");
+  ParameterPath const b(ObjectPath("/A:a"), "b");
+  model.setParameter(a, RealParameter(Expression{"1"}));
+  model.setParameter(b, RealParameter(Expression{"a"}));
+  source.refresh(a);
+  EXPECT_FALSE(source.setReads(b, {a})) << "a had its node already";
+  EXPECT_FALSE(source.setReads(b, {}));
+  EXPECT_NE(source.createUpdateableObject(NodeInfo("EXRF", a.str())), nullptr);
 }
 
 }  // namespace
