@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "host/NodeInfo.h"
-
 #include "inmemory/InMemoryModel.h"
 #include "model/ParameterValue.h"
 
