@@ -83,6 +83,7 @@ if(TARGET vorn_scenario_runner)
   install(FILES ${PROJECT_SOURCE_DIR}/examples/plant.json ${PROJECT_SOURCE_DIR}/examples/every-kind.json
                 ${PROJECT_SOURCE_DIR}/examples/name-collision.json
                 ${PROJECT_SOURCE_DIR}/examples/node-life.json
+                ${PROJECT_SOURCE_DIR}/examples/building.json
     DESTINATION ${VORN_INSTALL_DATADIR}/examples)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
                 ${PROJECT_SOURCE_DIR}/docs/trace.schema.json ${PROJECT_SOURCE_DIR}/docs/plant-graph.svg
