@@ -95,8 +95,8 @@ class ReferenceHost {
 
   /// Removes the object at `path` with every object below it, and adds
   /// their parameters to the change being collected, as removed parameters;
-  /// returns the paths of the objects removed (see
-  /// InMemoryModel::removeObject()). Throws std::bad_alloc: before the model
+  /// returns what went (see InMemoryModel::removeObject()); the reads of
+  /// their expressions go too. Throws std::bad_alloc: before the model
   /// changed, it leaves everything as it was; while the parameters join the
   /// change, the model stays edited and the change may lack some of them.
   /// REQUIRES: `path` is not the root.
@@ -119,7 +119,9 @@ class ReferenceHost {
   /// Throws std::bad_alloc, and then leaves the model and the change as they
   /// were; so do addObject() (for the model), addCallback() and
   /// removeCallback() (for the pool and the graph). loadParameter() leaves
-  /// the model edited when only the "EXRF" node's refresh fails.
+  /// the model edited when only the "EXRF" node's refresh fails, and so do
+  /// both when only taking what the expression reads fails (never without
+  /// reads, given now or before).
   ///
   /// Expression reads: the host keeps, beside each value, the parameters its
   /// expression reads (`reads`; the value's Expression holds its text alone,
