@@ -102,6 +102,11 @@ WarningCase const kCases[] = {
       "\"/*:A/*:B\" matches no object of the scenario",
       "s.json: line 3, column 81: /steps/1/addCallbacks/0/types/0: warning: no declared object "
       "has the type \"B\""}},
+    {"pattern and type of a callback in the pool before a step removes what they match",
+     R"({"objects": [{"path": "/A:a/B:b"}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A/*:B"], "types": ["B"]}],
+ "steps": [{"removeObjects": ["/A:a"]}]})",
+     {}},
     {"pattern of a callback in the pool while its objects come back",
      R"({"objects": [{"path": "/A:a/B:b"}],
  "steps": [{"removeObjects": ["/A:a"]},
