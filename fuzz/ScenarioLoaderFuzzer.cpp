@@ -29,6 +29,9 @@
 #include "FuzzCheck.h"
 #include "formats/JsonShapes.h"
 #include "formats/Kinds.h"
+#include "host/ParameterPath.h"
+#include "model/ObjectPath.h"
+#include "model/hasExpression.h"
 #include "tools/scenario/JsonLocation.h"
 #include "tools/scenario/Scenario.h"
 #include "tools/scenario/ScenarioError.h"
@@ -77,39 +80,117 @@ void checkCallbacks(std::vector<Scenario::Callback> const& callbacks, std::set<s
   }
 }
 
-void checkScenario(Scenario const& scenario) {
+// Whether `above` is `path` or an object above it.
+bool isAtOrAbove(ObjectPath const& above, ObjectPath const& path) {
+  std::vector<ObjectPath::Level> const& levels = above.getLevels();
+  return levels.size() <= path.getLevels().size() &&
+         std::equal(levels.begin(), levels.end(), path.getLevels().begin());
+}
+
+// Whether `from`, what `reads` says each parameter reads, leads back to
+// `from`.
+bool readsLeadBack(std::map<std::string, std::vector<std::string>> const& reads,
+                   std::string const& from) {
+  std::set<std::string> seen;
+  std::vector<std::string> toVisit{from};
+  while (!toVisit.empty()) {
+    std::string const name = toVisit.back();
+    toVisit.pop_back();
+    auto const found = reads.find(name);
+    if (found == reads.end())
+      continue;
+    for (std::string const& read : found->second) {
+      if (read == from)
+        return true;
+      if (seen.insert(read).second)
+        toVisit.push_back(read);
+    }
+  }
+  return false;
+}
+
+// The declared objects as a plain list, which the steps edit; an object of
+// the model is a declared one or one above it.
+struct PlainModel {
   std::vector<ObjectPath> declared;
   std::map<std::string, std::set<std::string>> parameters;  // by object text
-  for (Scenario::Object const& object : scenario.objects) {
-    fuzzCheck(std::find(declared.begin(), declared.end(), object.path) == declared.end(),
-              "an object is declared once");
+  std::map<std::string, std::vector<std::string>> reads;     // by parameter text
+
+  bool isDeclared(ObjectPath const& path) const {
+    return std::find(declared.begin(), declared.end(), path) != declared.end();
+  }
+
+  void declare(Scenario::Object const& object) {
+    fuzzCheck(!isDeclared(object.path), "an object is declared once at a time");
     declared.push_back(object.path);
     std::set<std::string>& names = parameters[object.path.str()];
+    names.clear();
     for (Scenario::NamedValue const& parameter : object.parameters) {
       fuzzCheck(names.empty() || *names.rbegin() < parameter.name,
                 "parameters come in the order of their names, each once");
       names.insert(parameter.name);
+      setReads(ParameterPath(object.path, parameter.name), parameter.value, parameter.reads);
     }
   }
-  auto const isDeclared = [&declared](ObjectPath const& path) {
-    return std::find(declared.begin(), declared.end(), path) != declared.end();
-  };
+
+  void remove(ObjectPath const& path) {
+    fuzzCheck(std::any_of(declared.begin(), declared.end(),
+                          [&path](ObjectPath const& object) { return isAtOrAbove(path, object); }),
+              "a step removes only objects of the model");
+    for (ObjectPath const& object : declared) {
+      if (isAtOrAbove(path, object)) {
+        for (std::string const& name : parameters[object.str()])
+          reads.erase(ParameterPath(object, name).str());
+        parameters.erase(object.str());
+      }
+    }
+    declared.erase(std::remove_if(declared.begin(), declared.end(),
+                                  [&path](ObjectPath const& object) {
+                                    return isAtOrAbove(path, object);
+                                  }),
+                   declared.end());
+  }
+
+  void setReads(ParameterPath const& parameter, ParameterValue const& value,
+                std::vector<ParameterPath> const& read) {
+    fuzzCheck(read.empty() || hasExpression(value), "only an expression reads parameters");
+    std::string const name = parameter.str();
+    reads.erase(name);
+    for (ParameterPath const& each : read)
+      reads[name].push_back(each.str());
+    fuzzCheck(!readsLeadBack(reads, name), "the reads form no cycle");
+  }
+};
+
+void checkScenario(Scenario const& scenario) {
+  PlainModel model;
+  for (Scenario::Object const& object : scenario.objects)
+    model.declare(object);
 
   std::set<std::string> taken;
   std::set<std::string> pool;
   checkCallbacks(scenario.callbacks, taken, pool);
   for (Scenario::Step const& step : scenario.steps) {
+    for (ObjectPath const& path : step.removeObjects) {
+      fuzzCheck(!path.getLevels().empty(), "a step never removes the root");
+      model.remove(path);
+    }
+    for (Scenario::Object const& object : step.addObjects)
+      model.declare(object);
     for (std::string const& name : step.removeCallbacks)
       fuzzCheck(pool.erase(name) == 1, "a step removes only callbacks in the pool");
     checkCallbacks(step.addCallbacks, taken, pool);
     for (Scenario::Parameter const& parameter : step.set) {
-      fuzzCheck(isDeclared(parameter.path.getObjectPath()), "a step sets only declared objects");
-      parameters[parameter.path.getObjectPath().str()].insert(parameter.path.getName());
+      fuzzCheck(model.isDeclared(parameter.path.getObjectPath()),
+                "a step sets only declared objects");
+      model.parameters[parameter.path.getObjectPath().str()].insert(parameter.path.getName());
+      model.setReads(parameter.path, parameter.value, parameter.reads);
     }
     for (ParameterPath const& path : step.remove) {
-      fuzzCheck(isDeclared(path.getObjectPath()), "a step removes only from declared objects");
-      fuzzCheck(parameters[path.getObjectPath().str()].erase(path.getName()) == 1,
+      fuzzCheck(model.isDeclared(path.getObjectPath()), "a step removes only from declared objects");
+      fuzzCheck(model.parameters[path.getObjectPath().str()].erase(path.getName()) == 1,
                 "a step removes only parameters that exist");
+      model.reads.erase(path.str());
     }
   }
 }
