@@ -1,6 +1,7 @@
 // Fuzzes the reference host, the in-memory host with the real agent, with
 // scenarios decoded from bytes: callbacks added and removed, parameters set
-// (to expressions and plain values) and removed, and model changes, each
+// (to expressions and plain values, an expression reading another parameter
+// or not) and removed, objects added and removed, and model changes, each
 // followed by its propagation pass. The objects include two whose texts and
 // parameter names join alike. After each change the pass's promises are
 // checked against the graph before and after it:
@@ -34,6 +35,7 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "model/RealParameter.h"
+#include "model/hasExpression.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ class Scenario {
 
   void run() {
     for (int i = 0; i < kMaxOperations && input_.remaining_bytes() > 0; ++i) {
-      switch (input_.ConsumeIntegralInRange<int>(0, 4)) {
+      switch (input_.ConsumeIntegralInRange<int>(0, 6)) {
         case 0:
           addCallback();
           break;
@@ -102,6 +104,12 @@ class Scenario {
           break;
         case 3:
           removeParameter();
+          break;
+        case 4:
+          removeObject();
+          break;
+        case 5:
+          host_.addObject(ObjectPath(kObjects[object()]));
           break;
         default:
           applyChange();
@@ -133,17 +141,43 @@ class Scenario {
     live_.erase(chosen);
   }
 
-  ParameterPath parameter() {
-    std::size_t const object = input_.ConsumeIntegralInRange<std::size_t>(0, kObjects.size() - 1);
-    std::size_t const name =
-        input_.ConsumeIntegralInRange<std::size_t>(0, kParameterNames.size() - 1);
-    return ParameterPath(ObjectPath(kObjects[object]), kParameterNames[name]);
+  std::size_t object() {
+    return input_.ConsumeIntegralInRange<std::size_t>(0, kObjects.size() - 1);
   }
 
+  // The parameter numbered `index`: objects times names.
+  static ParameterPath parameterNumbered(std::size_t index) {
+    return ParameterPath(ObjectPath(kObjects[index / kParameterNames.size()]),
+                         kParameterNames[index % kParameterNames.size()]);
+  }
+
+  std::size_t parameterIndex() {
+    return input_.ConsumeIntegralInRange<std::size_t>(
+        0, kObjects.size() * kParameterNames.size() - 1);
+  }
+
+  ParameterPath parameter() { return parameterNumbered(parameterIndex()); }
+
+  // An expression reads at most one parameter of a lower number, so that
+  // reads form no cycle, as the host requires.
   void setParameter() {
-    ParameterPath const path = parameter();
-    host_.setParameter(path, valueFor(input_.ConsumeIntegral<std::uint8_t>()));
+    std::size_t const index = parameterIndex();
+    ParameterPath const path = parameterNumbered(index);
+    ParameterValue const value = valueFor(input_.ConsumeIntegral<std::uint8_t>());
+    std::vector<ParameterPath> reads;
+    std::size_t const read = input_.ConsumeIntegralInRange<std::size_t>(0, index);
+    if (read < index && hasExpression(value))
+      reads.push_back(parameterNumbered(read));
+    host_.setParameter(path, value, reads);
     changed_.insert(path);
+  }
+
+  void removeObject() {
+    std::size_t const chosen = object();
+    if (kObjects[chosen] == std::string("/"))
+      return;
+    for (ParameterPath const& parameter : host_.removeObject(ObjectPath(kObjects[chosen])).parameters)
+      changed_.insert(parameter);
   }
 
   void removeParameter() {
