@@ -231,7 +231,10 @@ ReferenceHost::ChangeResult ReferenceHost::applyChange() {
   ModelChange const change(changed_);
   std::vector<NodeInfo> changedNodes;
   for (ParameterPath const& parameter : change.changedParameters()) {
-    if (expressionNodes_.refresh(parameter))
+    // A parameter that an expression reads keeps its node whether it holds
+    // an expression or not, so with reads a node that stays does not tell
+    // that the callbacks' parents stay.
+    if (expressionNodes_.refresh(parameter) || expressionNodes_.hasReads())
       noteStructureAt(parameter.getObjectPath());
     changedNodes.emplace_back(kExpressionNodeType, parameter.str());
   }

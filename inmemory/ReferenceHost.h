@@ -155,7 +155,9 @@ class ReferenceHost {
   /// manager) runs over the "EXRF" nodes of its parameters, told which
   /// callbacks' nodes may have other parents since the pass before: those
   /// with a pattern that can designate an object that came, or whose
-  /// "EXRF" node came or went. A pattern designates on this host the
+  /// "EXRF" node came or went, or, once an expression reads a parameter
+  /// (which keeps its node whatever it holds), one with a changed
+  /// parameter. A pattern designates on this host the
   /// objects whose levels' types are the pattern's levels' types, level by
   /// level (selector 3 presents the objects directly below). So a change of
   /// expressions' texts alone asks no node for its parents again, and one of

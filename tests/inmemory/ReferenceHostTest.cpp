@@ -455,6 +455,20 @@ TEST_F(ReferenceHostReadsTest, AParameterNoLongerReadLeavesTheChain) {
   EXPECT_TRUE(host.pendingCallbacks().empty());
 }
 
+TEST_F(ReferenceHostReadsTest, AnExpressionRemovedWhileReadLeavesTheParentsOfTheCallbacks) {
+  host.setParameter(kFlow, expression("speed / 10"), {kSpeed});
+  host.applyChange();
+  ASSERT_EQ(graph().parents(cbck("pumps")), (std::vector<NodeInfo>{exrf(kFlow), exrf(kSpeed)}));
+
+  host.removeParameter(kSpeed);
+  host.applyChange();
+  // The speed's node stays, since the flow reads it, but the speed is no
+  // expression parameter of the pump any more.
+  EXPECT_EQ(graph().parents(exrf(kFlow)), std::vector<NodeInfo>{exrf(kSpeed)});
+  EXPECT_EQ(graph().parents(cbck("pumps")), std::vector<NodeInfo>{exrf(kFlow)});
+  EXPECT_EQ(names(pumps->affectedExprParams()), std::vector<std::string>{kFlow.str()});
+}
+
 TEST_F(ReferenceHostReadsTest, RemovingTheObjectOfAReadParameterKeepsItsNodeWhileItIsRead) {
   host.removeObject(kTank);
   ReferenceHost::ChangeResult const result = host.applyChange();
