@@ -254,26 +254,27 @@ class Reader : public JsonElementSink {
   // together by one pass over the text once the scenario is read; the rest
   // are counted in one last warning.
   std::vector<std::string> placedWarnings() const {
-    std::vector<Warning> shown;
+    std::vector<Warning const*> shown;
     std::size_t unshown = 0;
     for (Warning const& warning : warnings_) {
       if (warning.unless && voids(*warning.unless))
         continue;
       if (shown.size() < kMaxWarnings)
-        shown.push_back(warning);
+        shown.push_back(&warning);
       else
         ++unshown;
     }
     std::vector<JsonTarget> targets;
-    for (Warning const& warning : shown)
-      targets.push_back(warning.target);
+    targets.reserve(shown.size());
+    for (Warning const* warning : shown)
+      targets.push_back(warning->target);
     std::vector<std::size_t> const offsets = jsonOffsets(text_, targets);
     std::string const file = escapeForTerminal(fileName_);
     std::vector<std::string> result;
     for (std::size_t i = 0; i < shown.size(); ++i) {
       result.push_back(file + ": " +
-                       escapeForTerminal(place(text_, offsets[i], shown[i].target.tokens)) +
-                       ": warning: " + shown[i].problem);
+                       escapeForTerminal(place(text_, offsets[i], shown[i]->target.tokens)) +
+                       ": warning: " + shown[i]->problem);
     }
     if (unshown > 0)
       result.push_back(file + ": warning: " + std::to_string(unshown) +
