@@ -93,6 +93,10 @@ int showTape(Tape const& tape, std::string const& path, Shown const& shown, std:
 
 }  // namespace
 
+// The setup before the try (standard output's buffer, the command line's
+// options) throws at most std::bad_alloc, when the program cannot start;
+// everything after it is inside the try or its handlers.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   DescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
@@ -149,9 +153,12 @@ Exit status:
     writeEscapedLines(message.str(), std::cerr);
     return finish(status == 0 ? kSame : kBadInput, out);
   }
-  RunBudget budget(budgets.memoryBytes, budgets.cpuSeconds,
-                   lateBudgetMessage("vorn_tape_replay: " + escapeForTerminal(path), budgets));
+  // Made in the try, so that a failure to make it is reported; it lives
+  // on into the handlers, which report what passed it.
+  std::optional<RunBudget> budget;
   try {
+    budget.emplace(budgets.memoryBytes, budgets.cpuSeconds,
+                   lateBudgetMessage("vorn_tape_replay: " + escapeForTerminal(path), budgets));
     std::ifstream file(path, std::ios::binary);
     if (!file) {
       std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": cannot be opened\n";
@@ -199,9 +206,12 @@ Exit status:
     // A budget passed (the plug-in may have thrown a std::bad_alloc of its
     // own for it), or memory ran out indeed.
     std::optional<BudgetExhausted> const refusal = budgetRefusal();
-    budget.lift();
-    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": "
-              << (refusal ? budgetProblem(*refusal, budgets) : "out of memory") << "\n";
+    budget.reset();
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": ";
+    if (refusal)
+      std::cerr << budgetProblem(*refusal, budgets) << "\n";
+    else
+      std::cerr << "out of memory\n";
     return finishFailedRun(kBadInput, out);
   } catch (std::exception const& error) {
     // The tape's host failed where the plug-in's agent is made.
