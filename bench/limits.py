@@ -1,22 +1,23 @@
 #!/usr/bin/env python3
-"""Measures the scenario runner's worst case for each of its limits.
+"""Measures the scenario runner on the worst shapes of scenario found so far
+and on a realistic one, each with every default limit and budget in place.
 
-For each limit, the shape of scenario that makes the runner spend the most
-per unit the limit counts is generated at a few sizes and run with every
-limit raised out of the way, under /usr/bin/time -v (peak resident size,
-processor time). From the sizes the growth of memory and time is fitted as
-a power of the unit, and projected from the largest: the largest value that
-stays within the limit's share of 8 GiB and five minutes, and what the
-default (read from the runner's --help) needs. The table goes into
-docs/performance.md between the markers of the "limits" section.
+Each shape is generated, written to a file and run under /usr/bin/time -v:
+peak resident size, processor time (user and system: the runner is
+single-threaded, so this is its time on an idle machine, and other jobs
+sharing the machine change it less than the wall-clock time), the exit
+status and the limit that stopped the run. A worst shape must end within
+the whole run's budget (8 GiB, five minutes) with status 0 or with status 2
+naming a --max-* option; a realistic shape must run (status 0). The table
+goes into docs/performance.md between the markers of the "limits" section;
+the script fails when a shape breaks its rule.
 
 Usage: bench/limits.py RUNNER [--quick]
   RUNNER   the vorn_scenario_runner of a Release build
-  --quick  the smallest sizes only, to try the script (writes nothing)
+  --quick  small sizes only, to try the script (writes nothing)
 """
 
 import json
-import math
 import os
 import re
 import subprocess
@@ -26,26 +27,8 @@ import tempfile
 import docSections
 
 GIB = 1 << 30
-# The whole run may take 8 GiB and five minutes. The phases of a run add
-# up: loading (bounded by the input's limits), the first pass linking the
-# graph (edges), the steps (step entries, steps, trace lines) and the
-# report (HTML bytes). Each limit gets a share of memory and time; the
-# shares of one phase are alternatives (loading is bounded by the smallest
-# of its limits), the phases' shares sum to the whole.
-LOAD = (3 * GIB, 60)
-SHARES = {
-    "input-bytes": LOAD,
-    "objects": LOAD,
-    "list-elements": LOAD,
-    "callbacks": LOAD,
-    "path-levels": LOAD,
-    "edges": (2.5 * GIB, 40),
-    "step-entries": (0.25 * GIB, 60),
-    # The steps are held as loaded: their memory is the loading's.
-    "steps": (3 * GIB, 30),
-    "trace-lines": (0.25 * GIB, 50),
-    "html-bytes": (2 * GIB, 60),
-}
+BUDGET_BYTES = 8 * GIB
+BUDGET_SECONDS = 300
 
 DOC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "performance.md")
 
@@ -67,55 +50,99 @@ def set_step(obj, parameter, text):
                      "value": {"expression": text}}]}
 
 
-# Each shape: (scenario, units) for a size n, units being what the limit
-# counts.
+def set_value(obj, parameter, value):
+    return {"set": [{"object": obj, "parameter": parameter, **real(value)}]}
+
+
+def toggling(obj, parameter, steps):
+    """Steps that take `parameter`'s expression away and give it back, so
+    that the model's expression structure changes and the pass asks every
+    callback for its parents again."""
+    return [set_step(obj, parameter, f"{s} * y") if s % 2 else set_value(obj, parameter, float(s))
+            for s in range(steps)]
+
+
+# Each shape generator takes a size and returns a scenario.
+
+def long_name_edges(n, name_bytes=15_000):
+    """One object /A: + 15,000 x with n expression parameters, watched by n
+    callbacks: every edge's parameter path holds the long name."""
+    path = "/A:" + "x" * name_bytes
+    return {
+        "objects": [{"path": path,
+                     "parameters": {f"e{i}": expression("1") for i in range(n)}}],
+        "callbacks": [callback(f"c{i}") for i in range(n)],
+        "steps": [set_step(path, "e0", "2")],
+    }
+
+
+def remembered_steps(n, objects=15_000):
+    """`objects` objects get an expression in step 1, then n empty steps:
+    the agent goes through every remembered object at each."""
+    paths = [f"/A:o{i}" for i in range(objects)]
+    first = {"set": [{"object": p, "parameter": "x", "kind": "Real",
+                      "value": {"expression": "y"}} for p in paths]}
+    return {
+        "objects": [{"path": p, "parameters": {"x": real(1)}} for p in paths],
+        "callbacks": [callback("c")],
+        "steps": [first] + [{} for _ in range(n)],
+    }
+
+
+def long_name_relinking(n, parents=30, callbacks=30, name_bytes=200_000):
+    """`callbacks` callbacks re-finding `parents` parents with names of
+    200 KB at each of n steps."""
+    path = "/A:" + "x" * name_bytes
+    return {
+        "objects": [{"path": path,
+                     "parameters": {f"e{i}": expression("1") for i in range(parents)}},
+                    {"path": "/B:b", "parameters": {"e": expression("1")}}],
+        "callbacks": [{"name": f"c{i}", "patterns": ["/*:A", "/*:B"], "types": ["A", "B"]}
+                      for i in range(callbacks)],
+        "steps": toggling("/B:b", "e", n),
+    }
+
+
+def deep_chains(callbacks, chains=25, levels=9_999):
+    """`chains` paths of `levels` levels, every level a model object, the
+    deepest holding an expression, with `callbacks` callbacks whose pattern
+    of as many levels designates the deepest objects."""
+    objects = [{"path": "".join(f"/L:p{k}l{i}" for i in range(levels)),
+                "parameters": {"x": expression("y")}} for k in range(chains)]
+    return {
+        "objects": objects,
+        "callbacks": [callback(f"c{i}", "/*:L" * levels, ["L"]) for i in range(callbacks)],
+        "steps": [set_step(objects[k]["path"], "x", "z") for k in range(chains)],
+    }
+
 
 def watched(n, steps=1):
     """One object with n expression parameters, watched by n callbacks."""
-    scenario = {
+    return {
         "objects": [{"path": "/A:a",
                      "parameters": {f"e{i}": expression(f"{i} * x") for i in range(n)}}],
         "callbacks": [callback(f"c{i}") for i in range(n)],
         "steps": [set_step("/A:a", "e0", f"{s} * y") for s in range(steps)],
     }
+
+
+def relinking(steps, side=300):
+    scenario = watched(side, 0)
+    scenario["steps"] = toggling("/A:a", "e0", steps)
     return scenario
 
 
-def edges(n):
-    return watched(n), n * n
-
-
-STEP_ENTRIES_SIDE = 300
-
-
-def step_entries(steps):
-    # Per step: every callback re-linked under all parameters, and each
-    # callback with its affected parameters read. Each step takes e0's
-    # expression away or gives it back, so that the model's expression
-    # structure changes and the pass asks every callback for its parents
-    # again (a step that changes only an expression's text asks none).
-    n = STEP_ENTRIES_SIDE
-    scenario = watched(n, 0)
-    scenario["steps"] = [
-        set_step("/A:a", "e0", f"{s} * y") if s % 2 else
-        {"set": [{"object": "/A:a", "parameter": "e0", **real(float(s))}]}
-        for s in range(steps)]
-    return scenario, steps * (2 * n * n + n)
-
-
 def long_list(n):
-    scenario = {"objects": [{"path": "/A:a", "parameters": {
+    return {"objects": [{"path": "/A:a", "parameters": {
         "list": {"kind": "RealList", "value": [0] * n}}}]}
-    return scenario, n
 
 
 def many_callbacks(n):
-    scenario = {
+    return {
         "objects": [{"path": "/A:a", "parameters": {"x": expression("y")}}],
         "callbacks": [callback(f"c{i}") for i in range(n)],
         "steps": [set_step("/A:a", "x", "z")],
     }
-    return scenario, n
 
 
 def wide_objects(n):
@@ -123,214 +150,186 @@ def wide_objects(n):
     objects = [{"path": f"/Area:a{i % 100}/Pump:p{i}",
                 "parameters": {"speed": expression("2 * x"), "flow": expression("y")}}
                for i in range(n)]
-    scenario = {
+    return {
         "objects": objects,
         "callbacks": [callback(f"c{i}", "/*:Area/*:Pump", ["Pump"]) for i in range(4)],
         "steps": [set_step("/Area:a0/Pump:p0", "speed", "3 * x")],
     }
-    return scenario, n + 100
 
 
-PATHS = 100
-
-
-def deep_paths(levels):
-    """100 paths of `levels` levels each, every level a model object."""
+def deep_paths(levels, paths=100):
     objects = [{"path": "".join(f"/L:p{k}l{i}" for i in range(levels)),
-                "parameters": {"x": real(1)}} for k in range(PATHS)]
-    return {"objects": objects}, levels
+                "parameters": {"x": real(1)}} for k in range(paths)]
+    return {"objects": objects}
 
 
 def many_steps(n):
-    scenario = {
+    return {
         "objects": [{"path": "/A:a", "parameters": {"x": expression("y")}}],
         "callbacks": [callback("c")],
         "steps": [set_step("/A:a", "x", f"{s} * y") for s in range(n)],
     }
-    return scenario, n
 
 
-TRACE_CALLBACKS = 1000
+def pending_lines(steps, callbacks=1000):
+    """Each step makes 1000 callbacks pending, a trace line each."""
+    scenario = many_callbacks(callbacks)
+    scenario["steps"] = [set_step("/A:a", "x", f"{s} * y") for s in range(steps)]
+    return scenario
 
 
-def trace_lines(steps):
-    """Each step makes 1000 callbacks pending, one line each."""
-    scenario = {
-        "objects": [{"path": "/A:a", "parameters": {"x": expression("y")}}],
-        "callbacks": [callback(f"c{i}") for i in range(TRACE_CALLBACKS)],
-        "steps": [set_step("/A:a", "x", f"{s} * y") for s in range(steps)],
-    }
-    return scenario, None  # counted in the trace
+def html_pictures(steps):
+    """The largest pictures the report draws, one per step."""
+    return watched(98, steps)
 
 
-# The largest pictures the report draws (just under its limit of nodes and
-# edges), one per step.
-HTML_SIDE = 98
+ROOM_TYPES = ["Office", "Lab", "Hall", "Store", "Plant"]
 
 
-def html(steps):
-    return watched(HTML_SIDE, steps), None  # counted in the page
+def building(rooms, callbacks, steps):
+    """A realistic model: rooms of five types in buildings of 20, each with
+    a temperature and a heating expression and plain values; callbacks each
+    watching the rooms of one type; steps that change one room's heating
+    expression, a setpoint or a temperature, and now and then add a
+    callback."""
+    def room(i):
+        return f"/Site:s0/Building:b{i // 20}/{ROOM_TYPES[i % 5]}:r{i}"
+
+    objects = [{"path": room(i), "parameters": {
+        "temperature": expression(f"outside + {i % 7} * 0.1"),
+        "heating": expression("max(0, setpoint - temperature)"),
+        "setpoint": real(20.5),
+        "area": real(12 + i % 30),
+        "name": {"kind": "String", "value": f"room {i}"}}} for i in range(rooms)]
+
+    def watching(name, kind):
+        return {"name": name, "patterns": [f"/*:Site/*:Building/*:{kind}"], "types": [kind]}
+
+    plan = []
+    for s in range(steps):
+        target = room((s * 7) % rooms)
+        if s % 3 == 0:
+            plan.append(set_step(target, "heating", f"max(0, setpoint - temperature) * {s % 5}"))
+        elif s % 3 == 1:
+            plan.append(set_value(target, "setpoint", 19 + s % 4))
+        elif s % 300 == 2:
+            plan.append({"addCallbacks": [watching(f"extra{s}", ROOM_TYPES[s % 5])]})
+        else:
+            plan.append(set_step(target, "temperature", f"outside + {s % 9} * 0.1"))
+    return {"description": "rooms in buildings, a controller per room type",
+            "objects": objects,
+            "callbacks": [watching(f"control{j}", ROOM_TYPES[j % 5]) for j in range(callbacks)],
+            "steps": plan}
 
 
-# (row, what the limit counts, option, shape, sizes, quick sizes, options)
+# (kind, shape, make, size, quick size, options): kind is "worst" or
+# "realistic".
 SHAPES = [
-    ("expression parameters watched by as many callbacks (n x n)", "edges", "edges",
-     edges, [500, 1000, 1400], [100, 200], []),
-    ("steps re-linking 300 callbacks under 300 parameters", "entries", "step-entries",
-     step_entries, [10, 20, 40], [1, 2], []),
-    ("one RealList of zeros", "elements", "list-elements", long_list,
-     [2_000_000, 4_000_000, 8_000_000], [10_000, 20_000], []),
-    ("callbacks watching one object", "callbacks", "callbacks", many_callbacks,
-     [20_000, 40_000, 80_000], [1000, 2000], []),
-    ("objects with two expressions, watched by 4 callbacks", "model objects", "objects",
-     wide_objects, [50_000, 100_000, 200_000], [1000, 2000], []),
-    ("100 paths of n levels", "levels", "path-levels", deep_paths, [1000, 2000, 4000],
-     [100, 200], []),
-    ("steps setting one parameter", "steps", "steps", many_steps,
-     [50_000, 100_000, 200_000], [100, 200], []),
-    ("steps making 1000 callbacks pending", "trace lines", "trace-lines",
-     trace_lines, [250, 500, 1000], [2, 4], []),
-    ("--html with pictures of 9800 nodes and edges", "page bytes", "html-bytes", html,
-     [1, 2, 4], [1, 2], ["--html"]),
+    ("worst", "long name x edges: /A: + 15,000 x, n parameters x n callbacks", long_name_edges,
+     330, 20, []),
+    ("worst", "long name x edges", long_name_edges, 360, 20, []),
+    ("worst", "long name x edges, --json", long_name_edges, 310, 20, ["--json"]),
+    ("worst", "long name x edges, --explain c0", long_name_edges, 300, 20, ["--explain", "c0"]),
+    ("worst", "long name x edges, --dot", long_name_edges, 100, 20, ["--dot"]),
+    ("worst", "15,000 remembered objects x n empty steps", remembered_steps, 350_000, 100, []),
+    ("worst", "30 callbacks re-finding 30 parents of 200 KB names, n steps", long_name_relinking,
+     3_000, 10, []),
+    ("worst", "25 chains of 9,999 levels, n callbacks of 9,999 levels", deep_chains, 8, 1, []),
+    ("worst", "n expression parameters watched by n callbacks", watched, 1732, 50, []),
+    ("worst", "n expression parameters watched by n callbacks", watched, 1733, 50, []),
+    ("worst", "300 callbacks re-linked under 300 parameters, n steps", relinking, 2_000, 2, []),
+    ("worst", "one RealList of n zeros", long_list, 10_000_000, 1000, []),
+    ("worst", "n callbacks watching one object", many_callbacks, 100_000, 100, []),
+    ("worst", "n objects with two expressions, 4 callbacks", wide_objects, 200_000, 100, []),
+    ("worst", "100 paths of n levels", deep_paths, 2_500, 10, []),
+    ("worst", "n steps setting one parameter", many_steps, 350_000, 100, []),
+    ("worst", "n steps making 1000 callbacks pending", pending_lines, 60_000, 5, []),
+    ("worst", "--html with pictures of 9800 nodes and edges, n steps", html_pictures, 10, 1,
+     ["--html"]),
+    ("realistic", "100 rooms, 5 callbacks, 300 steps", lambda _: building(100, 5, 300), 1, 1, []),
+    ("realistic", "300 rooms, 15 callbacks, 1,000 steps", lambda _: building(300, 15, 1000), 1, 1,
+     []),
+    ("realistic", "1,000 rooms, 50 callbacks, 3,000 steps", lambda _: building(1000, 50, 3000), 1,
+     1, []),
 ]
 
 
-def defaults(runner):
-    text = subprocess.run([runner, "--help"], capture_output=True, text=True, check=True).stdout
-    return {name: int(value) for name, value in re.findall(r"--max-([a-z-]+) N=(\d+)", text)}
-
-
-def measure(runner, limits, scenario_path, options, directory):
-    """Runs the runner; returns (peak bytes, seconds, trace lines, page bytes, status)."""
+def measure(runner, scenario_path, options, directory):
+    """Runs the runner with its defaults; returns (peak bytes, seconds,
+    status, the option that stopped it or None, the first line of stderr)."""
     command = ["/usr/bin/time", "-v", runner]
-    for name in limits:
-        command += [f"--max-{name}", str(2 ** 64 - 1)]
-    page = os.path.join(directory, "report.html")
-    if "--html" in options:
-        command += ["--html", page]
+    for option in options:
+        if option in ("--html", "--dot"):
+            command += [option, os.path.join(directory, "output" + option[2:])]
+        else:
+            command.append(option)
     command.append(scenario_path)
-    trace = os.path.join(directory, "trace.txt")
-    with open(trace, "wb") as out:
-        run = subprocess.run(command, stdout=out, stderr=subprocess.PIPE, text=True)
+    with open(os.devnull, "wb") as out:
+        run = subprocess.run(command, stdout=out, stderr=subprocess.PIPE, text=True,
+                             errors="replace")
     peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1))
-    # The runner is single-threaded: its processor time is its time on an
-    # idle machine, and other jobs sharing the machine change it less than
-    # the wall-clock time.
     seconds = sum(float(re.search(rf"{kind} time \(seconds\): ([0-9.]+)", run.stderr).group(1))
                   for kind in ("User", "System"))
-    with open(trace, "rb") as out:
-        lines = sum(1 for line in out if line.strip())
-    page_bytes = os.path.getsize(page) if os.path.exists(page) else 0
-    if run.returncode != 0:
-        sys.exit(f"the runner failed ({run.returncode}):\n{run.stderr}")
-    return peak * 1024, seconds, lines, page_bytes
+    status = int(re.search(r"Exit status: (\d+)", run.stderr).group(1)) \
+        if "Exit status" in run.stderr else run.returncode
+    signal = re.search(r"Command terminated by signal (\d+)", run.stderr)
+    if signal:
+        status = 128 + int(signal.group(1))
+    message = next((line for line in run.stderr.splitlines()
+                    if not line.startswith(("\t", "Command"))), "")
+    option = re.search(r"\((--max-[a-z-]+)\)", message)
+    return peak * 1024, seconds, status, option.group(1) if option else None, message
 
 
-# A growth below this power is taken for none: the figure does not depend on
-# the count.
-FLAT = 0.25
-
-
-def growth(points, index, base):
-    """The power of the count that the points' figures grow by, fitted by
-    least squares on logarithms (`base` taken from memory, index 0, as no
-    input's): 0 when flat, else at least 1, since nothing grows slower than
-    what it counts."""
-    offset = base if index == 0 else 0
-    xs = [math.log(point[0]) for point in points]
-    ys = [math.log(max(point[1 + index] - offset, 1e-9)) for point in points]
-    mean_x, mean_y = sum(xs) / len(xs), sum(ys) / len(ys)
-    power = (sum((x - mean_x) * (y - mean_y) for x, y in zip(xs, ys)) /
-             sum((x - mean_x) ** 2 for x in xs))
-    return 0.0 if power < FLAT else max(1.0, power)
-
-
-def within(points, memory_share, time_share, base):
-    """The largest count whose projected memory and time stay within the shares."""
-    x, memory, seconds, _ = points[-1]
-    km, kt = growth(points, 0, base), growth(points, 1, base)
-    by_memory = x * ((memory_share - base) / max(memory - base, 1)) ** (1 / km) if km else math.inf
-    by_time = x * (time_share / max(seconds, 1e-3)) ** (1 / kt) if kt else math.inf
-    return min(by_memory, by_time)
-
-
-def projected(points, count, base):
-    x, memory, seconds, _ = points[-1]
-    km, kt = growth(points, 0, base), growth(points, 1, base)
-    return base + (memory - base) * (count / x) ** km, seconds * (count / x) ** kt
-
-
-def number(value):
-    return f"{value:,.0f}"
+def size_text(bytes_):
+    return f"{bytes_ / 1000:,.0f} KB" if bytes_ < 10**6 else f"{bytes_ / 10**6:,.1f} MB"
 
 
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     runner, quick = sys.argv[1], "--quick" in sys.argv[2:]
-    limits = defaults(runner)
-    rows = []
-    input_points = []
-    with tempfile.TemporaryDirectory() as directory:
-        scenario_path = os.path.join(directory, "scenario.json")
-        with open(scenario_path, "w") as out:
-            out.write("{}")
-        base = measure(runner, limits, scenario_path, [], directory)[0]
-        for title, unit, limit, shape, sizes, quick_sizes, options in SHAPES:
-            points = []
-            for size in quick_sizes if quick else sizes:
-                scenario, units = shape(size)
-                with open(scenario_path, "w") as out:
-                    json.dump(scenario, out)
-                input_bytes = os.path.getsize(scenario_path)
-                memory, seconds, lines, page = measure(runner, limits, scenario_path, options,
-                                                       directory)
-                units = units or (lines if limit == "trace-lines" else page)
-                points.append((units, memory, seconds, input_bytes))
-                if SHARES[limit] is LOAD:
-                    input_points.append((title, input_bytes, memory, seconds))
-                print(f"{title}: {number(units)} {unit}, {input_bytes} input bytes: "
-                      f"{memory / 2**20:.0f} MiB, {seconds:.2f} s", flush=True)
-            rows.append((title, unit, limit, points))
-    # Input bytes: the loaded shape that needs the most per input byte.
-    worst = max(input_points, key=lambda point: point[2] / point[1])
-    same = sorted((p for p in input_points if p[0] == worst[0]), key=lambda p: p[1])
-    rows.append((f"input bytes ({worst[0]})", "input bytes", "input-bytes",
-                 [(p[1], p[2], p[3], p[1]) for p in same]))
-
     table = [
-        "| shape | the limit counts | measured: count, peak, time | growth of memory, time "
-        "| largest within its share | share of 8 GiB, 300 s | default | the default needs |",
-        "|---|---|---|---|---:|---|---:|---|",
+        "| shape | n | input | peak | processor time | status |",
+        "|---|---:|---:|---:|---:|---|",
     ]
     failures = []
-    for title, unit, limit, points in rows:
-        memory_share, time_share = SHARES[limit]
-        largest = within(points, memory_share, time_share, base)
-        default = limits.get(limit)
-        measured = "; ".join(f"{number(x)}: {m / 2**20:,.0f} MiB, {t:.2f} s"
-                             for x, m, t, _ in points)
-        km, kt = growth(points, 0, base), growth(points, 1, base)
-        if default is None:
-            need = "(no such option)"
-        else:
-            memory, seconds = projected(points, default, base)
-            need = f"{memory / GIB:.2f} GiB, {seconds:.0f} s"
-            if default > largest or memory > memory_share or seconds > time_share:
-                failures.append(f"--max-{limit} {default} is above {number(largest)}")
-        table.append(f"| {title} | {unit} (`--max-{limit}`) | {measured} | "
-                     f"n^{km:.2f}, n^{kt:.2f} | {number(largest)} | "
-                     f"{memory_share / GIB:.2f} GiB, {time_share} s | "
-                     f"{'-' if default is None else number(default)} | {need} |")
+    with tempfile.TemporaryDirectory() as directory:
+        scenario_path = os.path.join(directory, "scenario.json")
+        for kind, title, make, size, quick_size, options in SHAPES:
+            n = quick_size if quick else size
+            with open(scenario_path, "w") as out:
+                json.dump(make(n), out, separators=(",", ":"))
+            input_bytes = os.path.getsize(scenario_path)
+            peak, seconds, status, option, message = measure(runner, scenario_path, options,
+                                                             directory)
+            stopped = f"2, {option}" if status == 2 and option else str(status)
+            print(f"{title}, n = {n}: {size_text(input_bytes)}: {peak / GIB:.2f} GiB, "
+                  f"{seconds:.1f} s, status {stopped} {message if status else ''}", flush=True)
+            problem = None
+            if kind == "realistic" and (status != 0 or message):
+                problem = f"refused or warned: {message}"
+            elif kind == "worst" and status not in (0, 2):
+                problem = f"status {status}: {message}"
+            elif kind == "worst" and status == 2 and not option:
+                problem = f"status 2 without a limit named: {message}"
+            elif peak > BUDGET_BYTES or seconds > BUDGET_SECONDS:
+                problem = f"past the budget: {peak / GIB:.2f} GiB, {seconds:.0f} s"
+            if problem:
+                failures.append(f"{title}: {problem}")
+            n_text = "" if kind == "realistic" else f"{n:,}"
+            table.append(f"| {kind}: {title} | {n_text} | {size_text(input_bytes)} | "
+                         f"{peak / GIB:.2f} GiB | {seconds:.1f} s | {stopped} |")
     stamp = (docSections.stamp("`bench/limits.py`") +
-             f" An empty scenario takes {base / 2**20:.0f} MiB.")
+             " Every limit and budget at its default; status 2 names the option that stopped "
+             "the run.")
     body = "\n".join([stamp, "", *table])
     print(body)
+    for failure in failures:
+        print("fails: " + failure, file=sys.stderr)
     if quick:
         return
     docSections.write(DOC, "limits", body)
-    for failure in failures:
-        print("too high: " + failure, file=sys.stderr)
     sys.exit(1 if failures else 0)
 
 

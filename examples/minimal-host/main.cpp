@@ -7,11 +7,20 @@
 //                                     the host and the plug-in, with the
 //                                     plug-in's log, to the tape file TAPE
 //                                     (docs/tape.md)
+//
+// The tape is written as the scenario runner writes its outputs
+// (tools/frame/OutputFile.h): held until the run ends, then put in place
+// whole, so a failed write (a full file system) leaves the old tape as it
+// was; "-" and /dev/stdout write standard output as it is open (`>>`
+// appends), and the host's own lines then go to standard error, off the
+// tape.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +35,10 @@
 #include "model/ObjectPath.h"
 #include "model/ParameterValue.h"
 #include "model/RealParameter.h"
+#include "tools/frame/DescriptorBuffer.h"
+#include "tools/frame/OutputError.h"
+#include "tools/frame/OutputFile.h"
+#include "tools/frame/ToolFrame.h"
 
 namespace {
 
@@ -40,18 +53,19 @@ void check(bool ok, std::string const& what) {
 
 std::size_t const kTapeLimit = std::size_t{1} << 20;
 
-void print(std::vector<MinimalHost::Settled> const& settled) {
+void print(std::vector<MinimalHost::Settled> const& settled, std::ostream& say) {
   for (MinimalHost::Settled const& node : settled) {
-    std::cout << "  " << node.callback << " settled below";
+    say << "  " << node.callback << " settled below";
     for (NodeInfo const& parent : node.parents) {
-      std::cout << " " << parent.type() << " " << parent.name();
+      say << " " << parent.type() << " " << parent.name();
     }
-    std::cout << "\n";
+    say << "\n";
   }
 }
 
-// Runs the host, recording to `recorder` when given.
-int run(HostCallRecorder* recorder) {
+// Runs the host, recording to `recorder` when given, and tells what it did
+// on `say`.
+int run(HostCallRecorder* recorder, std::ostream& say) {
   MinimalHost host(recorder);
   ParameterPath const mainSpeed(ObjectPath("/Plant:p1/Pump:main"), "speed");
   ParameterPath const spareSpeed(ObjectPath("/Plant:p1/Pump:spare"), "speed");
@@ -69,12 +83,12 @@ int run(HostCallRecorder* recorder) {
       "onTank", std::vector<ObjectPath>{ObjectPath("/Plant:Plant/Tank:Tank")},
       std::vector<std::string>{"Tank"}));
 
-  std::cout << "change 1: the main pump's speed becomes an expression\n";
+  say << "change 1: the main pump's speed becomes an expression\n";
   host.model().setParameter(mainSpeed, ParameterValue(RealParameter(Expression{"2 * base"})));
   ParameterChange first;
   first.add(mainSpeed);
   std::vector<MinimalHost::Settled> const settled = host.apply(first);
-  print(settled);
+  print(settled, say);
   check(settled.size() == 1 && settled[0].callback == "onPumps",
         "the change settles onPumps alone");
   check(!settled.empty() && settled[0].parents == std::vector<NodeInfo>{NodeInfo(
@@ -86,12 +100,12 @@ int run(HostCallRecorder* recorder) {
         "onPumps was handed the main pump's speed");
   check(!host.pool().getCallback("onTank")->isPending(), "onTank is not pending");
 
-  std::cout << "change 2: the tank's inflow becomes an expression too\n";
+  say << "change 2: the tank's inflow becomes an expression too\n";
   onPumps->resetPending();
   host.model().setParameter(inflow, ParameterValue(RealParameter(Expression{"speed / 2"})));
   ParameterChange second;
   second.add(inflow);
-  print(host.apply(second));
+  print(host.apply(second), say);
   check(host.pool().getCallback("onTank")->isPending(), "onTank is pending");
   check(
       host.pool().getCallback("onTank")->affectedExprParams() == std::vector<ParameterPath>{inflow},
@@ -99,7 +113,7 @@ int run(HostCallRecorder* recorder) {
   check(!onPumps->isPending(), "onPumps is not pending again");
 
   if (failures == 0) {
-    std::cout << "minimal host: all checks passed\n";
+    say << "minimal host: all checks passed\n";
   }
   return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }
@@ -108,27 +122,42 @@ int run(HostCallRecorder* recorder) {
 
 int main(int argc, char** argv) {
   if (argc == 1)
-    return run(nullptr);
+    return run(nullptr, std::cout);
   if (argc != 3 || std::string(argv[1]) != "--record") {
     std::cerr << "usage: vorn_minimal_host [--record TAPE]\n";
-    return 2;
+    return kExitBadInput;
   }
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  if (!file) {
-    std::cerr << "vorn_minimal_host: cannot write " << argv[2] << "\n";
-    return 2;
+  DescriptorBuffer buffer(STDOUT_FILENO);
+  std::ostream out(&buffer);
+  try {
+    // The tape's file is found, and checked, before the run.
+    OutputFiles outputs("");
+    bool const toStandardOutput = outputs.add("--record", argv[2]);
+    // Two changes of a small plant make a tape of a few kilobytes.
+    std::ostringstream tape;
+    TapeWriter writer(tape, kTapeLimit);
+    kernel::logging::Logger::s_initialized = true;
+    kernel::logging::Logger::s_verbosity = 5;
+    kernel::logging::Logger::setSink(writer.logSink());
+    int const status = run(&writer, toStandardOutput ? std::cerr : out);
+    writer.finish();
+    if (!writer.ok() || !tape) {
+      std::cerr << "vorn_minimal_host: the tape passed its limit of " << kTapeLimit << " bytes\n";
+      return kExitBadInput;
+    }
+    if (toStandardOutput)
+      out << tape.str();
+    else
+      outputs.setContent("--record", tape.str());
+    // The tape is written also when a check failed: it shows why.
+    int const written =
+        outputs.commit([&] { return finishStandardOutput(kExitSuccess, out, std::cerr); });
+    return written != 0 ? written : status;
+  } catch (OutputConflict const& error) {
+    writeEscapedLines(std::string("vorn_minimal_host: ") + error.what(), std::cerr);
+    return kExitBadInput;
+  } catch (OutputError const& error) {
+    writeEscapedLines(std::string("vorn_minimal_host: ") + error.what(), std::cerr);
+    return kExitOutputFailed;
   }
-  // Two changes of a small plant make a tape of a few kilobytes.
-  TapeWriter writer(file, kTapeLimit);
-  kernel::logging::Logger::s_initialized = true;
-  kernel::logging::Logger::s_verbosity = 5;
-  kernel::logging::Logger::setSink(writer.logSink());
-  int const status = run(&writer);
-  writer.finish();
-  file.close();
-  if (!writer.ok() || !file) {
-    std::cerr << "vorn_minimal_host: could not write all of " << argv[2] << "\n";
-    return 2;
-  }
-  return status;
 }

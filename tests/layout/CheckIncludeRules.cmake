@@ -18,7 +18,8 @@ set(rules_conformance "host/" "model/" "formats/" "conformance/")
 set(rules_inmemory "host/" "model/" "updateable/" "agent/" "factory/" "conformance/" "inmemory/")
 set(rules_tools "host/" "model/" "updateable/" "agent/" "factory/" "formats/" "conformance/"
                 "inmemory/" "tools/")
-set(rules_examples "host/" "model/" "factory/" "conformance/" "VornCallbackAgentsExport.h" "examples/")
+set(rules_examples "host/" "model/" "factory/" "conformance/" "tools/frame/" "VornCallbackAgentsExport.h"
+                   "examples/")
 # The literal model in tests/literal is the plug-in's second account, so it
 # sees the host's interfaces and value types only (StateApplyable being what
 # an Applyable is made from), never the plug-in's code.

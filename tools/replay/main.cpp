@@ -6,12 +6,9 @@
 // seen and its reason named.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -24,10 +21,12 @@
 #include "tools/replay/TapeCompare.h"
 #include "tools/replay/TapeReplay.h"
 #include "tools/replay/TapeTrace.h"
-#include "tools/scenario/DescriptorBuffer.h"
+#include "tools/frame/DescriptorBuffer.h"
+#include "tools/frame/OutputError.h"
+#include "tools/frame/OutputFile.h"
+#include "tools/frame/RunBudget.h"
+#include "tools/frame/ToolFrame.h"
 #include "tools/scenario/HtmlReport.h"
-#include "tools/scenario/OutputError.h"
-#include "tools/scenario/OutputFile.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLimits.h"
 #include "tools/scenario/TerminalEscape.h"
@@ -36,20 +35,16 @@
 
 namespace {
 
-// The exit statuses, as the man page lists them.
-constexpr int kSame = 0;
-constexpr int kDiffers = 1;
-constexpr int kBadInput = 2;
-constexpr int kOutputFailed = 3;
+// The exit statuses, as the man page lists them (tools/frame/ToolFrame.h).
+constexpr int kSame = kExitSuccess;
+constexpr int kDiffers = kExitFailure;
+constexpr int kBadInput = kExitBadInput;
 
 // Flushes `out` and returns `status` when everything written reached it;
-// otherwise names the reason and returns kOutputFailed.
+// otherwise names the reason and returns kExitOutputFailed (or
+// kExitBrokenPipe, quietly), as the runner does.
 int finish(int status, std::ostream& out) {
-  if (out.rdbuf()->pubsync() == 0 && out)
-    return status;
-  int const error = errno;
-  std::cerr << "vorn_tape_replay: standard output: cannot write: " << std::strerror(error) << "\n";
-  return kOutputFailed;
+  return finishStandardOutput(status, out, std::cerr);
 }
 
 // What to show of a tape instead of playing it back.
@@ -57,7 +52,7 @@ struct Shown {
   TraceWriter::Format format = TraceWriter::Format::kNone;
   std::string explain;   // the callback to keep to, or empty
   std::string htmlFile;  // or empty
-  std::size_t traceLines = ScenarioLimits{}.traceLines;
+  std::size_t traceBytes = ScenarioLimits{}.traceBytes;
   std::size_t htmlBytes = ScenarioLimits{}.htmlBytes;
 };
 
@@ -78,12 +73,15 @@ int showTape(Tape const& tape, std::string const& path, Shown const& shown, std:
   if (!shown.explain.empty())
     explained.emplace(shown.explain);
   TraceWriter writer(out, htmlAlone ? TraceWriter::Format::kNone : shown.format,
-                     kTapeTraceDescription, shown.traceLines, path, false);
+                     kTapeTraceDescription, shown.traceBytes, path, false);
   std::optional<HtmlReport> report;
   if (!shown.htmlFile.empty())
     report.emplace("Tape report", kTapeTraceDescription, shown.htmlBytes, path);
   traceOfTape(tape, path, [&](Trace::Step const& step, DependencyGraph const& graph) {
+    checkBudget();
     showStep(step, graph, explained ? &*explained : nullptr, report ? &*report : nullptr, writer);
+    // Each step reaches standard output whole, as the runner's do.
+    out.flush();
   });
   writer.finish();
   if (htmlAlone)
@@ -95,6 +93,10 @@ int showTape(Tape const& tape, std::string const& path, Shown const& shown, std:
 
 }  // namespace
 
+// The setup before the try (standard output's buffer, the command line's
+// options) throws at most std::bad_alloc, when the program cannot start;
+// everything after it is inside the try or its handlers.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
   DescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
@@ -112,8 +114,9 @@ Exit status:
      step, the loop and the object it is in, the records before it, the
      expected and actual record, and the count of further differences
   2  bad usage, a tape that cannot be read (its file and line are named), a
-     tape cut short or ended at its size limit, a trace or report past its
-     limit, or --explain naming a callback the tape does not hold
+     tape cut short or ended at its size limit, a limit passed (--max-*: the
+     run's memory and processor time, the trace's and the report's size),
+     or --explain naming a callback the tape does not hold
   3  an output could not be written (standard output or the --html file),
      with a message naming it and the reason)");
   std::string path;
@@ -135,26 +138,27 @@ Exit status:
       ->check([](std::string const& name) {
         return name.empty() ? std::string("the file name is empty") : std::string();
       });
-  std::size_t const most = std::numeric_limits<std::size_t>::max();
-  app.add_option("--max-trace-lines", shown.traceLines, "stop before the trace passes N lines")
-      ->option_text("N")
-      ->check(CLI::Range(std::size_t{1}, most))
-      ->capture_default_str();
-  app.add_option("--max-html-bytes", shown.htmlBytes,
-                 "stop before the --html report passes N bytes")
-      ->option_text("N")
-      ->check(CLI::Range(std::size_t{1}, most))
-      ->capture_default_str();
+  addLimitOption(app, "trace-bytes", shown.traceBytes,
+                 "stop before the trace passes N bytes, counted as it is written");
+  addLimitOption(app, "html-bytes", shown.htmlBytes,
+                 "stop before the --html report passes N bytes, counted as it is made");
+  RunBudgets budgets;
+  addBudgetOptions(app, budgets);
   app.set_version_flag("--version", std::string("vorn_tape_replay ") + VORN_VERSION);
   try {
     app.parse(argc, argv);
   } catch (CLI::ParseError const& error) {
     std::ostringstream message;
     int const status = app.exit(error, out, message);
-    std::cerr << escapeForTerminal(message.str());
+    writeEscapedLines(message.str(), std::cerr);
     return finish(status == 0 ? kSame : kBadInput, out);
   }
+  // Made in the try, so that a failure to make it is reported; it lives
+  // on into the handlers, which report what passed it.
+  std::optional<RunBudget> budget;
   try {
+    budget.emplace(budgets.memoryBytes, budgets.cpuSeconds,
+                   lateBudgetMessage("vorn_tape_replay: " + escapeForTerminal(path), budgets));
     std::ifstream file(path, std::ios::binary);
     if (!file) {
       std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": cannot be opened\n";
@@ -172,6 +176,8 @@ Exit status:
       return kBadInput;
     }
     std::istringstream replayed(replayTape(expected, path, replayedAgent()));
+    // A refusal that a stream swallowed would cut the replay's tape short.
+    checkBudget();
     Tape const actual = readTape(replayed, "the replay");
     if (auto const difference = compareTapes(expected, actual)) {
       out << differenceReport(*difference, path);
@@ -195,11 +201,18 @@ Exit status:
     return kBadInput;
   } catch (OutputError const& error) {
     std::cerr << "vorn_tape_replay: " << escapeForTerminal(error.what()) << "\n";
-    out.rdbuf()->pubsync();
-    return kOutputFailed;
+    return finishFailedRun(kExitOutputFailed, out);
   } catch (std::bad_alloc const&) {
-    std::cerr << "vorn_tape_replay: out of memory\n";
-    return kBadInput;
+    // A budget passed (the plug-in may have thrown a std::bad_alloc of its
+    // own for it), or memory ran out indeed.
+    std::optional<BudgetExhausted> const refusal = budgetRefusal();
+    budget.reset();
+    std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": ";
+    if (refusal)
+      std::cerr << budgetProblem(*refusal, budgets) << "\n";
+    else
+      std::cerr << "out of memory\n";
+    return finishFailedRun(kBadInput, out);
   } catch (std::exception const& error) {
     // The tape's host failed where the plug-in's agent is made.
     std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": "

@@ -50,13 +50,26 @@ std::string dotLabelLine(std::string_view text) {
   return result;
 }
 
-std::string graphDot(DependencyGraph const& graph) {
+std::optional<std::string> graphDot(DependencyGraph const& graph, std::size_t maxBytes) {
   std::string dot = "digraph dependencies {\n  rankdir=LR;\n  node [fontname=\"Helvetica\"];\n";
-  for (NodeInfo const& node : graph.nodes())
-    dot += "  " + id(node) + " [" + style(node) + ", label=" + label(node) + "];\n";
+  std::string const end = "}\n";
+  auto fits = [&](std::string const& more) {
+    if (more.size() > maxBytes || dot.size() > maxBytes - more.size())
+      return false;
+    dot += more;
+    return true;
+  };
   for (NodeInfo const& node : graph.nodes()) {
-    for (NodeInfo const& child : graph.children(node))
-      dot += "  " + id(node) + " -> " + id(child) + ";\n";
+    if (!fits("  " + id(node) + " [" + style(node) + ", label=" + label(node) + "];\n"))
+      return std::nullopt;
   }
-  return dot + "}\n";
+  for (NodeInfo const& node : graph.nodes()) {
+    for (NodeInfo const& child : graph.children(node)) {
+      if (!fits("  " + id(node) + " -> " + id(child) + ";\n"))
+        return std::nullopt;
+    }
+  }
+  if (!fits(end))
+    return std::nullopt;
+  return dot;
 }

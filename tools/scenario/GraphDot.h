@@ -1,6 +1,8 @@
 #ifndef VORN_TOOLS_SCENARIO_GRAPH_DOT_H_
 #define VORN_TOOLS_SCENARIO_GRAPH_DOT_H_
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +18,11 @@
 // Graphviz reads the text back, finds each vertex under its name as the text
 // trace shows it and draws that text, and the text holds no control byte
 // but its line ends and is valid UTF-8.
-std::string graphDot(DependencyGraph const& graph);
+//
+// The text is counted as it is made: none when it would pass `maxBytes`
+// (the runner's --max-dot-bytes), so that no more than that is ever held.
+// Throws std::bad_alloc.
+std::optional<std::string> graphDot(DependencyGraph const& graph, std::size_t maxBytes);
 
 // `text` as a DOT quoted string (quotes included) whose value Graphviz reads
 // back as the text trace shows `text`: escapeForTerminal(text) with each '"'

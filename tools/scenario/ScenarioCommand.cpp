@@ -1,10 +1,9 @@
 #include "tools/scenario/ScenarioCommand.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,8 +15,10 @@
 #include "conformance/TapeWriter.h"
 #include "tools/scenario/GraphDot.h"
 #include "tools/scenario/HtmlReport.h"
-#include "tools/scenario/OutputError.h"
-#include "tools/scenario/OutputFile.h"
+#include "tools/frame/OutputError.h"
+#include "tools/frame/OutputFile.h"
+#include "tools/frame/RunBudget.h"
+#include "tools/frame/ToolFrame.h"
 #include "tools/scenario/Progress.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/ScenarioLimits.h"
@@ -70,11 +71,13 @@ step, and a node clicked or searched for by name tells its causes, its
 held until the run ends; a graph too large to lay out quickly is left out of
 its step's section, which says so and opens the neighbourhood of a node.
 
-The --max-* options bound what one scenario may ask; past a limit the run
-stops with status 2 and a message naming the limit and where it was crossed.
-The defaults keep a run within 8 GiB and five minutes on the machine they
-were measured on (docs/performance.md). A trace line is a line of the text
-trace other than the blank ones (--json and --dot - count the same lines).
+The --max-* options bound what one run may take: its memory, counted as it
+allocates, and its processor time (the budgets, which bound every input),
+the sizes of its outputs as they are made, and a few counts that stop a
+scenario earlier, while loading. Past a limit the run stops with status 2
+and a message naming the limit, its option and where it was crossed. The
+defaults keep a run within 8 GiB and five minutes on the machine they were
+measured on (docs/performance.md).
 
 Exit status:
   0  success
@@ -94,74 +97,9 @@ quietly: by SIGPIPE, or with status 141 where SIGPIPE is ignored.
 
 The scenario format is described in docs/scenario-format.md.)";
 
-// 128 + SIGPIPE: the status a shell reports for a run that SIGPIPE ended.
-constexpr int kBrokenPipeStatus = 141;
-
-// Flushes `out` and returns `status` when everything written reached it. A
-// closed pipe (EPIPE, when SIGPIPE is ignored) ends the run quietly with
-// kBrokenPipeStatus, as git does; any other failure is named on `err` and
-// gives 3.
-int finish(int status, std::ostream& out, std::ostream& err) {
-  if (out.rdbuf()->pubsync() == 0 && out)
-    return status;
-  int const error = errno;
-  if (error == EPIPE)
-    return kBrokenPipeStatus;
-  err << "standard output: cannot write: " << std::strerror(error) << "\n";
-  return 3;
-}
-
-// Returns `status` for a run that failed, once the steps of the trace that
-// it printed before have reached `out`; a failure to write them changes
-// nothing, the run having failed already.
-int partly(int status, std::ostream& out) {
-  out.rdbuf()->pubsync();
-  return status;
-}
-
 // Thrown when a write to standard output failed during the run, which then
-// ends; finish() names the failure.
+// ends; finishStandardOutput() names the failure.
 struct StandardOutputFailed {};
-
-// The value of a --max-* option: `text` as a count from 1 to the largest
-// std::size_t, written in decimal digits alone, or none when it is not one.
-std::optional<std::size_t> limitValue(std::string const& text) {
-  if (text.empty() || text.size() > std::numeric_limits<std::size_t>::digits10 + 1)
-    return std::nullopt;
-  std::size_t value = 0;
-  for (char const digit : text) {
-    if (digit < '0' || digit > '9')
-      return std::nullopt;
-    std::size_t const next = static_cast<std::size_t>(digit - '0');
-    if (value > (std::numeric_limits<std::size_t>::max() - next) / 10)
-      return std::nullopt;
-    value = value * 10 + next;
-  }
-  if (value == 0)
-    return std::nullopt;
-  return value;
-}
-
-// Adds the option --max-NAME, which sets `limit` through limitValue(), to
-// `app`.
-void addLimit(CLI::App& app, std::string const& name, std::size_t& limit,
-              std::string const& description) {
-  std::string const option = "--max-" + name;
-  app.add_option_function<std::string>(
-         option,
-         [&limit, option](std::string const& text) {
-           std::optional<std::size_t> const value = limitValue(text);
-           if (!value) {
-             throw CLI::ValidationError(option, "expected a whole number from 1 to " +
-                                                    std::to_string(
-                                                        std::numeric_limits<std::size_t>::max()));
-           }
-           limit = *value;
-         },
-         description)
-      ->type_name("N")
-      ->default_str(std::to_string(limit));
-}
 
 // The names of the scenario's callbacks, at the start and added by steps.
 std::vector<std::string_view> callbackNames(Scenario const& scenario) {
@@ -183,19 +121,12 @@ char const* const kRunOptions[] = {"--json",
                                    "--all-affected",
                                    "--check-host",
                                    "--verbosity",
-                                   "--max-trace-lines",
+                                   "--max-trace-bytes",
                                    "--max-html-bytes",
+                                   "--max-dot-bytes",
                                    "--max-edges",
-                                   "--max-step-entries"};
-
-// Writes `text`, which may quote the command line, to `err` line by line
-// through escapeForTerminal().
-void writeEscapedLines(std::string const& text, std::ostream& err) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line))
-    err << escapeForTerminal(line) << "\n";
-}
+                                   "--max-memory-bytes",
+                                   "--max-cpu-seconds"};
 
 }  // namespace
 
@@ -259,25 +190,27 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       ->check(CLI::Range(0, 5))
       ->capture_default_str();
   ScenarioLimits limits;
-  addLimit(app, "input-bytes", limits.inputBytes, "Read at most N bytes of the scenario");
-  addLimit(app, "depth", limits.depth, "Accept arrays and objects nested at most N deep");
-  addLimit(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
-  addLimit(app, "objects", limits.objects,
+  addLimitOption(app, "input-bytes", limits.inputBytes, "Read at most N bytes of the scenario");
+  addLimitOption(app, "depth", limits.depth, "Accept arrays and objects nested at most N deep");
+  addLimitOption(app, "path-levels", limits.pathLevels, "Accept paths and patterns of at most N levels");
+  addLimitOption(app, "objects", limits.objects,
            "Accept at most N objects in the model (the declared ones and those above them)");
-  addLimit(app, "callbacks", limits.callbacks,
+  addLimitOption(app, "callbacks", limits.callbacks,
            "Accept at most N callbacks (those before the first step and those steps add)");
-  addLimit(app, "list-elements", limits.listElements,
+  addLimitOption(app, "list-elements", limits.listElements,
            "Accept at most N elements of list and triplet values in the whole scenario");
-  addLimit(app, "steps", limits.steps, "Accept at most N steps");
-  addLimit(app, "trace-lines", limits.traceLines,
-           "Stop before the trace passes N lines, counted as the run goes");
-  addLimit(app, "html-bytes", limits.htmlBytes,
-           "Stop before the --html report passes N bytes, counted as the run goes");
-  addLimit(app, "edges", limits.edges,
-           "Stop before the dependency graph passes N edges, counted as the run goes");
-  addLimit(app, "step-entries", limits.stepEntries,
-           "Stop before the steps go through N entries (callbacks, their affected parameters and "
-           "the parents of updated nodes), summed over the run");
+  addLimitOption(app, "steps", limits.steps, "Accept at most N steps");
+  addLimitOption(app, "trace-bytes", limits.traceBytes,
+                 "Stop before the trace on standard output passes N bytes, counted as the run "
+                 "writes it");
+  addLimitOption(app, "html-bytes", limits.htmlBytes,
+                 "Stop before the --html report passes N bytes, counted as the run goes");
+  addLimitOption(app, "dot-bytes", limits.dotBytes,
+                 "Stop before the --dot graph passes N bytes, counted as it is made");
+  addLimitOption(app, "edges", limits.edges,
+                 "Stop before the dependency graph passes N edges, counted as the run goes");
+  RunBudgets budgets;
+  addBudgetOptions(app, budgets);
   app.set_version_flag("--version", std::string("vorn_scenario_runner ") + VORN_VERSION);
   app.footer(kFooter);
   try {
@@ -286,7 +219,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     std::ostringstream message;
     int const status = app.exit(error, out, message);
     writeEscapedLines(message.str(), err);
-    return finish(status == 0 ? 0 : 2, out, err);
+    return finishStandardOutput(status == 0 ? kExitSuccess : kExitBadInput, out, err);
   }
 
   if (check) {
@@ -294,13 +227,22 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       if (app.count(option) > 0) {
         err << "--check and " << option
             << " cannot go together: --check does not run the scenario\n";
-        return finish(2, out, err);
+        return finishStandardOutput(kExitBadInput, out, err);
       }
     }
   }
 
+  RunBudget budget(budgets.memoryBytes, budgets.cpuSeconds,
+                   lateBudgetMessage(escapeForTerminal(scenarioFileName(scenarioFile)), budgets));
+  // Where a budget was passed: while loading, at a step, or after the last.
+  bool loaded = false;
+  std::size_t stepCount = 0;
+  std::size_t stepsDone = 0;
+
   try {
     Scenario const scenario = loadScenarioFile(scenarioFile, limits);
+    loaded = true;
+    stepCount = scenario.steps.size();
     for (std::string const& warning : scenario.warnings)
       err << warning << "\n";
     if (strict && !scenario.warnings.empty())
@@ -315,7 +257,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
       }
     }
     if (check)
-      return finish(0, out, err);
+      return finishStandardOutput(kExitSuccess, out, err);
     // Every output is found, and checked against the others, before the
     // run; all are written at its end.
     OutputFiles outputs(scenarioFile);
@@ -339,7 +281,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     std::optional<TraceExplain> explained;
     if (!explain.empty())
       explained.emplace(explain);
-    TraceWriter writer(out, format, scenario.description, limits.traceLines,
+    TraceWriter writer(out, format, scenario.description, limits.traceBytes,
                        scenarioFileName(scenarioFile), allAffected);
     std::optional<HtmlReport> report;
     if (html)
@@ -361,20 +303,29 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
           ++stepNumber;
           if (report)
             progress.at(stepNumber, "laying out its picture for the report");
+          checkBudget();
           showStep(step, graph, explained ? &*explained : nullptr, report ? &*report : nullptr,
                    writer);
           // The step's trace is held in the stream's buffer until the line
-          // is cleared.
+          // is cleared, then goes out whole: standard output is flushed at
+          // the end of each step.
           progress.clear();
+          out.flush();
           if (!out)
             throw StandardOutputFailed();
-          if (progress.shown())
-            out.flush();
+          ++stepsDone;
           progress.at(stepNumber);
         },
         [&](DependencyGraph const& graph) {
-          if (!dotFile.empty())
-            drawn = graphDot(explained ? explained->graph(graph) : graph);
+          if (dotFile.empty())
+            return;
+          std::optional<std::string> dot =
+              graphDot(explained ? explained->graph(graph) : graph, limits.dotBytes);
+          if (!dot)
+            throw ScenarioError(scenarioFileName(scenarioFile), "after the last step",
+                                "the --dot graph would have more than the limit of " +
+                                    std::to_string(limits.dotBytes) + " bytes (--max-dot-bytes)");
+          drawn = std::move(*dot);
         },
         checkHost, limits, scenarioFileName(scenarioFile), recorder ? &*recorder : nullptr,
         recorder ? &recorder->logSink() : nullptr);
@@ -395,21 +346,37 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
     else if (html)
       outputs.setContent("--html", report->page());
     writer.finish();
-    return outputs.commit([&] { return finish(0, out, err); });
+    return outputs.commit([&] { return finishStandardOutput(kExitSuccess, out, err); });
   } catch (StandardOutputFailed const&) {
-    return finish(0, out, err);
+    return finishStandardOutput(kExitSuccess, out, err);
   } catch (OutputConflict const& error) {
     err << escapeForTerminal(error.what()) << "\n";
-    return 2;
+    return kExitBadInput;
   } catch (OutputError const& error) {
     err << escapeForTerminal(error.what()) << "\n";
-    return partly(3, out);
+    return finishFailedRun(kExitOutputFailed, out);
   } catch (ScenarioError const& error) {
     err << error.message() << "\n";
-    return partly(2, out);
+    return finishFailedRun(kExitBadInput, out);
+  } catch (std::bad_alloc const&) {
+    // A budget passed (the plug-in or the host may have thrown a
+    // std::bad_alloc of their own for it), or memory ran out indeed.
+    std::optional<BudgetExhausted> const refusal = budgetRefusal();
+    budget.lift();
+    if (!refusal) {
+      err << escapeForTerminal(scenarioFile) << ": the run failed: out of memory\n";
+      return finishFailedRun(kExitFailure, out);
+    }
+    std::string const place = !loaded ? ""
+                              : stepsDone < stepCount ? "step " + std::to_string(stepsDone + 1)
+                                                      : "after the last step";
+    err << ScenarioError(scenarioFileName(scenarioFile), place, budgetProblem(*refusal, budgets))
+               .message()
+        << "\n";
+    return finishFailedRun(kExitBadInput, out);
   } catch (std::exception const& error) {
     err << escapeForTerminal(scenarioFile)
         << ": the run failed: " << escapeForTerminal(error.what()) << "\n";
-    return partly(1, out);
+    return finishFailedRun(kExitFailure, out);
   }
 }

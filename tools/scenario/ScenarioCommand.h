@@ -22,9 +22,12 @@
 // file and the place or the reason, in which all text from outside (the
 // command line, the scenario, the library's exception texts) goes through
 // escapeForTerminal().
-// The --max-* options set the ScenarioLimits.
+// The --max-* options set the ScenarioLimits and the RunBudgets; a run past
+// a budget (a BudgetExhausted, or any std::bad_alloc while a budget refused
+// something) stops with 2 and a message naming the budget's option.
 //
-// The trace goes to `out` step by step as the run produces it, so that it is
+// The trace goes to `out` step by step as the run produces it, flushed at the
+// end of each step, so that it is
 // never held whole (--html holds the report's page, made step by step):
 // a run that fails (with 1, 2 or 3) after its first step leaves the steps
 // before it on `out` (with --json, a document that is cut short and not
@@ -40,7 +43,7 @@
 // at the end, and when that or the stream fails, errno at that moment is
 // taken as the reason (DescriptorBuffer keeps it so). EPIPE (a closed pipe
 // while SIGPIPE is ignored) gives 141, as a run ended by SIGPIPE shows in a
-// shell, and no message.
+// shell, and no message (finishStandardOutput(), tools/frame/ToolFrame.h).
 //
 // With --check it reads and checks the scenario (and the --explain name)
 // as a run does before its first step, and returns 0 or 2 without running

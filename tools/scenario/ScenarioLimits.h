@@ -3,15 +3,17 @@
 
 #include <cstddef>
 
-// The most that one scenario may ask of the runner. Past any of them the
-// runner stops with a ScenarioError that names the limit, its option and
-// where it was crossed, rather than running out of memory or time. Each
-// default is at most what bench/limits.py measured, for the worst shape of
-// scenario for that limit, to stay within the limit's share of 8 GiB and
-// five minutes for the whole run on the project's machine; the shares, the
-// measured growth and what each default needs are in docs/performance.md
-// ("The worst case of each of the runner's limits"), and the script fails
-// when a default is above its share.
+// The most that one scenario may ask of the runner, as counts of what it
+// holds and of what the run writes, beside the run's budgets of memory and
+// processor time (RunBudgets, tools/frame/ToolFrame.h), which bound every
+// shape. Past any of them the runner stops with a ScenarioError that names
+// the limit, its option and where it was crossed. A count is kept where it
+// stops a shape earlier or more plainly than the budgets would (while
+// loading, placed at the element that passes it; the output sizes as they
+// are produced); each default lets every realistic scenario run and stops
+// the shape that costs the most per counted unit within the budgets, as
+// bench/limits.py measures with every default in place (docs/performance.md,
+// "The worst shapes under the defaults").
 struct ScenarioLimits {
   // Bytes of the scenario file or of standard input (--max-input-bytes).
   std::size_t inputBytes = std::size_t{32} << 20;
@@ -32,13 +34,10 @@ struct ScenarioLimits {
   std::size_t listElements = 10000000;
   // Steps (--max-steps).
   std::size_t steps = 1000000;
-  // Lines of the text trace, counted step by step as the run goes: per step
-  // one for its title, one each for the objects and the callbacks that came
-  // and went when it has them, one for its changed parameters, one per log line,
-  // nodeChanged call, updated node and failure, one per pending callback (or
-  // one for none) and one per affected line shown (--max-trace-lines).
-  // --json and --dot - count the lines the text would have.
-  std::size_t traceLines = 10000000;
+  // Bytes of the trace on standard output (text or --json), counted step
+  // by step as the run writes it (--max-trace-bytes). The trace is not
+  // held: the limit bounds the disk it takes.
+  std::size_t traceBytes = std::size_t{1} << 30;
   // Bytes of the --html report, counted step by step as the run goes, and
   // before each picture is laid out (--max-html-bytes).
   std::size_t htmlBytes = std::size_t{32} << 20;
@@ -47,12 +46,10 @@ struct ScenarioLimits {
   // watching an object gets an edge from each of its expression parameters,
   // so the edges grow as parameters times callbacks.
   std::size_t edges = 3000000;
-  // Entries the steps go through, summed over the run: per step one per
-  // callback and one per affected parameter of each, read for the trace,
-  // and one per parent of each node the step's pass updated
-  // (--max-step-entries). It bounds the run's time, which grows as steps
-  // times the graph.
-  std::size_t stepEntries = 30000000;
+  // Bytes of the --dot graph, counted as it is made (--max-dot-bytes). The
+  // graph is held until the run ends; 64 MiB is some 500,000 edges of
+  // ordinary names, more than Graphviz lays out.
+  std::size_t dotBytes = std::size_t{64} << 20;
 };
 
 #endif  // VORN_TOOLS_SCENARIO_SCENARIO_LIMITS_H_

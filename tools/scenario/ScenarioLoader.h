@@ -25,8 +25,8 @@
 // the one a whole document would give.
 //
 // Throws ScenarioError, naming `fileName` and the place, for any text that is
-// not a valid scenario, and for one that passes a limit of `limits` other
-// than inputBytes and traceLines (the JSON nesting and repeated members are
+// not a valid scenario, and for one that passes a limit of `limits` checked
+// while loading, inputBytes aside (the JSON nesting and repeated members are
 // checked as the text is read, before the document is built past them); any
 // bytes are accepted as input. Throws std::bad_alloc when memory runs out.
 Scenario loadScenario(std::string const& text, std::string const& fileName,

@@ -13,6 +13,7 @@
 #include "host/NodeTypes.h"
 #include "inmemory/ReferenceHost.h"
 #include "inmemory/ScopedLoggerSettings.h"
+#include "tools/frame/RunBudget.h"
 #include "tools/scenario/LogCapture.h"
 #include "tools/scenario/ScenarioError.h"
 #include "tools/scenario/TraceCauses.h"
@@ -42,39 +43,6 @@ std::vector<Trace::Event> merge(std::vector<LogCapture::Line> const& lines,
 // The library writes all its log lines at this level.
 constexpr int kLibraryLogLevel = 5;
 
-// Counts the entries the steps go through against the limit of
-// --max-step-entries, and names the step that passes it.
-class StepEntries {
- public:
-  StepEntries(ScenarioLimits const& limits, std::string fileName)
-      : limit_(limits.stepEntries), fileName_(std::move(fileName)) {}
-
-  // Counts `entries` more for the step `step` (from 1). Throws ScenarioError
-  // when they pass the limit.
-  void count(std::size_t entries, std::size_t step) {
-    if (entries > limit_ - counted_) {
-      throw ScenarioError(fileName_, "step " + std::to_string(step),
-                          "the steps would go through more than the limit of " +
-                              std::to_string(limit_) + " entries (--max-step-entries)");
-    }
-    counted_ += entries;
-  }
-
- private:
-  std::size_t limit_;
-  std::string fileName_;
-  std::size_t counted_ = 0;
-};
-
-// The parents of the nodes the step updated, which its pass found.
-std::size_t parentsFound(PropagatingDependencyManager::PassResult const& pass,
-                         DependencyGraph const& graph) {
-  std::size_t parents = 0;
-  for (NodeInfo const& node : pass.updated)
-    parents += graph.parentCount(node);
-  return parents;
-}
-
 // What a run remembers of a callback's affected parameters after a step:
 // their names, and how often the callback's list had been replaced then.
 struct KnownAffected {
@@ -84,18 +52,14 @@ struct KnownAffected {
 
 // Each callback's affected parameters, marked changed where they differ from
 // those `known` holds, which then holds them. The names of a list that was
-// not replaced since are moved out of `known`; giveBack() returns them. Each
-// callback and each of its affected parameters is counted in `entries`
-// before it is read.
+// not replaced since are moved out of `known`; giveBack() returns them.
 std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool,
-                                                std::map<std::string, KnownAffected>& known,
-                                                StepEntries& entries, std::size_t step) {
+                                                std::map<std::string, KnownAffected>& known) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
     CallbackAgent const& callback = *pool.getCallback(name);
     Trace::Affected entry{name, {}, false};
     std::vector<ParameterPath> const& parameters = callback.affectedExprParams();
-    entries.count(1 + parameters.size(), step);
     auto const [before, added] = known.try_emplace(name);
     if (!added && before->second.replacements == callback.affectedReplacements()) {
       entry.parameters = std::move(before->second.names);
@@ -270,10 +234,10 @@ void runScenario(Scenario const& scenario, int verbosity,
     host.addCallback(makeCallback(callback));
 
   bool const chains = readsParameters(scenario);
-  StepEntries entries(limits, fileName);
   std::size_t number = 0;
   for (Scenario::Step const& step : scenario.steps) {
     ++number;
+    checkBudget();
     Trace::Step traced;
     applyEdits(step, host, traced, goneObjects);
     capture.clear();
@@ -284,7 +248,6 @@ void runScenario(Scenario const& scenario, int verbosity,
       throw edgeLimitError(reached, fileName, number);
     }
     DependencyGraph const& graph = host.propagatingManager()->graph();
-    entries.count(parentsFound(result.pass, graph), number);
     traced.title = step.title;
     traced.events =
         merge(verbosity >= kLibraryLogLevel ? capture.lines() : noLines, result.announcements);
@@ -297,7 +260,8 @@ void runScenario(Scenario const& scenario, int verbosity,
     traced.failures = result.pass.failures;
     traced.pending = host.pendingCallbacks();
     host.resetPending();
-    traced.affected = affectedParameters(host.pool(), affected, entries, number);
+    traced.affected = affectedParameters(host.pool(), affected);
+    checkBudget();
     onStep(traced, graph);
     giveBack(traced.affected, affected);
   }

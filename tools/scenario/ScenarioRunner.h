@@ -28,16 +28,18 @@
 // `onEnd` the dependency graph after the last step (the graph is valid
 // during the call only).
 //
-// The run keeps to `limits.edges` and `limits.stepEntries`: when a step's
-// pass would give the graph more edges, or the steps would go through more
-// entries, it throws a ScenarioError naming `fileName`, the step and the
-// limit (see ScenarioLimits).
+// The run keeps to `limits.edges`: when a step's pass would give the graph
+// more edges, it throws a ScenarioError naming `fileName`, the step and the
+// limit (see ScenarioLimits). Before each step, and before it hands a step
+// to `onStep`, it calls checkBudget(), which throws BudgetExhausted once the
+// run's processor time is past its budget or an allocation was refused
+// (tools/frame/RunBudget.h).
 //
 // For the run the logger's statics and sink are set, and restored before
 // returning, also on an exception. Throws what the host or the library
 // throws, and what `onStep` or `onEnd` throws, which ends the run; a
 // scenario that loadScenario() accepted gives none of its own but the
-// limits'.
+// limits' and the budget's.
 void runScenario(Scenario const& scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,

@@ -1,6 +1,7 @@
 #include "tools/scenario/TraceWriter.h"
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -226,36 +227,44 @@ std::string jsonText(json const& value, std::string const& indent) {
 }  // namespace
 
 TraceWriter::TraceWriter(std::ostream& out, Format format, std::string description,
-                         std::size_t maxLines, std::string fileName, bool allAffected)
+                         std::size_t maxBytes, std::string fileName, bool allAffected)
     : out_(out),
       format_(format),
       description_(std::move(description)),
-      maxLines_(maxLines),
+      maxBytes_(maxBytes),
       fileName_(std::move(fileName)),
       allAffected_(allAffected) {}
 
-// The lines are counted in the step's text, so that the limit means the
-// same in every format.
 void TraceWriter::write(Trace::Step const& step) {
-  std::string const text = stepText(step, steps_ + 1, allAffected_);
-  std::size_t const lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-  if (lines > maxLines_ - lines_)
-    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1),
-                        "the trace would have more than the limit of " + std::to_string(maxLines_) +
-                            " lines (--max-trace-lines)");
-  lines_ += lines;
-  ++steps_;
-  start();
+  std::string text;
   if (format_ == Format::kText)
-    out_ << text << "\n";
+    text = stepText(step, steps_ + 1, allAffected_) + "\n";
   else if (format_ == Format::kJson)
-    out_ << (steps_ == 1 ? "\n    " : ",\n    ") << jsonText(stepJson(step), "    ");
+    text = (steps_ == 0 ? "\n    " : ",\n    ") + jsonText(stepJson(step), "    ");
+  std::string const head = started_ ? std::string() : header();
+  if (text.size() + head.size() > maxBytes_ - bytes_) {
+    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1), limitProblem());
+  }
+  bytes_ += head.size() + text.size();
+  started_ = true;
+  ++steps_;
+  out_ << head << text;
 }
 
 void TraceWriter::finish() {
-  start();
+  std::string text = started_ ? std::string() : header();
   if (format_ == Format::kJson)
-    out_ << (steps_ == 0 ? "]" : "\n  ]") << "\n}\n";
+    text += std::string(steps_ == 0 ? "]" : "\n  ]") + "\n}\n";
+  if (text.size() > maxBytes_ - bytes_)
+    throw ScenarioError(fileName_, "after the last step", limitProblem());
+  bytes_ += text.size();
+  started_ = true;
+  out_ << text;
+}
+
+std::string TraceWriter::limitProblem() const {
+  return "the trace would have more than the limit of " + std::to_string(maxBytes_) +
+         " bytes (--max-trace-bytes)";
 }
 
 std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, bool allAffected) {
@@ -302,16 +311,17 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
       out << "  affected     " << escapeForTerminal(entry.callback) << ": "
           << joined(entry.parameters) << "\n";
   }
+  // A stream that could not grow sets its badbit instead of throwing.
+  if (!out)
+    throw std::bad_alloc();
   return out.str();
 }
 
-void TraceWriter::start() {
-  if (started_)
-    return;
-  started_ = true;
+std::string TraceWriter::header() const {
   if (format_ == Format::kText && !description_.empty())
-    out_ << escapeForTerminal(description_) << "\n\n";
-  else if (format_ == Format::kJson)
-    out_ << "{\n  \"formatVersion\": " << kTraceFormatVersion
-         << ",\n  \"description\": " << jsonText(json(description_), "") << ",\n  \"steps\": [";
+    return escapeForTerminal(description_) + "\n\n";
+  if (format_ == Format::kJson)
+    return "{\n  \"formatVersion\": " + std::to_string(kTraceFormatVersion) +
+           ",\n  \"description\": " + jsonText(json(description_), "") + ",\n  \"steps\": [";
+  return "";
 }

@@ -12,14 +12,16 @@
 constexpr int kTraceFormatVersion = 2;
 
 // Writes a trace to a stream step by step, as the run produces it, so that
-// no more than one step is held, and counts its lines against a limit.
+// no more than one step is held, and counts its bytes against a limit. The
+// caller flushes the stream at the end of each step (the tools do), so that
+// a reader (a pipe, a file watched) sees every step whole as soon as the run
+// made it.
 //
 // kText is for people: the scenario's description, then each step as
 // stepText() gives it, followed by an empty line. kJson is one JSON document
 // (the layout is in docs/trace-json.md, its schema docs/trace.schema.json),
 // with the members of each object in a fixed order and every affected entry
-// kept, complete once finish() has been called. kNone writes nothing and
-// only counts.
+// kept, complete once finish() has been called. kNone writes nothing.
 //
 // Nothing is written before the first step or finish(), so a run stopped at
 // its first step leaves the stream untouched.
@@ -28,22 +30,23 @@ class TraceWriter {
   enum class Format { kText, kJson, kNone };
 
   // `out` must outlive the writer. `fileName` names the scenario in the
-  // message about the limit. With `allAffected` the text shows every
-  // callback's affected parameters at every step, not only the callbacks
-  // whose list changed in the step; the lines are counted as the text shows
-  // them, whatever the format.
-  TraceWriter(std::ostream& out, Format format, std::string description, std::size_t maxLines,
+  // message about the limit (--max-trace-bytes, in both tools). With
+  // `allAffected` the text shows every callback's affected parameters at
+  // every step, not only the callbacks whose list changed in the step.
+  TraceWriter(std::ostream& out, Format format, std::string description, std::size_t maxBytes,
               std::string fileName, bool allAffected);
 
   TraceWriter(TraceWriter const&) = delete;
   TraceWriter& operator=(TraceWriter const&) = delete;
 
   // Writes the next step. Throws ScenarioError, naming the step, when its
-  // lines would take the trace past `maxLines` (see ScenarioLimits), and
-  // then writes none of it; throws std::bad_alloc.
+  // bytes would take what the writer wrote past `maxBytes` (see
+  // ScenarioLimits), and then writes none of it; throws std::bad_alloc.
   void write(Trace::Step const& step);
 
-  // Writes what ends the trace. Call once, after the last step.
+  // Writes what ends the trace. Call once, after the last step. Throws
+  // ScenarioError, placed after the last step, when that would pass
+  // `maxBytes`.
   void finish();
 
   // `step`, the `number`th (from 1), for people: its title, the parameters
@@ -56,16 +59,18 @@ class TraceWriter {
   static std::string stepText(Trace::Step const& step, std::size_t number, bool allAffected);
 
  private:
-  // Writes what comes before the first step, once.
-  void start();
+  // What comes before the first step.
+  std::string header() const;
+  // The message's problem when the trace would pass maxBytes_.
+  std::string limitProblem() const;
 
   std::ostream& out_;
   Format format_;
   std::string description_;
-  std::size_t maxLines_;
+  std::size_t maxBytes_;
   std::string fileName_;
   bool allAffected_;
-  std::size_t lines_ = 0;
+  std::size_t bytes_ = 0;
   std::size_t steps_ = 0;
   bool started_ = false;
 };

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <ostream>
 
-#include "tools/scenario/DescriptorBuffer.h"
+#include "tools/frame/DescriptorBuffer.h"
 #include "tools/scenario/ScenarioCommand.h"
 
 int main(int argc, char** argv) {

@@ -79,10 +79,12 @@ TEST(CheckOptionTest, TheOptionsOfARunAreRefusedWithCheck) {
                                                          {"--check-host"},
                                                          {"-v", "5"},
                                                          {"--verbosity", "0"},
-                                                         {"--max-trace-lines", "9"},
+                                                         {"--max-trace-bytes", "9"},
                                                          {"--max-html-bytes", "9"},
+                                                         {"--max-dot-bytes", "9"},
                                                          {"--max-edges", "9"},
-                                                         {"--max-step-entries", "9"}};
+                                                         {"--max-memory-bytes", "9"},
+                                                         {"--max-cpu-seconds", "9"}};
   for (std::vector<std::string> const& option : options) {
     SCOPED_TRACE(option.front());
     std::vector<std::string> arguments = {"--check"};

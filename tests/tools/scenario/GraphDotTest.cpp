@@ -7,6 +7,7 @@
 #include <graphviz/cgraph.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "RunnerInvocation.h"
 
 namespace {
+
+constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
 // The vertices of the DOT text `dot` as Graphviz's cgraph reads them: each
 // name with its label attribute. Empty when cgraph refuses the text.
@@ -34,7 +37,7 @@ TEST(GraphDotTest, WritesEveryVertexAndEdgeWithNamesEscaped) {
   DependencyGraph graph;
   graph.link(NodeInfo("CBCK", "say \"hi\""), {NodeInfo("EXRF", "/A:a#x\\y")});
   graph.add(NodeInfo("OTHER", "two\nlines"));
-  EXPECT_EQ(graphDot(graph),
+  EXPECT_EQ(graphDot(graph, kNoLimit),
             "digraph dependencies {\n"
             "  rankdir=LR;\n"
             "  node [fontname=\"Helvetica\"];\n"
@@ -45,6 +48,19 @@ TEST(GraphDotTest, WritesEveryVertexAndEdgeWithNamesEscaped) {
             "  \"OTHER two\\nlines\" [shape=plaintext, label=\"OTHER\\ntwo\\\\nlines\"];\n"
             "  \"EXRF /A:a#x\\\\y\" -> \"CBCK say \\\"hi\\\"\";\n"
             "}\n");
+}
+
+// The text is counted as it is made: a graph of exactly the limit's bytes is
+// written, one byte fewer gives none, whichever part passes it.
+TEST(GraphDotTest, StopsAtTheLimitOfBytesWhereverTheTextPassesIt) {
+  DependencyGraph graph;
+  graph.link(NodeInfo("CBCK", "cb"), {NodeInfo("EXRF", "/A:a#x"), NodeInfo("EXRF", "/A:a#y")});
+  std::string const whole = graphDot(graph, kNoLimit).value();
+  EXPECT_EQ(graphDot(graph, whole.size()), whole);
+  for (std::size_t const limit : {whole.size() - 1, whole.size() / 2, std::size_t{10}, std::size_t{1}}) {
+    SCOPED_TRACE(limit);
+    EXPECT_EQ(graphDot(graph, limit), std::nullopt);
+  }
 }
 
 struct HostileName {
@@ -75,7 +91,7 @@ TEST(GraphDotTest, GraphvizReadsEveryHostileNameBackAsTheTraceShowsIt) {
   DependencyGraph graph;
   for (HostileName const& hostile : kHostileNames)
     graph.add(NodeInfo("CBCK", hostile.name));
-  std::string const dot = graphDot(graph);
+  std::string const dot = graphDot(graph, kNoLimit).value();
   EXPECT_TRUE(std::none_of(dot.begin(), dot.end(), isControlOtherThanNewline)) << dot;
 
   std::map<std::string, std::string> const vertices = readBack(dot);

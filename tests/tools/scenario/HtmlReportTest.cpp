@@ -131,10 +131,10 @@ TEST(HtmlReportTest, ReportThatCannotBeWrittenExitsWithThreeAndPrintsNoTrace) {
 TEST(HtmlReportTest, RunStoppedPartWayWritesNoReport) {
   TemporaryDirectory const directory;
   std::string const report = directory.path() + "/report.html";
-  RunnerResult const run = runRunnerBinary({{"--max-trace-lines", "20", "--html", report, kPlant}});
+  RunnerResult const run = runRunnerBinary({{"--max-trace-bytes", "1200", "--html", report, kPlant}});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.out.find("Step 1"), std::string::npos) << run.out;
-  EXPECT_NE(run.err.find("(--max-trace-lines)"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(--max-trace-bytes)"), std::string::npos) << run.err;
   EXPECT_FALSE(std::ifstream(report).good());
 }
 

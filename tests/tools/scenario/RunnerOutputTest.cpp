@@ -5,13 +5,16 @@
 // output is checked, a closed pipe ends the run quietly, and "-" stands for
 // standard input (scenario) or output (--dot, --html).
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -482,10 +485,10 @@ TEST(RunnerOutputTest, NoOutputChangesUnlessTheRunAndEveryOtherOutputSucceeded) 
        "good.html: cannot write the file: File too large",
        10000},
       {"a limit passed after the first step",
-       {"--max-trace-lines", "20", "--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
+       {"--max-trace-bytes", "1200", "--dot", "DIR/good.dot", "--html", "DIR/good.html", kPlant},
        StandardOutput::kCaptured,
        2,
-       "(--max-trace-lines)"},
+       "(--max-trace-bytes)"},
   };
   for (FailedRun const& failed : cases) {
     SCOPED_TRACE(failed.name);
@@ -673,8 +676,8 @@ TEST(RunnerOutputTest, AScenarioFromAFifoLongerThanTheLimitIsRefusedAsItIsRead) 
 }
 
 // The trace goes out step by step, so a run stopped by the limit of trace
-// lines leaves the steps before on standard output, and no --dot file.
-TEST(RunnerOutputTest, TheLimitOfTraceLinesStopsTheRunAfterTheStepsWithinIt) {
+// bytes leaves the steps before on standard output, and no --dot file.
+TEST(RunnerOutputTest, TheLimitOfTraceBytesStopsTheRunAfterTheStepsWithinIt) {
   TemporaryDirectory const directory;
   std::string const dot = directory.path() + "/graph.dot";
   RunnerResult const whole = runRunnerBinary({{kPlant}});
@@ -682,21 +685,18 @@ TEST(RunnerOutputTest, TheLimitOfTraceLinesStopsTheRunAfterTheStepsWithinIt) {
   std::size_t const secondStep = whole.out.find("\nStep 2");
   ASSERT_NE(secondStep, std::string::npos) << whole.out;
   std::string const firstStep = whole.out.substr(0, secondStep + 1);
-  // The lines of the first step, blank lines aside: within the limit.
-  std::size_t lines = 0;
-  for (std::size_t at = firstStep.find("Step 1"); at < firstStep.size();
-       at = firstStep.find('\n', at) + 1)
-    lines += firstStep[at] == '\n' ? 0 : 1;
-
-  RunnerResult const cut =
-      runRunnerBinary({{"--max-trace-lines", std::to_string(lines), "--dot", dot, kPlant}});
-  EXPECT_EQ(cut.status, 2);
-  EXPECT_EQ(cut.out, firstStep);
-  EXPECT_NE(cut.err.find(": step 2: the trace would have more than the limit of " +
-                         std::to_string(lines) + " lines (--max-trace-lines)"),
-            std::string::npos)
-      << cut.err;
-  EXPECT_FALSE(fs::exists(dot));
+  for (std::size_t const limit : {firstStep.size(), secondStep + 5}) {
+    SCOPED_TRACE(limit);
+    RunnerResult const cut =
+        runRunnerBinary({{"--max-trace-bytes", std::to_string(limit), "--dot", dot, kPlant}});
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, firstStep);
+    EXPECT_NE(cut.err.find(": step 2: the trace would have more than the limit of " +
+                           std::to_string(limit) + " bytes (--max-trace-bytes)"),
+              std::string::npos)
+        << cut.err;
+    EXPECT_FALSE(fs::exists(dot));
+  }
 }
 
 // Two steps: the first links the callback "cb" to the expression parameters
@@ -727,7 +727,6 @@ TEST(RunnerOutputTest, EachLimitCountedAsTheRunGoesStopsTheRunAtTheStepThatPasse
   };
   Limit const limits[] = {
       {"--max-edges", "3", "the dependency graph would have more than the limit of 3 edges"},
-      {"--max-step-entries", "5", "the steps would go through more than the limit of 5 entries"},
       {"--max-html-bytes", std::to_string(pageBytes - 1),
        "the HTML report would have more than the limit of " + std::to_string(pageBytes - 1) +
            " bytes"},
@@ -748,37 +747,205 @@ TEST(RunnerOutputTest, EachLimitCountedAsTheRunGoesStopsTheRunAtTheStepThatPasse
   EXPECT_EQ(exact.out, whole.out);
 }
 
-// The lines of the steps of the text trace, blank lines aside.
-std::size_t stepLines(std::string const& trace) {
-  std::size_t lines = 0;
-  for (std::size_t at = trace.find("Step 1"); at < trace.size(); at = trace.find('\n', at) + 1)
-    lines += trace[at] == '\n' ? 0 : 1;
-  return lines;
-}
-
-// The lines count as the text shows them, whatever the format: only the
-// "affected" lines of lists that changed, all of them with --all-affected.
-TEST(RunnerOutputTest, JsonCountsTheLinesTheTextTraceShowsWithTheSameOptions) {
-  std::size_t shown[2] = {0, 0};
-  for (bool const allAffected : {false, true}) {
-    SCOPED_TRACE(allAffected ? "--all-affected" : "only changed lists");
+// The limit counts the bytes written, in either format: the whole trace
+// within a limit of its size, one byte fewer stops the run, after the last
+// step at the latest.
+TEST(RunnerOutputTest, TheTraceBytesCountedAreThoseWrittenInEitherFormat) {
+  for (bool const json : {false, true}) {
+    SCOPED_TRACE(json ? "--json" : "text");
     std::vector<std::string> options;
-    if (allAffected)
-      options.push_back("--all-affected");
-    std::vector<std::string> text = options;
-    text.push_back(kPlant);
-    RunnerResult const whole = runRunner(text);
+    if (json)
+      options.push_back("--json");
+    std::vector<std::string> arguments = options;
+    arguments.push_back(kPlant);
+    RunnerResult const whole = runRunner(arguments);
     ASSERT_EQ(whole.status, 0) << whole.err;
-    std::size_t const lines = stepLines(whole.out);
-    shown[allAffected ? 1 : 0] = lines;
-    for (std::size_t const limit : {lines, lines - 1}) {
-      std::vector<std::string> json = options;
-      json.insert(json.end(), {"--json", "--max-trace-lines", std::to_string(limit), kPlant});
-      RunnerResult const run = runRunner(json);
-      EXPECT_EQ(run.status, limit == lines ? 0 : 2) << run.err;
+    for (std::size_t const limit : {whole.out.size(), whole.out.size() - 1}) {
+      std::vector<std::string> limited = options;
+      limited.insert(limited.end(), {"--max-trace-bytes", std::to_string(limit), kPlant});
+      RunnerResult const run = runRunner(limited);
+      EXPECT_EQ(run.status, limit == whole.out.size() ? 0 : 2) << run.err;
+      if (run.status == 0)
+        EXPECT_EQ(run.out, whole.out);
+      else
+        EXPECT_EQ(whole.out.rfind(run.out, 0), 0u) << "not the start of the whole trace";
     }
   }
-  EXPECT_LT(shown[0], shown[1]);
+}
+
+// A scenario of one object watched by one callback and `steps` steps, each
+// giving the object one more expression parameter of a name of 20,000
+// bytes: the memory the run holds grows at every step.
+std::string growingScenario(int steps) {
+  std::string text = R"({"objects": [{"path": "/A:a"}],
+ "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [)";
+  for (int i = 0; i < steps; ++i)
+    text += std::string(i ? ", " : "") + R"({"set": [{"object": "/A:a", "parameter": "p)" +
+            std::to_string(i) + std::string(20000, 'x') +
+            R"(", "kind": "Real", "value": {"expression": "1"}}]})";
+  return text + "]}";
+}
+
+// Whether `out` is the start of `whole` made of whole steps: empty, or
+// ending where a step of the text trace ends.
+bool wholeStepsOf(std::string const& out, std::string const& whole) {
+  return whole.rfind(out, 0) == 0 &&
+         (out.empty() || (out.size() >= 2 && out.compare(out.size() - 2, 2, "\n\n") == 0));
+}
+
+// The memory budget is checked before each allocation: whatever the budget,
+// the run either succeeds whole or stops with 2 naming the option, having
+// printed whole steps and written no output file; never a failed
+// allocation (1) or a crash. A sweep of budgets stops it while loading, at
+// some step after the first, and not at all.
+TEST(RunnerOutputTest, TheMemoryBudgetStopsTheRunBeforeAnAllocationWouldPassIt) {
+  TemporaryDirectory const directory;
+  std::string const scenario = directory.write("s.json", growingScenario(30));
+  std::string const dot = directory.path() + "/graph.dot";
+  RunnerResult const whole = runRunnerBinary({{scenario}});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  bool stoppedLoading = false;
+  bool stoppedLater = false;
+  bool ran = false;
+  for (std::size_t budget = 4096; budget <= (std::size_t{64} << 20); budget *= 2) {
+    SCOPED_TRACE(budget);
+    RunnerResult const run = runRunnerBinary(
+        {{"--max-memory-bytes", std::to_string(budget), "--dot", dot, scenario}});
+    if (run.status == 0) {
+      ran = true;
+      EXPECT_EQ(run.out, whole.out);
+      EXPECT_TRUE(fs::exists(dot));
+      fs::remove(dot);
+      continue;
+    }
+    ASSERT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("the run would hold more than the limit of " + std::to_string(budget) +
+                           " bytes of memory (--max-memory-bytes): "),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(wholeStepsOf(run.out, whole.out)) << run.out;
+    EXPECT_FALSE(fs::exists(dot));
+    stoppedLoading = stoppedLoading || run.err.rfind(scenario + ": the run would", 0) == 0;
+    stoppedLater = stoppedLater || (run.err.find(": step ") != std::string::npos &&
+                                    run.err.find(": step 1:") == std::string::npos);
+  }
+  EXPECT_TRUE(stoppedLoading);
+  EXPECT_TRUE(stoppedLater);
+  EXPECT_TRUE(ran);
+}
+
+// 2,000 remembered objects gone through at each of 300,000 steps: a run of
+// minutes, stopped by a budget of three seconds of processor time between
+// two steps (loading takes less, also under the sanitizers).
+TEST(RunnerOutputTest, TheProcessorTimeBudgetStopsTheRunBetweenSteps) {
+  TemporaryDirectory const directory;
+  std::string text = R"({"objects": [)";
+  std::string first;
+  for (int i = 0; i < 2000; ++i) {
+    std::string const path = "/A:o" + std::to_string(i);
+    text += std::string(i ? ", " : "") + R"({"path": ")" + path + R"(", "parameters": {"x": {"kind": "Real", "value": 1}}})";
+    first += std::string(i ? ", " : "") + R"({"object": ")" + path +
+             R"(", "parameter": "x", "kind": "Real", "value": {"expression": "y"}})";
+  }
+  text += R"(], "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [{"set": [)" +
+          first + "]}";
+  for (int i = 0; i < 300000; ++i)
+    text += ",{}";
+  std::string const scenario = directory.write("s.json", text + "]}");
+  std::string const report = directory.path() + "/report.html";
+
+  RunnerResult const run =
+      runRunnerBinary({{"--max-cpu-seconds", "3", "--html", report, scenario}});
+
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("the run took more than the limit of 3 s of processor time "
+                         "(--max-cpu-seconds): "),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.rfind(scenario + ": step ", 0), 0u) << run.err;
+  EXPECT_NE(run.out.find("Step 1\n"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.size() >= 2 && run.out.compare(run.out.size() - 2, 2, "\n\n") == 0);
+  EXPECT_FALSE(fs::exists(report));
+}
+
+// The trace is flushed at the end of each step: a run killed part way
+// leaves whole steps on standard output, never a step cut where a buffer
+// filled.
+TEST(RunnerOutputTest, ARunKilledPartWayLeavesWholeStepsOnStandardOutput) {
+  TemporaryDirectory const directory;
+  std::string text = R"({"objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": {"expression": "y"}}}}],
+ "callbacks": [{"name": "c", "patterns": ["/*:A"], "types": ["A"]}], "steps": [)";
+  for (int i = 0; i < 200000; ++i)
+    text += std::string(i ? ", " : "") +
+            R"({"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": ")" +
+            std::to_string(i) + R"( * y"}}]})";
+  std::string const scenario = directory.write("s.json", text + "]}");
+  std::string const trace = directory.write("trace.txt", "");
+  BinaryRun run{{scenario}};
+  run.output = StandardOutput::kAppended;
+  run.appendTo = trace;
+  RunnerProcess runner(run);
+  // Waits for a few steps, 30 s at most (a bound should they never come).
+  auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (contentOf(trace).find("Step 3\n") == std::string::npos &&
+         std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::yield();
+
+  ASSERT_EQ(::kill(runner.pid(), SIGTERM), 0);
+  RunnerResult const result = runner.wait();
+
+  ASSERT_EQ(result.status, 128 + SIGTERM) << "the run ended before it was killed";
+  std::string const out = contentOf(trace);
+  ASSERT_NE(out.find("Step 3\n"), std::string::npos);
+  EXPECT_EQ(out.compare(out.size() - 2, 2, "\n\n"), 0) << out.substr(out.size() > 200 ? out.size() - 200 : 0);
+}
+
+// A FIFO output whose reader goes ends the run by SIGPIPE in the final
+// write, and the temporary files already made go with it. The pipe holds
+// less than the page, so the runner is writing it when the reader goes.
+TEST(RunnerOutputTest, ASigpipeFromAFifoOutputRemovesTheTemporaryFiles) {
+  TemporaryDirectory const directory;
+  std::string const dot = directory.write("graph.dot", "OLD");
+  std::string const fifo = directory.path() + "/report.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Close-on-exec, so that the runner holds no reading end of its own.
+  int const reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  RunnerProcess runner({{"--dot", dot, "--html", fifo, kPlant}});
+  struct pollfd ready {reader, POLLIN, 0};
+  ASSERT_EQ(::poll(&ready, 1, 30000), 1) << "the page never came";
+
+  ::close(reader);
+  RunnerResult const run = runner.wait();
+
+  EXPECT_EQ(run.status, 128 + SIGPIPE) << run.err;
+  EXPECT_EQ(contentOf(dot), "OLD");
+  EXPECT_EQ(entriesOf(directory.path()), (std::set<std::string>{"graph.dot", "report.fifo"}));
+}
+
+// A --dot target that is a bind mount cannot be replaced by rename (EBUSY):
+// it is written in place from the complete copy, as `>` writes it. Needs a
+// mount namespace of its own (unshare -m), else it is skipped.
+TEST(RunnerOutputTest, ABindMountedTargetIsWrittenInPlace) {
+  TemporaryDirectory const directory;
+  std::string const source = directory.write("source.dot", "OLD");
+  std::string const target = directory.write("target.dot", "TARGET");
+  std::string const err = directory.path() + "/err.txt";
+  if (std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "no mount namespace for this test";
+  std::string const command = "unshare -m sh -c 'mount --make-rprivate / && mount --bind " +
+                              source + " " + target + " && exec " VORN_RUNNER_BINARY " --dot " +
+                              target + " " + kPlant + "' >/dev/null 2>" + err;
+
+  int const status = std::system(command.c_str());
+
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << contentOf(err);
+  EXPECT_EQ(contentOf(source), plantGraph());
+  EXPECT_EQ(contentOf(target), "TARGET");
+  EXPECT_EQ(entriesOf(directory.path()),
+            (std::set<std::string>{"source.dot", "target.dot", "err.txt"}));
 }
 
 TEST(RunnerOutputTest, VersionPrintsTheProjectVersion) {

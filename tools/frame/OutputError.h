@@ -1,5 +1,5 @@
-#ifndef VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
-#define VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
+#ifndef VORN_TOOLS_FRAME_OUTPUT_ERROR_H_
+#define VORN_TOOLS_FRAME_OUTPUT_ERROR_H_
 
 #include <stdexcept>
 #include <string>
@@ -21,4 +21,4 @@ class OutputConflict : public std::runtime_error {
   explicit OutputConflict(std::string const& message) : std::runtime_error(message) {}
 };
 
-#endif  // VORN_TOOLS_SCENARIO_OUTPUT_ERROR_H_
+#endif  // VORN_TOOLS_FRAME_OUTPUT_ERROR_H_

@@ -1,5 +1,5 @@
-#ifndef VORN_TOOLS_SCENARIO_OUTPUT_FILE_H_
-#define VORN_TOOLS_SCENARIO_OUTPUT_FILE_H_
+#ifndef VORN_TOOLS_FRAME_OUTPUT_FILE_H_
+#define VORN_TOOLS_FRAME_OUTPUT_FILE_H_
 
 #include <sys/types.h>
 
@@ -21,7 +21,8 @@ struct FileIdentity {
   }
 };
 
-// One output file of the scenario runner, found before the run and written
+// One output file of a tool (the scenario runner, the tape replayer, the
+// example host's recorder), found before the run and written
 // after it, so that it behaves as the shell's `>` and `sort -o` do: what
 // cannot be written is refused before the run, and a failure, a signal or
 // a second run at the same time never leaves a damaged or foreign file.
@@ -54,14 +55,16 @@ struct FileIdentity {
 //   writeDirectly()  writes a descriptor or a special file;
 //   commit() renames the temporary file onto the target, so readers see the
 //            old content or the new one, whole. A target with more than one
-//            hard link, or whose owner or group the runner may not give, is
-//            instead written in place from that complete copy (the copy is
+//            hard link, whose owner or group the runner may not give, or
+//            that rename cannot replace (EBUSY, EXDEV: a bind-mounted file),
+//            is instead written in place from that complete copy (the copy is
 //            then removed; should the write in place fail, the copy is kept
 //            and the message names it). An existing target in a directory
 //            its user may not add a file to is written in place from the
 //            content in memory, as the shell's `>` writes it.
-// SIGINT, SIGTERM and SIGHUP, unless ignored when the first temporary file
-// is made, remove every temporary file before the runner dies of them.
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE (a FIFO or descriptor output whose
+// reader went), unless ignored when the first temporary file is made,
+// remove every temporary file before the runner dies of them.
 //
 // Every failure throws OutputError with the path as given and the reason
 // (strerror), as "PATH: cannot write the file: REASON"; the temporary file is
@@ -69,6 +72,10 @@ struct FileIdentity {
 // (unless a write in place failed, see commit()). Not thread-safe: the
 // signal handlers share one table of the temporary files, which holds at
 // most four at a time.
+// Removes every temporary file that an OutputFile holds; async-signal-safe,
+// for a signal handler that ends the process.
+void removeTemporaryFiles() noexcept;
+
 class OutputFile {
  public:
   // Finds the target of `path`. REQUIRES: `path` is not empty.
@@ -147,7 +154,7 @@ class OutputFiles {
   // `finishStandardOutput` (which flushes standard output and returns the
   // run's status: first, so that a descriptor sharing standard output's
   // file follows the whole trace), writes descriptors and special files,
-  // then commits the temporary files with the three signals held back.
+  // then commits the temporary files with those signals held back.
   // Returns the status of a failed standard output (not 0) with nothing
   // committed, else 0. Throws OutputError when a step fails: no file has
   // changed then, unless a commit itself failed (a rename, a write in
@@ -163,4 +170,4 @@ class OutputFiles {
   std::vector<std::pair<std::string, std::unique_ptr<OutputFile>>> files_;
 };
 
-#endif  // VORN_TOOLS_SCENARIO_OUTPUT_FILE_H_
+#endif  // VORN_TOOLS_FRAME_OUTPUT_FILE_H_

@@ -1,4 +1,4 @@
-#include "tools/scenario/DescriptorBuffer.h"
+#include "tools/frame/DescriptorBuffer.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
-#ifndef VORN_TOOLS_SCENARIO_DESCRIPTOR_BUFFER_H_
-#define VORN_TOOLS_SCENARIO_DESCRIPTOR_BUFFER_H_
+#ifndef VORN_TOOLS_FRAME_DESCRIPTOR_BUFFER_H_
+#define VORN_TOOLS_FRAME_DESCRIPTOR_BUFFER_H_
 
 #include <array>
 #include <streambuf>
@@ -37,4 +37,4 @@ class DescriptorBuffer : public std::streambuf {
   std::array<char, 65536> buffer_;
 };
 
-#endif  // VORN_TOOLS_SCENARIO_DESCRIPTOR_BUFFER_H_
+#endif  // VORN_TOOLS_FRAME_DESCRIPTOR_BUFFER_H_

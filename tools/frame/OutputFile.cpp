@@ -1,4 +1,4 @@
-#include "tools/scenario/OutputFile.h"
+#include "tools/frame/OutputFile.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/scenario/OutputError.h"
+#include "tools/frame/OutputError.h"
 
 namespace {
 
@@ -75,24 +75,21 @@ int writeAll(int descriptor, std::string_view text, off_t offset = -1) {
 
 // The temporary files that exist, for the signal handler: a fixed table
 // that the handler reads without taking anything, changed only while the
-// three signals are held back.
+// signals of kCleanupSignals are held back.
 struct Temporary {
   int directory = -1;  // -1: a free slot
   char name[16] = {};
 };
 constexpr std::size_t kMaxTemporaries = 4;
 std::array<Temporary, kMaxTemporaries> g_temporaries;
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 bool g_handlersInstalled = false;
 
 // Removes every temporary file, then lets the signal end the runner as it
 // would have: the handler was reset on entry (SA_RESETHAND) and does not
 // hold the signal back (SA_NODEFER). Only async-signal-safe calls.
 extern "C" void removeTemporariesAndDie(int signal) {
-  for (Temporary const& temporary : g_temporaries) {
-    if (temporary.directory >= 0)
-      ::unlinkat(temporary.directory, temporary.name, 0);
-  }
+  removeTemporaryFiles();
   ::raise(signal);
 }
 
@@ -114,7 +111,7 @@ void installHandlers() {
   }
 }
 
-// Holds the three signals back while it lives.
+// Holds the signals back while it lives.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -181,6 +178,13 @@ void dropTemporary(int directory, std::string const& name, bool remove) {
 }
 
 }  // namespace
+
+void removeTemporaryFiles() noexcept {
+  for (Temporary const& temporary : g_temporaries) {
+    if (temporary.directory >= 0)
+      ::unlinkat(temporary.directory, temporary.name, 0);
+  }
+}
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   findTarget();
@@ -349,11 +353,16 @@ void OutputFile::commit() {
     return;
   if (temporaryDescriptor_ >= 0 && ::close(std::exchange(temporaryDescriptor_, -1)) != 0)
     fail(errno);
-  if (inPlace_) {
-    writeInPlace();
-  } else if (::renameat(directory_, temporary_.c_str(), directory_, name_.c_str()) != 0) {
-    fail(errno);
+  if (!inPlace_ && ::renameat(directory_, temporary_.c_str(), directory_, name_.c_str()) != 0) {
+    // A target that is a mount point of its own (a bind mount) cannot be
+    // replaced: it is written in place from the complete copy, as the
+    // shell's `>` writes it.
+    if ((errno != EBUSY && errno != EXDEV) || kind_ != Kind::kExisting)
+      fail(errno);
+    inPlace_ = true;
   }
+  if (inPlace_)
+    writeInPlace();
   if (!temporary_.empty())
     dropTemporary(directory_, std::exchange(temporary_, ""), inPlace_);
 }
