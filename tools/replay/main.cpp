@@ -6,6 +6,7 @@
 // seen and its reason named.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -91,13 +92,8 @@ int showTape(Tape const& tape, std::string const& path, Shown const& shown, std:
   return outputs.commit([&] { return finish(kSame, out); });
 }
 
-}  // namespace
-
-// The setup before the try (standard output's buffer, the command line's
-// options) throws at most std::bad_alloc, when the program cannot start;
-// everything after it is inside the try or its handlers.
-// NOLINTNEXTLINE(bugprone-exception-escape)
-int main(int argc, char** argv) {
+// The command; what it does not handle itself passes to main.
+int replayCommand(int argc, char** argv) {
   DescriptorBuffer buffer(STDOUT_FILENO);
   std::ostream out(&buffer);
   CLI::App app(
@@ -217,6 +213,22 @@ Exit status:
     // The tape's host failed where the plug-in's agent is made.
     std::cerr << "vorn_tape_replay: " << escapeForTerminal(path) << ": "
               << escapeForTerminal(error.what()) << "\n";
+    return kBadInput;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Only setting up the command line (standard output's buffer, the
+  // options) throws past the command's handlers, when the program cannot
+  // start; what() cannot fail, so the report of it cannot throw.
+  try {
+    return replayCommand(argc, argv);
+  } catch (std::exception const& error) {
+    std::fputs("vorn_tape_replay: cannot start: ", stderr);
+    std::fputs(error.what(), stderr);
+    std::fputs("\n", stderr);
     return kBadInput;
   }
 }
