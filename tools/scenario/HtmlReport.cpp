@@ -87,25 +87,16 @@ std::vector<std::string> poolOf(Trace::Step const& step) {
   return names;
 }
 
-// The names of `names` that `others` lacks, in their order.
-std::vector<std::string> without(std::vector<std::string> const& names,
-                                 std::vector<std::string> const& others) {
-  std::set<std::string> const excluded(others.begin(), others.end());
-  std::vector<std::string> result;
-  for (std::string const& name : names) {
-    if (!excluded.count(name))
-      result.push_back(name);
-  }
-  return result;
-}
-
 // One kind of event of the step's list: up to kListedEvents items of class
-// `mark`, each `label` and a name, and a count of the rest.
-std::string eventItems(char const* mark, char const* label, std::vector<std::string> const& names) {
+// `mark`, each `label`, a name and, when `notes` is not empty, the name's
+// note, and a count of the rest.
+std::string eventItems(char const* mark, char const* label, std::vector<std::string> const& names,
+                       std::vector<std::string> const& notes = {}) {
   std::string items;
   for (std::size_t i = 0; i < names.size() && i < kListedEvents; ++i) {
     items += "<li class=\"" + std::string(mark) + "\">" + label + " <span class=\"name\">" +
-             escapeForHtml(names[i]) + "</span></li>\n";
+             escapeForHtml(names[i]) + "</span>" +
+             (notes.empty() ? "" : escapeForHtml(notes[i])) + "</li>\n";
   }
   if (names.size() > kListedEvents) {
     items += "<li class=\"" + std::string(mark) + "\">and " +
@@ -148,6 +139,34 @@ std::vector<std::string> terminalTexts(std::vector<std::string> const& texts) {
   for (std::string const& text : texts)
     result.push_back(escapeForTerminal(text));
   return result;
+}
+
+// The objects of `edits`, as the page names them, into `paths`, and what
+// came or went with each, into `notes`.
+void objectItems(std::vector<Trace::ObjectEdit> const& edits, char const* others,
+                 std::vector<std::string>& paths, std::vector<std::string>& notes) {
+  for (Trace::ObjectEdit const& edit : edits) {
+    paths.push_back(escapeForTerminal(edit.path));
+    notes.push_back(edit.others == 0 ? ""
+                                     : " (and " + std::to_string(edit.others) + " " + others + ")");
+  }
+}
+
+// The step's list of what it did that a picture cannot show.
+std::string eventsOf(Trace::Step const& step, std::vector<std::string> const& nodeless,
+                     std::vector<NodeInfo> const& removedNodes, std::size_t removedEdges) {
+  std::vector<std::string> removedObjects, removedNotes, addedObjects, addedNotes;
+  objectItems(step.objectsRemoved, "below", removedObjects, removedNotes);
+  objectItems(step.objectsAdded, "above", addedObjects, addedNotes);
+  return eventItems("object-removed", "object removed:", removedObjects, removedNotes) +
+         eventItems("object-added", "object added:", addedObjects, addedNotes) +
+         eventItems("callback-added", "callback added:", terminalTexts(step.callbacksAdded)) +
+         eventItems("callback-removed", "callback removed:", terminalTexts(step.callbacksRemoved)) +
+         eventItems("no-node", "callback without a node:", terminalTexts(nodeless)) +
+         eventItems("node-removed", "node removed:", fullNames(removedNodes)) +
+         (removedEdges == 0 ? std::string()
+                            : "<li class=\"edge-removed\">" + std::to_string(removedEdges) +
+                                  (removedEdges == 1 ? " edge" : " edges") + " removed</li>\n");
 }
 
 // A legend entry: a swatch styled `style`, then `text`.
@@ -217,6 +236,26 @@ HtmlReport::Change HtmlReport::changeOf(DependencyGraph const& before,
   return change;
 }
 
+std::vector<std::vector<std::size_t>> HtmlReport::chainsOf(Trace::Causes const& causes,
+                                                           DependencyGraph const& graph) {
+  std::vector<std::vector<std::size_t>> chains;
+  if (causes.through.empty())
+    return chains;
+  for (std::size_t i = 0; i < causes.changedParents.size() && i < causes.through.size(); ++i) {
+    std::vector<NodeInfo> chain{NodeInfo(kExpressionNodeType, causes.changedParents[i])};
+    for (std::string const& name : causes.through[i])
+      chain.emplace_back(kExpressionNodeType, name);
+    if (!std::all_of(chain.begin(), chain.end(),
+                     [&graph](NodeInfo const& node) { return graph.contains(node); }))
+      continue;
+    std::vector<std::size_t> numbers;
+    for (NodeInfo const& node : chain)
+      numbers.push_back(numberOf(node));
+    chains.push_back(std::move(numbers));
+  }
+  return chains;
+}
+
 std::size_t HtmlReport::numberOf(NodeInfo const& node) {
   auto const found = numbers_.find(node);
   if (found != numbers_.end())
@@ -233,9 +272,8 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
   std::size_t const number = steps_ + 1;
   std::string const id = "step-" + std::to_string(number);
   Change const change = changeOf(previous_, graph);
-  std::vector<std::string> const pool = poolOf(step);
   std::vector<std::string> nodeless;
-  for (std::string const& name : pool) {
+  for (std::string const& name : poolOf(step)) {
     if (!graph.contains(NodeInfo(kCallbackNodeType, name)))
       nodeless.push_back(name);
   }
@@ -249,14 +287,7 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
                           std::to_string(number) +
                           (step.title.empty() ? "" : ": " + pageText(step.title)) + "</h2>\n";
     std::string const events =
-        eventItems("callback-added", "callback added:", terminalTexts(without(pool, pool_))) +
-        eventItems("callback-removed", "callback removed:", terminalTexts(without(pool_, pool))) +
-        eventItems("no-node", "callback without a node:", terminalTexts(nodeless)) +
-        eventItems("node-removed", "node removed:", fullNames(change.removed)) +
-        (change.removedEdges.empty()
-             ? std::string()
-             : "<li class=\"edge-removed\">" + std::to_string(change.removedEdges.size()) +
-                   (change.removedEdges.size() == 1 ? " edge" : " edges") + " removed</li>\n");
+        eventsOf(step, nodeless, change.removed, change.removedEdges.size());
     if (!events.empty())
       section += "<ul class=\"events\">\n" + events + "</ul>\n";
     section += graphPart(step, graph, change, number, section.size());
@@ -277,7 +308,6 @@ void HtmlReport::add(Trace::Step const& step, DependencyGraph const& graph) {
     throw;
   }
   previous_ = graph;
-  pool_ = pool;
   ++steps_;
 }
 
@@ -364,6 +394,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
       announced.push_back(announcement->info);
   }
   json why = json::object();
+  json paths = json::object();
   json explained = json::object();
   bool explainedAll = true;
   for (std::size_t i = 0; i < step.updated.size() && i < step.causes.size(); ++i) {
@@ -372,6 +403,10 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
     if (why.contains(key))
       continue;
     why[key] = causesText(step.causes[i]);
+    if (auto const chains = chainsOf(step.causes[i], graph); !chains.empty()) {
+      paths[key] = chains;
+      marksUsed_.insert("path");
+    }
     if (node.type() != kCallbackNodeType)
       continue;
     if (explained.size() == kExplainedCallbacks) {
@@ -399,7 +434,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
   drawn("changed", named(kExpressionNodeType, step.changed));
   drawn("announced", announced);
   drawn("pending", named(kCallbackNodeType, step.pending));
-  json const data = {
+  json data = {
       {"added", numbers(change.added)},
       {"removed", numbers(change.removed)},
       {"addedEdges", edges(change.addedEdges)},
@@ -412,6 +447,8 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
       {"explain", explained},
       {"explainedAll", explainedAll},
   };
+  if (!paths.empty())
+    data["paths"] = std::move(paths);
   return scriptData(data);
 }
 
@@ -472,6 +509,8 @@ std::string HtmlReport::framed(std::size_t steps, std::string const& sections,
   legend += legendEntry("chosen", "", "chosen node");
   legend += legendEntry("parent", "", "its parents");
   legend += legendEntry("child", "", "its children");
+  if (drawn("path"))
+    legend += legendEntry("path", "", "its path from the changed parameters");
   std::string const count = std::to_string(steps);
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<title>" +

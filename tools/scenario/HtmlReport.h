@@ -46,9 +46,10 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 // style or font), made step by step as the run goes: the description, then
 // one section per step, id "step-N" (from 1), with its trace as
 // TraceWriter::stepText() gives it (the causes with the pending marks), a
-// list of what the step did that a picture cannot show (callbacks added to
-// or removed from the pool, callbacks without a node, nodes and edges that
-// went), and its dependency graph as inline SVG laid out by GraphLayout,
+// list of what the step did that a picture cannot show (objects removed
+// from and added to the model and callbacks added to or removed from the
+// pool, as the step tells them, callbacks without a node, nodes and edges
+// that went), and its dependency graph as inline SVG laid out by GraphLayout,
 // marked with the step's changed parameters, announced nodes, pending
 // callbacks and, ghosted, the nodes and edges that went (a step after which
 // the graph has no node has no picture, and says so). Each node of a
@@ -56,13 +57,15 @@ constexpr std::size_t kMinSvgBytesPerElement = 100;
 //
 // The page also holds the run as data for its script (report/report.js):
 // a table of every node the run named, and per step the nodes and edges
-// that came and went, the marks, the causes of each updated node and the
-// --explain lines of each updated callback (of the first
+// that came and went, the marks, the causes of each updated node (with,
+// where expressions read parameters, its chains of "EXRF" nodes from the
+// changed parameters) and the --explain lines of each updated callback (of the first
 // kExplainedCallbacks of a step). The script shows one step at a
 // time (the URL fragment #step-N, previous and next, a step number, a
 // slider, the steps where something happened, the keys Left/Right or k/j),
 // tells a node's name and causes on hover or focus, highlights a clicked
-// node's parents and children with its --explain lines, and draws the
+// node's parents and children, and its chains from the changed
+// parameters, with its --explain lines, and draws the
 // neighbourhood of a node chosen by name to a chosen depth (the focus view)
 // from the step's graph, with counts of what it leaves out. Without the
 // script every step shows. Every text from the scenario or the library is
@@ -114,6 +117,12 @@ class HtmlReport {
   std::string stepData(Trace::Step const& step, DependencyGraph const& graph, Change const& change,
                        std::size_t number);
 
+  // The chains of edges from the changed parameters of `causes` down to
+  // the node they caused to be updated, each the numbers of its nodes from
+  // the changed one, without that node: none when no expression read a
+  // parameter. A chain with a node `graph` lacks is left out.
+  std::vector<std::vector<std::size_t>> chainsOf(Trace::Causes const& causes, DependencyGraph const& graph);
+
   // The number of `node` in the page's table of nodes, which gains it when
   // it is new.
   std::size_t numberOf(NodeInfo const& node);
@@ -140,7 +149,6 @@ class HtmlReport {
   std::map<NodeInfo, std::size_t> numbers_;  // the table of nodes
   std::string nodesData_;                    // the table as JSON arrays and commas
   DependencyGraph previous_;                 // the graph after the last step added
-  std::vector<std::string> pool_;            // the callbacks in the pool after it
   std::set<std::string> marksUsed_;          // what the pictures drew, for the legend
   std::size_t steps_ = 0;
   // The bytes of the page without its steps, for the legend and the number

@@ -2,6 +2,7 @@
 // picture per step, every text from the scenario escaped, big graphs cut
 // down to what the step touched, and the data the page's script answers
 // from. tests/tools/scenario/browser drives the page itself.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -297,6 +298,115 @@ TEST(HtmlReportTest, StepsDataReplayedGiveEachPicturesGraphAndWhatWentIsDrawnAsR
   EXPECT_EQ(sectionOf(html, 2).find("class=\"events\""), std::string::npos);
 }
 
+// The items of the list of events of step `number`, as their text reads.
+std::vector<std::string> eventsOf(std::string const& html, int number) {
+  std::string const section = sectionOf(html, number);
+  std::vector<std::string> items;
+  std::regex const item(R"re(<li class="[a-z-]+">(.*)</li>)re");
+  std::size_t const start = section.find("<ul class=\"events\">");
+  if (start == std::string::npos)
+    return items;
+  std::string const list = section.substr(start, section.find("</ul>", start) - start);
+  for (auto at = std::sregex_iterator(list.begin(), list.end(), item);
+       at != std::sregex_iterator(); ++at)
+    items.push_back(std::regex_replace((*at)[1].str(), std::regex("<[^>]*>"), ""));
+  return items;
+}
+
+// The objects and callbacks that came and went are those the step's trace
+// tells, in its order: the callbacks a run starts with are no step's
+// event, and --explain tells of its callback only.
+TEST(HtmlReportTest, StepsListTheObjectsAndCallbacksThatTheTraceSaysCameOrWent) {
+  std::string const building = reportOf(kBuilding);
+  std::string const explained = reportOf(kBuilding, {"--explain", "sensorAlarm"});
+  std::string const plant = reportOf(kPlant);
+  struct Case {
+    std::string const* html;
+    int step;
+    std::vector<std::string> events;
+  } const cases[] = {
+      {&building, 1, {}},
+      {&building, 3,
+       {"object removed: /Building:hq/Floor:f1/Room:r12 (and 1 below)",
+        "node removed: EXRF /Building:hq/Floor:f1/Room:r12#offset",
+        "node removed: EXRF /Building:hq/Floor:f1/Room:r12/Thermostat:t12#setpoint",
+        "3 edges removed"}},
+      {&building, 4,
+       {"object added: /Building:hq/Floor:f3/Room:r31 (and 1 above)",
+        "object added: /Building:hq/Floor:f3/Room:r31/Thermostat:t31"}},
+      {&building, 5,
+       {"callback added: sensorAlarm", "callback removed: roomComfort",
+        "node removed: CBCK roomComfort", "1 edge removed"}},
+      {&building, 7,
+       {"object removed: /Building:hq/Floor:f1/Room:r11/Thermostat:t11", "3 edges removed"}},
+      {&building, 8, {"callback added: lateThermostats"}},
+      {&explained, 5, {"callback added: sensorAlarm"}},
+      {&plant, 1, {}},
+      {&plant, 3, {"callback added: logPumps"}},
+      {&plant, 4, {"callback removed: onPumps", "node removed: CBCK onPumps", "2 edges removed"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE((c.html == &plant ? "plant, step " : "building, step ") + std::to_string(c.step) +
+                 (c.html == &explained ? ", --explain sensorAlarm" : ""));
+    EXPECT_EQ(eventsOf(*c.html, c.step), c.events);
+  }
+}
+
+// A click on a node marks its chains from the step's changed parameters:
+// each starts at a changed parameter and runs along edges of the step's
+// picture (an edge the step removed among them, ghosted), through the
+// expressions that read it, down to the node.
+TEST(HtmlReportTest, ChainsOfANodeRunFromTheChangedParametersAlongThePicturesEdges) {
+  std::string const html = reportOf(kBuilding);
+  nlohmann::json const data = dataOf(html);
+  std::size_t chains = 0;
+  for (int number = 1; number <= static_cast<int>(data["steps"].size()); ++number) {
+    SCOPED_TRACE(number);
+    nlohmann::json const& step = data["steps"][number - 1];
+    if (!step.contains("paths"))
+      continue;
+    std::string const section = sectionOf(html, number);
+    std::set<std::size_t> const changed(step["changed"].begin(), step["changed"].end());
+    for (auto const& [key, nodeChains] : step["paths"].items()) {
+      std::size_t const node = std::stoul(key);
+      EXPECT_NE(std::find(step["updated"].begin(), step["updated"].end(), node),
+                step["updated"].end());
+      for (auto const& chain : nodeChains) {
+        ++chains;
+        ASSERT_FALSE(chain.empty());
+        EXPECT_EQ(changed.count(chain[0].get<std::size_t>()), 1u) << fullName(data, chain[0]);
+        std::vector<std::size_t> along(chain.begin(), chain.end());
+        along.push_back(node);
+        for (std::size_t i = 1; i < along.size(); ++i) {
+          std::string const ends = " data-from=\"" + std::to_string(along[i - 1]) +
+                                   "\" data-to=\"" + std::to_string(along[i]) + "\"";
+          EXPECT_TRUE(section.find("class=\"edge\"" + ends) != std::string::npos ||
+                      section.find("class=\"edge removed\"" + ends) != std::string::npos)
+              << fullName(data, along[i - 1]) << " -> " << fullName(data, along[i]);
+        }
+      }
+    }
+  }
+  EXPECT_GT(chains, 0u);
+  // The base setpoint reaches the sensor's callback through t11's setpoint,
+  // which its alarm reads, then the alarm.
+  nlohmann::json const& second = data["steps"][1];
+  std::vector<std::string> named;
+  for (auto const& [key, nodeChains] : second["paths"].items()) {
+    if (fullName(data, std::stoul(key)) != "CBCK roomComfort")
+      continue;
+    for (auto const& at : nodeChains.at(0))
+      named.push_back(fullName(data, at));
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{
+                       "EXRF /Building:hq#baseSetpoint",
+                       "EXRF /Building:hq/Floor:f1/Room:r11/Thermostat:t11#setpoint",
+                       "EXRF /Building:hq/Floor:f1/Room:r11/Sensor:s11#tooWarm"}));
+  // Without reads, no step holds chains.
+  for (auto const& step : dataOf(reportOf(kPlant))["steps"])
+    EXPECT_FALSE(step.contains("paths"));
+}
+
 // What a click on a callback tells: the lines --explain prints for it at
 // that step.
 TEST(HtmlReportTest, EachUpdatedCallbacksExplainLinesAreThoseOfExplain) {
@@ -356,6 +466,11 @@ TEST(HtmlReportTest, LegendHoldsTheMarksTheReportDrawsAndNothingElse) {
   EXPECT_EQ(legendOf(reportOf(kPlant)),
             (std::vector<std::string>{"CBCK", "EXRF", "changed", "announced", "pending", "removed",
                                       "chosen", "parent", "child"}));
+  // Expressions that read parameters: a click marks the chains from the
+  // changed ones.
+  EXPECT_EQ(legendOf(reportOf(kBuilding)),
+            (std::vector<std::string>{"CBCK", "EXRF", "changed", "announced", "pending", "removed",
+                                      "chosen", "parent", "child", "path"}));
   // One callback watching 100 parameters: none went, and the callback is
   // announced and pending.
   TemporaryDirectory const directory;

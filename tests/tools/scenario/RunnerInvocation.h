@@ -33,6 +33,10 @@ inline bool isControlOtherThanNewline(char c) {
 // The example scenario most tests run.
 inline std::string const kPlant = VORN_SOURCE_DIR "/examples/plant.json";
 
+// The example whose objects and callbacks come and go and whose
+// expressions read parameters.
+inline std::string const kBuilding = VORN_SOURCE_DIR "/examples/building.json";
+
 // Where the runner binary's standard output goes.
 enum class StandardOutput {
   kCaptured,    // into RunnerResult::out

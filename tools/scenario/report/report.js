@@ -185,16 +185,32 @@
     return list.sort(function (a, b) { return Number(touched(b)) - Number(touched(a)); });
   }
 
-  // Marks `at` as chosen and its parents and children in every picture of
-  // the step, and tells about it beside the picture.
+  // The nodes and edges ("from to") of the chains from the step's changed
+  // parameters down to `at`, through the expressions that read them.
+  function pathTo(at) {
+    var chains = (stepData(current).paths || {})[String(at)] || [];
+    var path = { nodes: new Set(), edges: new Set() };
+    chains.forEach(function (chain) {
+      chain.concat([at]).forEach(function (node, i, all) {
+        if (node !== at) path.nodes.add(node);
+        if (i > 0) path.edges.add(all[i - 1] + " " + node);
+      });
+    });
+    return path;
+  }
+
+  // Marks `at` as chosen, its parents and children and its path from the
+  // changed parameters in every picture of the step, and tells about it
+  // beside the picture.
   function choose(at) {
     chosen = at;
     var up = touchedFirst(parentsOf(at));
     var down = touchedFirst(childrenOf(at));
+    var path = pathTo(at);
     var pictures = [sections[current - 1], focusGraph];
     pictures.forEach(function (picture) {
       picture.querySelectorAll("g.node, g.edge").forEach(function (group) {
-        group.classList.remove("chosen", "parent", "child");
+        group.classList.remove("chosen", "parent", "child", "path");
         var from = Number(group.getAttribute("data-from"));
         var to = Number(group.getAttribute("data-to"));
         var node = Number(group.getAttribute("data-node"));
@@ -202,17 +218,18 @@
           if (node === at) group.classList.add("chosen");
           else if (has(up, node)) group.classList.add("parent");
           else if (has(down, node)) group.classList.add("child");
-        } else if (to === at) {
-          group.classList.add("parent");
-        } else if (from === at) {
-          group.classList.add("child");
+          if (path.nodes.has(node)) group.classList.add("path");
+        } else {
+          if (to === at) group.classList.add("parent");
+          else if (from === at) group.classList.add("child");
+          if (path.edges.has(from + " " + to)) group.classList.add("path");
         }
       });
     });
-    tell(at, up, down);
+    tell(at, up, down, Array.from(path.nodes));
   }
 
-  function tell(at, up, down) {
+  function tell(at, up, down, path) {
     var said = roles(at);
     details.replaceChildren(element("h2", "Chosen node"), element("p", fullName(at), "name"));
     details.appendChild(element("p", inGraph(at) || has(stepData(current).removed, at)
@@ -230,6 +247,7 @@
           'This step updated more callbacks than the page holds ' +
               'the --explain lines of: the runner\'s --explain prints them.'));
     }
+    if (path.length) list("Its path from the changed parameters", path);
     list("Parents", up);
     list("Children", down);
     var button = element("button", "Draw its neighbourhood");
@@ -410,7 +428,7 @@
     var said = [];
     if (step.pending.length) said.push(step.pending.length + " pending");
     if (graphChanged(step)) said.push("the graph changed");
-    if (sections[n - 1].querySelector(".events li:not(.no-node)")) said.push("callbacks or nodes came or went");
+    if (sections[n - 1].querySelector(".events li:not(.no-node)")) said.push("objects, callbacks or nodes came or went");
     var option = element("option", "Step " + n + ": " + said.join(", "));
     option.value = String(n);
     eventful.appendChild(option);

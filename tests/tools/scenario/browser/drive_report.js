@@ -1,13 +1,16 @@
 // Drives the runner's --html report in headless Chromium through
 // puppeteer-core: a node's full name on hover and focus, a click that marks
 // its parents and children and tells its --explain lines, the keyboard, what
-// went drawn as removed, the legend against the marks drawn, and, on a
+// went drawn as removed, the legend against the marks drawn, on the
+// building the objects that went and came listed and a click that marks
+// the chain from a changed parameter through the expressions that read it,
+// and, on a
 // report of a 1,000-room building over 200 steps, the search box that draws
 // a callback's neighbourhood, every step showing a picture or a focus view,
 // and the time that takes. Every request but the page's own is refused and
 // counted: a report needs none. A screenshot of each state goes to OUT.
 //
-// usage: node drive_report.js RUNNER PLANT_SCENARIO ROOMS_GENERATOR OUT [CHROMIUM]
+// usage: node drive_report.js RUNNER PLANT_SCENARIO BUILDING_SCENARIO ROOMS_GENERATOR OUT [CHROMIUM]
 // (NODE_PATH names the folder that holds puppeteer-core.)
 "use strict";
 const { execFileSync } = require("child_process");
@@ -15,8 +18,8 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-const [runner, plantScenario, roomsGenerator, out] = process.argv.slice(2, 6);
-const chromium = process.argv[6] || "/usr/bin/chromium";
+const [runner, plantScenario, buildingScenario, roomsGenerator, out] = process.argv.slice(2, 7);
+const chromium = process.argv[7] || "/usr/bin/chromium";
 const failures = [];
 function check(condition, message) {
   if (!condition) failures.push(message);
@@ -139,7 +142,13 @@ async function plantChecks(browser, refused) {
   const gone = await page.$eval("#step-4", (s) => s.querySelector(".events")?.textContent || "");
   check(gone.includes("callback removed: onPumps"), `step 4 lists: ${gone}`);
 
-  // The legend holds the marks the pictures draw, and nothing else.
+  await legendChecks(page, ["chosen", "parent", "child"], "plant");
+  await page.close();
+}
+
+// The legend holds the marks the pictures draw and `scripted`, the marks the
+// page's script draws on a click, and nothing else.
+async function legendChecks(page, scripted, name) {
   const legend = await page.$$eval(".legend li", (all) => all.map((li) => li.getAttribute("data-mark")));
   const drawn = await page.evaluate(() => {
     const marks = new Set();
@@ -155,10 +164,60 @@ async function plantChecks(browser, refused) {
     });
     return [...marks];
   });
-  const scripted = ["chosen", "parent", "child"];
   check(JSON.stringify(legend.filter((m) => !scripted.includes(m)).sort()) === JSON.stringify(drawn.sort()),
-    `the legend ${legend} is not what the pictures draw: ${drawn}`);
-  check(scripted.every((m) => legend.includes(m)), `the legend lacks the script's marks: ${legend}`);
+    `${name}: the legend ${legend} is not what the pictures draw: ${drawn}`);
+  check(JSON.stringify(legend.filter((m) => scripted.includes(m))) === JSON.stringify(scripted),
+    `${name}: the legend ${legend} does not hold the script's marks ${scripted}`);
+}
+
+// The building: objects that went and came listed, the callbacks it starts
+// with not listed as added, and a click that marks the chain from the
+// changed base setpoint through the expressions that read it.
+async function buildingChecks(browser, refused) {
+  const file = report(buildingScenario, "building.html");
+  const page = await open(browser, file, refused);
+  const events = async (n) => {
+    await page.goto("file://" + file + "?" + n + "#step-" + n, { waitUntil: "load" });
+    return page.$eval("#step-" + n, (s) => s.querySelector(".events")?.textContent || "");
+  };
+  const first = await events(1);
+  check(!first.includes("callback added"), `step 1 lists the starting callbacks: ${first}`);
+  const removed = await events(3);
+  check(removed.includes("object removed: /Building:hq/Floor:f1/Room:r12 (and 1 below)"),
+    `step 3 lists: ${removed}`);
+  await shot(page, "building-object-removed");
+  const added = await events(4);
+  check(added.includes("object added: /Building:hq/Floor:f3/Room:r31 (and 1 above)") &&
+    added.includes("object added: /Building:hq/Floor:f3/Room:r31/Thermostat:t31"), `step 4 lists: ${added}`);
+  await shot(page, "building-object-added");
+
+  // Step 2: the base setpoint reaches roomComfort through t11's setpoint,
+  // which s11's alarm reads, then the alarm.
+  await page.goto("file://" + file + "?2#step-2", { waitUntil: "load" });
+  const comfort = await nodeNumber(page, "CBCK roomComfort");
+  const chain = [];
+  for (const name of ["EXRF /Building:hq#baseSetpoint",
+    "EXRF /Building:hq/Floor:f1/Room:r11/Thermostat:t11#setpoint",
+    "EXRF /Building:hq/Floor:f1/Room:r11/Sensor:s11#tooWarm"]) chain.push(await nodeNumber(page, name));
+  const before = await page.$$eval("#step-2 g.path", (all) => all.length);
+  check(before === 0, `${before} nodes and edges are marked as a path before a click`);
+  await page.click(`#step-2 g.node[data-node="${comfort}"]`);
+  const marked = await page.evaluate(() => ({
+    nodes: [...document.querySelectorAll("#step-2 g.node.path")].map((n) => Number(n.getAttribute("data-node"))),
+    edges: [...document.querySelectorAll("#step-2 g.edge.path")]
+      .map((e) => e.getAttribute("data-from") + " " + e.getAttribute("data-to")),
+    details: document.getElementById("details").textContent,
+  }));
+  check(JSON.stringify(marked.nodes.sort()) === JSON.stringify(chain.slice().sort()),
+    `the path marks ${marked.nodes}, not the chain ${chain}`);
+  const along = chain.concat([comfort]);
+  const edges = along.slice(1).map((to, i) => along[i] + " " + to);
+  check(JSON.stringify(marked.edges.sort()) === JSON.stringify(edges.sort()),
+    `the path marks the edges ${marked.edges}, not ${edges}`);
+  check(marked.details.includes("Its path from the changed parameters (3)"),
+    `the details lack the path: ${marked.details}`);
+  await shot(page, "building-path");
+  await legendChecks(page, ["chosen", "parent", "child", "path"], "building");
   await page.close();
 }
 
@@ -244,6 +303,7 @@ async function main() {
   let rooms;
   try {
     await plantChecks(browser, refused);
+    await buildingChecks(browser, refused);
     rooms = await roomsChecks(browser, refused);
   } finally {
     await browser.close();
