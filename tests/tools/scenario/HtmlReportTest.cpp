@@ -403,7 +403,8 @@ TEST(HtmlReportTest, ChainsOfANodeRunFromTheChangedParametersAlongThePicturesEdg
                        "EXRF /Building:hq/Floor:f1/Room:r11/Thermostat:t11#setpoint",
                        "EXRF /Building:hq/Floor:f1/Room:r11/Sensor:s11#tooWarm"}));
   // Without reads, no step holds chains.
-  for (auto const& step : dataOf(reportOf(kPlant))["steps"])
+  nlohmann::json const plain = dataOf(reportOf(kPlant));
+  for (auto const& step : plain["steps"])
     EXPECT_FALSE(step.contains("paths"));
 }
 
