@@ -880,22 +880,41 @@ TEST(RunnerOutputTest, ARunKilledPartWayLeavesWholeStepsOnStandardOutput) {
             R"({"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": ")" +
             std::to_string(i) + R"( * y"}}]})";
   std::string const scenario = directory.write("s.json", text + "]}");
-  std::string const trace = directory.write("trace.txt", "");
+  // A FIFO, read only up to the third step: once the pipe is full the run
+  // waits on it, so it cannot end before it is killed, however slowly this
+  // test runs beside it.
+  std::string const trace = directory.path() + "/trace.fifo";
+  ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+  int const reader = ::open(trace.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   BinaryRun run{{scenario}};
   run.output = StandardOutput::kAppended;
   run.appendTo = trace;
   RunnerProcess runner(run);
+  std::string out;
+  auto const readSome = [&] {
+    char chunk[4096];
+    ssize_t const got = ::read(reader, chunk, sizeof chunk);
+    if (got > 0)
+      out.append(chunk, static_cast<std::size_t>(got));
+    return got;
+  };
   // Waits for a few steps, 30 s at most (a bound should they never come).
   auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (contentOf(trace).find("Step 3\n") == std::string::npos &&
-         std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::yield();
+  while (out.find("Step 3\n") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+    struct pollfd ready {reader, POLLIN, 0};
+    if (::poll(&ready, 1, 100) == 1)
+      readSome();
+  }
 
   ASSERT_EQ(::kill(runner.pid(), SIGTERM), 0);
   RunnerResult const result = runner.wait();
+  // The run is gone, so what the pipe still holds ends at its end.
+  while (readSome() > 0) {
+  }
+  ::close(reader);
 
   ASSERT_EQ(result.status, 128 + SIGTERM) << "the run ended before it was killed";
-  std::string const out = contentOf(trace);
   ASSERT_NE(out.find("Step 3\n"), std::string::npos);
   EXPECT_EQ(out.compare(out.size() - 2, 2, "\n\n"), 0) << out.substr(out.size() > 200 ? out.size() - 200 : 0);
 }
