@@ -129,6 +129,7 @@ std::string traceText(std::string const& text) {
 
 std::vector<std::string> fullNames(std::vector<NodeInfo> const& nodes) {
   std::vector<std::string> names;
+  names.reserve(nodes.size());
   for (NodeInfo const& node : nodes)
     names.push_back(fullName(node));
   return names;
@@ -136,6 +137,7 @@ std::vector<std::string> fullNames(std::vector<NodeInfo> const& nodes) {
 
 std::vector<std::string> terminalTexts(std::vector<std::string> const& texts) {
   std::vector<std::string> result;
+  result.reserve(texts.size());
   for (std::string const& text : texts)
     result.push_back(escapeForTerminal(text));
   return result;
@@ -249,6 +251,7 @@ std::vector<std::vector<std::size_t>> HtmlReport::chainsOf(Trace::Causes const& 
                      [&graph](NodeInfo const& node) { return graph.contains(node); }))
       continue;
     std::vector<std::size_t> numbers;
+    numbers.reserve(chain.size());
     for (NodeInfo const& node : chain)
       numbers.push_back(numberOf(node));
     chains.push_back(std::move(numbers));
@@ -384,6 +387,7 @@ std::string HtmlReport::stepData(Trace::Step const& step, DependencyGraph const&
   };
   auto named = [](std::string const& type, std::vector<std::string> const& names) {
     std::vector<NodeInfo> nodes;
+    nodes.reserve(names.size());
     for (std::string const& name : names)
       nodes.emplace_back(type, name);
     return nodes;
