@@ -12,11 +12,11 @@ parse of the file (`jq empty`) and Python's json.load. Each is measured with
 also run without their steps, which gives the cost of loading alone (the
 model ready, no step run). The shapes measured per step are also run with
 SHORT_STEPS steps only: the difference of the two runs' times over the
-difference of their steps is the time of one step. For each shape of more
-than one size it fits the growth exponent of each figure (the slope of the
-least squares line of log figure over log size) and, with --write, draws
-its times and peak sizes against its size on log axes into a PNG image
-beside DOC (matplotlib). Prints the tables, and with --write DOC puts them
+difference of their steps is the time of one step (each run REPEATS times,
+the fastest counting). For each shape of more than one size it fits the
+growth exponent of each figure (the slope of the least squares line of log
+figure over log size) and, with --write, draws its times and peak sizes
+against its size on log axes into a PNG image beside DOC (matplotlib). Prints the tables, and with --write DOC puts them
 into DOC between the end-to-end and the shapes markers, with the machine
 and the date.
 """
@@ -40,6 +40,11 @@ WIDE_SIZES = (10_000, 100_000, 300_000, 600_000, 1_000_000)
 SECTION = "end-to-end"
 SHAPES_SECTION = "shapes"
 SHORT_STEPS = 10
+# The runs of a shape measured per step alternate between its short and its
+# long scenario REPEATS times, and the fastest of each counts: a step of
+# 10^6 objects costs less than the noise of loading them on a shared
+# machine.
+REPEATS = 3
 TIMER_STEP = 0.01
 
 
@@ -58,9 +63,9 @@ class Shape:
 # that many changes times that many objects, the others about their model.
 SHAPES = [
     Shape("one-change-steps", "One-change steps", "objects", (10_000, 100_000, 1_000_000),
-          shapes.one_change_steps, 1_000),
+          shapes.one_change_steps, 10_000),
     Shape("structure-steps", "Structure-changing steps", "objects", (10_000, 100_000, 1_000_000),
-          shapes.structure_steps, 1_000),
+          shapes.structure_steps, 10_000),
     Shape("remembered-objects", "Remembered objects", "remembered objects",
           (1_000, 10_000, 100_000), shapes.remembered_objects, 300),
     Shape("deep-paths", "Deep paths", "levels", (250, 500, 1_000, 2_000), shapes.deep_paths),
@@ -79,9 +84,9 @@ def measure(command):
     return max(float(seconds), TIMER_STEP), int(kilobytes) / 1024
 
 
-def readers(runner, path):
-    """The runner's, jq's and json.load's figures on the file `path`, in turn."""
-    return (measure([runner, *RUNNER_LIMITS, path]), measure(["jq", "empty", path]),
+def readers(path):
+    """jq's and json.load's figures on the file `path`, in turn."""
+    return (measure(["jq", "empty", path]),
             measure([sys.executable, "-c", "import json, sys; json.load(open(sys.argv[1]))", path]))
 
 
@@ -162,7 +167,8 @@ def end_to_end(runner, work, document):
             shapes.wide(load_path, objects, parameters, callback_count, with_steps=False)
             loading = measure([runner, *RUNNER_LIMITS, load_path])
             os.remove(load_path)
-        run, jq, python = readers(runner, path)
+        run = measure([runner, *RUNNER_LIMITS, path])
+        jq, python = readers(path)
         rows.append((name, objects, os.path.getsize(path) / 1e6, run, loading, jq, python))
         os.remove(path)
         print(f"{name}: done", file=sys.stderr)
@@ -195,7 +201,8 @@ def measure_shape(runner, work, shape, document):
     lines = [f"### {shape.title}", ""]
     header = [shape.unit, "file", "runner"]
     if shape.steps:
-        header += [f"runner, {SHORT_STEPS} steps", "per step"]
+        header = [shape.unit, "file", f"runner, {shape.steps:,} steps", f"runner, {SHORT_STEPS} steps",
+                  "per step"]
     header += ["jq", "python3 json.load", "runner / jq time", "runner / json.load peak"]
     lines += ["| " + " | ".join(header) + " |", "|" + "---:|" * len(header)]
     figures, step_times = [], []
@@ -203,12 +210,18 @@ def measure_shape(runner, work, shape, document):
         path = file_name(work, f"{shape.key} {size}")
         cells = [f"{size:,}"]
         if shape.steps:
-            shape.write(path, size, SHORT_STEPS)
-            short = measure([runner, *RUNNER_LIMITS, path])
+            short_path = path.replace(".json", "-short.json")
+            shape.write(short_path, size, SHORT_STEPS)
             shape.write(path, size, shape.steps)
+            runs = [(measure([runner, *RUNNER_LIMITS, short_path]),
+                     measure([runner, *RUNNER_LIMITS, path])) for _ in range(REPEATS)]
+            os.remove(short_path)
+            short, run = (min(pair[which] for pair in runs) for which in (0, 1))
+            jq, python = readers(path)
         else:
             shape.write(path, size)
-        run, jq, python = readers(runner, path)
+            run = measure([runner, *RUNNER_LIMITS, path])
+            jq, python = readers(path)
         cells += [f"{os.path.getsize(path) / 1e6:.1f} MB", shown(run)]
         if shape.steps:
             # A difference below the timer's step counts as one step.
