@@ -63,9 +63,9 @@ class Shape:
 # that many changes times that many objects, the others about their model.
 SHAPES = [
     Shape("one-change-steps", "One-change steps", "objects", (10_000, 100_000, 1_000_000),
-          shapes.one_change_steps, 10_000),
+          shapes.one_change_steps, 100_000),
     Shape("structure-steps", "Structure-changing steps", "objects", (10_000, 100_000, 1_000_000),
-          shapes.structure_steps, 10_000),
+          shapes.structure_steps, 100_000),
     Shape("remembered-objects", "Remembered objects", "remembered objects",
           (1_000, 10_000, 100_000), shapes.remembered_objects, 300),
     Shape("deep-paths", "Deep paths", "levels", (250, 500, 1_000, 2_000), shapes.deep_paths),

@@ -14,8 +14,9 @@ Shapes:
   many callbacks  1,000 objects as in wide, 1,000 callbacks on
                 /*:Area/*:Pump; the same steps
   one-change steps  the objects and callbacks of wide N; S steps, each of
-                which changes the text of one pump's expression (pump s of
-                step s)
+                which changes the text of the first pump's expression (the
+                same pump, so that the objects the agent remembers stay
+                few: remembered objects below measures them)
   structure-changing steps  the same, with a valve /Line:l0/Valve:v0 and a
                 fifth callback on /*:Line/*:Valve concerned with Valve; each
                 step also gives the valve's "speed" an expression (even
@@ -94,15 +95,15 @@ def wide(path, objects, parameters=wide_parameters, callback_count=4, with_steps
 
 def one_change_steps(path, objects, steps):
     write(path, ((pump(i), wide_parameters(i)) for i in range(objects)), callbacks(4),
-          (f'{{"title":"step {s}","set":[{expression_change(pump(s % objects), "speed", f"y + {s}")}]}}'
+          (f'{{"title":"step {s}","set":[{expression_change(pump(0), "speed", f"y + {s}")}]}}'
            for s in range(steps)))
 
 
 VALVE = "/Line:l0/Valve:v0"
 
 
-def structure_step(s, objects):
-    text_change = expression_change(pump(s % objects), "speed", f"y + {s}")
+def structure_step(s):
+    text_change = expression_change(pump(0), "speed", f"y + {s}")
     if s % 2 == 0:
         return (f'{{"title":"step {s}","set":[{text_change},'
                 f'{expression_change(VALVE, "speed", f"v + {s}")}]}}')
@@ -115,7 +116,7 @@ def structure_steps(path, objects, steps):
     valve = [(VALVE, '"flow":{"kind":"Real","value":1.5}')]
     write(path, (o for part in (models, valve) for o in part),
           callbacks(4) + "," + callbacks(1, "/*:Line/*:Valve", "Valve", "valve"),
-          (structure_step(s, objects) for s in range(steps)))
+          (structure_step(s) for s in range(steps)))
 
 
 def remembered_objects(path, objects, steps):
