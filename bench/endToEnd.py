@@ -30,12 +30,12 @@ import docSections
 import scenarioShapes as shapes
 
 # The largest scenarios pass the runner's default limits of input size,
-# objects, graph edges, step entries and trace lines, which keep a run
-# within a small machine's memory and time; the benchmark raises those and
-# keeps the others.
+# objects, graph edges, trace bytes, memory and processor time, which keep a
+# run within a small machine's memory and time; the benchmark raises those
+# and keeps the others.
 RUNNER_LIMITS = ["--max-input-bytes", str(1 << 30), "--max-objects", "10000000",
-                 "--max-edges", "100000000", "--max-step-entries", str(1 << 40),
-                 "--max-trace-lines", str(1 << 40)]
+                 "--max-edges", "100000000", "--max-trace-bytes", str(1 << 40),
+                 "--max-memory-bytes", str(1 << 36), "--max-cpu-seconds", "3600"]
 WIDE_SIZES = (10_000, 100_000, 300_000, 600_000, 1_000_000)
 SECTION = "end-to-end"
 SHAPES_SECTION = "shapes"
@@ -208,7 +208,7 @@ def measure_shape(runner, work, shape, document):
     figures, step_times = [], []
     for size in shape.sizes:
         path = file_name(work, f"{shape.key} {size}")
-        cells = [f"{size:,}"]
+        cells = [f"{size:,} {shape.unit}"]
         if shape.steps:
             short_path = path.replace(".json", "-short.json")
             shape.write(short_path, size, SHORT_STEPS)
