@@ -88,7 +88,11 @@ if(TARGET vorn_scenario_runner)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${PROJECT_SOURCE_DIR}/docs/trace-json.md
                 ${PROJECT_SOURCE_DIR}/docs/trace.schema.json ${PROJECT_SOURCE_DIR}/docs/plant-graph.svg
                 ${PROJECT_SOURCE_DIR}/docs/plant-report.png ${PROJECT_SOURCE_DIR}/docs/rooms-report.png
-                ${PROJECT_SOURCE_DIR}/docs/performance.md
+                ${PROJECT_SOURCE_DIR}/docs/performance.md ${PROJECT_SOURCE_DIR}/docs/performance-wide.png
+                ${PROJECT_SOURCE_DIR}/docs/performance-one-change-steps.png
+                ${PROJECT_SOURCE_DIR}/docs/performance-structure-steps.png
+                ${PROJECT_SOURCE_DIR}/docs/performance-remembered-objects.png
+                ${PROJECT_SOURCE_DIR}/docs/performance-deep-paths.png
                 ${PROJECT_SOURCE_DIR}/docs/design.md
     DESTINATION ${VORN_INSTALL_DOCDIR})
 endif()
