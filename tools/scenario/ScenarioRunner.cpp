@@ -206,7 +206,7 @@ ScenarioError edgeLimitError(PropagatingDependencyManager::EdgeLimitReached cons
 
 }  // namespace
 
-void runScenario(Scenario const& scenario, int verbosity,
+void runScenario(Scenario scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
                  ScenarioLimits const& limits, std::string const& fileName,
@@ -230,6 +230,9 @@ void runScenario(Scenario const& scenario, int verbosity,
     for (Scenario::NamedValue const& parameter : object.parameters)
       host.loadParameter(object.path, parameter.name, parameter.value, parameter.reads);
   }
+  // The model holds the objects now; their copies go before the steps need
+  // the memory.
+  std::vector<Scenario::Object>().swap(scenario.objects);
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
 
