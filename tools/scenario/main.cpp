@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <climits>
-
 #include <iostream>
 #include <ostream>
 
