@@ -68,6 +68,9 @@ InMemoryModel::Removed InMemoryModel::removeObject(ObjectPath const& path) {
     index_.erase(objectHash, object);
     object->clear();
   }
+  // A removed object stays in the store with its levels, so no lookup may
+  // find it among those presented lately.
+  objects_->lately.fill(nullptr);
   return removed;
 }
 
@@ -115,10 +118,25 @@ std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const
   return fnv1a::appendPiece(fnv1a::appendPiece(above, level.first), level.second);
 }
 
+std::size_t InMemoryModel::presentedSlot(std::vector<ObjectPath::Level> const& levels) {
+  std::uint64_t const sketch =
+      hashOf(hashOf(fnv1a::kOffsetBasis ^ levels.size(), levels.front()), levels.back());
+  return static_cast<std::size_t>((sketch * 0x9E3779B97F4A7C15ULL) >> (64 - kPresentedBits));
+}
+
+void InMemoryModel::Objects::presented(InMemoryObject& object, ObjectPath const& path) noexcept {
+  lately[presentedSlot(path.getLevels())] = &object;
+}
+
 InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
   if (levels.empty())
     return root_;
+  if (levels.size() > InMemoryObject::kKeptLevels) {
+    InMemoryObject* const presented = objects_->lately[presentedSlot(levels)];
+    if (presented && presented->hasLevels(levels))
+      return presented;
+  }
   std::uint64_t hash = fnv1a::kOffsetBasis;
   for (ObjectPath::Level const& level : levels)
     hash = hashOf(hash, level);

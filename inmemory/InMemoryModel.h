@@ -1,6 +1,7 @@
 #ifndef VORN_INMEMORY_IN_MEMORY_MODEL_H_
 #define VORN_INMEMORY_IN_MEMORY_MODEL_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,8 +25,14 @@
 /// own level (see InMemoryObject), so memory grows with the number of levels
 /// added. A lookup hashes the path's levels and finds the object in one flat
 /// hash index of all objects (FlatHashIndex), then compares the levels once;
-/// it allocates nothing. The objects live in the chunks of one store that
-/// getObject() shares, so the model's objects cost no allocation each.
+/// it allocates nothing. A path of more than InMemoryObject::kKeptLevels
+/// levels that the model presented lately is found without hashing its
+/// levels: the model remembers the deep objects it presented by their paths'
+/// depth, first and last levels, and compares the levels of the one
+/// remembered, so that a plug-in walking a deep tree pays for each path it
+/// is shown and looks up the levels it holds, not their hashes. The objects
+/// live in the chunks of one store that getObject() shares, so the model's
+/// objects cost no allocation each.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
@@ -83,6 +90,10 @@ class InMemoryModel : public IModelData, public IModel {
 
   /// The object at `path`, or null.
   InMemoryObject* find(ObjectPath const& path) const;
+  /// The slot of Objects::lately for a path of `levels`, of which there
+  /// are more than InMemoryObject::kKeptLevels: from their number and the
+  /// first and last of them.
+  static std::size_t presentedSlot(std::vector<ObjectPath::Level> const& levels);
   /// The child of `parent` at `level`, whose path hashes to `hash`, or null.
   InMemoryObject* findChild(InMemoryObject const& parent, ObjectPath::Level const& level,
                             std::uint64_t hash) const;
@@ -97,12 +108,21 @@ class InMemoryModel : public IModelData, public IModel {
   void forget(InMemoryObject const& existing, std::uint64_t hash,
               std::vector<ObjectPath::Level> const& levels, std::size_t first) noexcept;
 
+  static constexpr int kPresentedBits = 10;
+  static constexpr std::size_t kPresentedSlots = std::size_t{1} << kPresentedBits;
+
   /// Every object of the tree, in the chunks of one store (ChunkedStore): an
   /// object costs no allocation of its own, and destroying the model frees
   /// one block per chunk. The tree links between objects are plain
   /// pointers, so destroying a deep tree recurses nowhere.
   struct Objects final : InMemoryObject::ObjectOwner {
+    void presented(InMemoryObject& object, ObjectPath const& path) noexcept override;
+
     ChunkedStore<InMemoryObject> store;
+    /// The deep objects presented lately, each in its path's presentedSlot():
+    /// a cache of the index that only objects of the tree enter, and that
+    /// an object leaving the index must leave too.
+    std::array<InMemoryObject*, kPresentedSlots> lately{};
   };
 
   std::shared_ptr<Objects> objects_;

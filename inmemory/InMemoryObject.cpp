@@ -1,7 +1,8 @@
 #include "inmemory/InMemoryObject.h"
 
 #include <algorithm>
-
+#include <cstddef>
+#include <string>
 #include <utility>
 
 InMemoryObject::InMemoryObject(ObjectOwner& owner, ObjectPath const& path)
@@ -13,6 +14,8 @@ InMemoryObject::InMemoryObject(InMemoryObject const& parent, ObjectPath::Level l
       level_(std::move(level)),
       entry_{ObjectPath({}, std::string()), {}},
       depth_(parent.depth_ + 1) {}
+
+void InMemoryObject::ObjectOwner::presented(InMemoryObject&, ObjectPath const&) noexcept {}
 
 std::shared_ptr<IModelEntries> InMemoryObject::getEntries() {
   return std::shared_ptr<IModelEntries>(owner_->shared_from_this(), this);
@@ -45,10 +48,28 @@ ObjectPath InMemoryObject::path() const {
   return ObjectPath(std::move(levels), top->entry_.path.getRootText());
 }
 
+namespace {
+
+// Whether `a` and `b` hold the same bytes. Levels are mostly a few bytes
+// long, and comparing them here costs less than a call of memcmp() each,
+// which a deep path's lookup would make for every level.
+bool sameText(std::string const& a, std::string const& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i])
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool InMemoryObject::hasLevels(std::vector<ObjectPath::Level> const& levels) const {
   InMemoryObject const* object = this;
   for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-    if (!object->parent_ || object->level_ != *level)
+    if (!object->parent_ || !sameText(object->level_.second, level->second) ||
+        !sameText(object->level_.first, level->first))
       return false;
     object = object->parent_;
   }
@@ -91,7 +112,9 @@ void InMemoryObject::present(Visitor& visitor) {
     }
     InMemoryObject& object_;
   } const visit(*this);
-  if (visits_ == 1)
+  if (visits_ == 1) {
     entry_.path = path();
+    owner_->presented(*this, entry_.path);
+  }
   visitor.apply(entry_);
 }

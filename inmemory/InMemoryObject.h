@@ -44,6 +44,13 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// Whatever keeps objects alive: getEntries() shares the owner's
   /// ownership. An owner is always held by a std::shared_ptr.
   class ObjectOwner : public std::enable_shared_from_this<ObjectOwner> {
+   public:
+    /// Told each time `object`, more than kKeptLevels deep, is presented
+    /// with its path built as `path`, so that a model can find that object
+    /// again without hashing the path (InMemoryModel). Does nothing unless
+    /// the owner overrides it.
+    virtual void presented(InMemoryObject& object, ObjectPath const& path) noexcept;
+
    protected:
     ~ObjectOwner() = default;
   };

@@ -309,6 +309,63 @@ TEST(InMemoryModelTest, OnlyObjectsOfFewLevelsKeepTheirPathAfterAVisit) {
   }
 }
 
+// Deep objects presented lately are found again without hashing their
+// paths; paths that agree in their number of levels and in their first and
+// last levels but not in between still name their own objects, and one that
+// names no object is still answered with an empty entry.
+TEST(InMemoryModelTest, DeepPathsPresentedLatelyAreFoundByAllTheirLevels) {
+  int const depth = InMemoryObject::kKeptLevels + 4;
+  auto pathThrough = [depth](std::string const& middle) {
+    std::string text = "/Top:t";
+    for (int i = 1; i < depth - 1; ++i)
+      text += i == depth / 2 ? "/Mid:" + middle : "/Level:l" + std::to_string(i);
+    return ObjectPath(text + "/Last:z");
+  };
+  InMemoryModel model;
+  std::vector<std::string> const middles = {"a", "b", "c"};
+  for (std::string const& middle : middles)
+    model.setParameter(ParameterPath(pathThrough(middle), "x"), real(middle[0]));
+  Levels const levelsOfA = pathThrough("a").getLevels();
+  ObjectPath const parentOfA(Levels(levelsOfA.begin(), levelsOfA.end() - 1), "");
+  // Presenting puts the objects among those presented lately, in any order.
+  for (char const* middle : {"c", "a", "b", "a"}) {
+    ObjectPath const path = pathThrough(middle);
+    ASSERT_EQ(texts(present(model, path, 0)), (std::vector<std::string>{path.str()}));
+  }
+  EXPECT_EQ(present(model, parentOfA, 3).size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    for (std::string const& middle : middles) {
+      SCOPED_TRACE(middle);
+      ObjectPath const path = pathThrough(middle);
+      std::vector<Entry> const shown = present(model, path, 0);
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].path, path);
+      EXPECT_EQ(shown[0].parameters.count("x"), 1u);
+      ParameterValue const* value = model.findParameter(ParameterPath(path, "x"));
+      ASSERT_NE(value, nullptr);
+      EXPECT_TRUE(*value == real(middle[0]));
+    }
+  }
+  ObjectPath const missing = pathThrough("d");
+  EXPECT_FALSE(model.hasObject(missing));
+  std::vector<Entry> const shown = present(model, missing, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].path, missing);
+  EXPECT_TRUE(shown[0].parameters.empty());
+  // A removed object, though presented last, is found no more; one added
+  // again at its path is a new one without parameters.
+  ObjectPath const removed = pathThrough("b");
+  EXPECT_EQ(present(model, removed, 0).size(), 1u);
+  model.removeObject(removed);
+  EXPECT_FALSE(model.hasObject(removed));
+  EXPECT_EQ(model.findParameter(ParameterPath(removed, "x")), nullptr);
+  model.addObject(removed);
+  std::vector<Entry> const again = present(model, removed, 0);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_TRUE(again[0].parameters.empty());
+  EXPECT_TRUE(model.hasObject(pathThrough("a")));
+}
+
 // Each object keeps only its own level, so a path of many levels, empty ones
 // too, is added, found, presented and destroyed level by level.
 TEST(InMemoryModelTest, PathOfTenThousandLevelsIsAddedAndPresentedWhole) {

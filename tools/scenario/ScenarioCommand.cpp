@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -240,7 +241,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   std::size_t stepsDone = 0;
 
   try {
-    Scenario const scenario = loadScenarioFile(scenarioFile, limits);
+    Scenario scenario = loadScenarioFile(scenarioFile, limits);
     loaded = true;
     stepCount = scenario.steps.size();
     for (std::string const& warning : scenario.warnings)
@@ -298,7 +299,7 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
                       scenario.steps.size());
     std::size_t stepNumber = 0;
     runScenario(
-        scenario, verbosity,
+        std::move(scenario), verbosity,
         [&](Trace::Step const& step, DependencyGraph const& graph) {
           ++stepNumber;
           if (report)

@@ -1,10 +1,15 @@
 #include "tools/scenario/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -38,6 +43,52 @@ std::vector<Trace::Event> merge(std::vector<LogCapture::Line> const& lines,
   while (next < announcements.size())
     events.emplace_back(announcements[next++]);
   return events;
+}
+
+// The indices of `objects` in the order a walk of the model's tree meets
+// them, each object's children in the order the file first names them.
+// Loaded in this order, every object gets its children in the file's order,
+// as loading in the file's order gives them, and siblings with their
+// parameters are laid out together, as a walk over the model reads them.
+std::vector<std::size_t> treeOrder(std::vector<Scenario::Object> const& objects) {
+  // An object of the tree by the number of the object above it and its own
+  // level; numbers go up in the order objects are first named.
+  struct Key {
+    std::uint32_t parent;
+    ObjectPath::Level const* level;
+    bool operator==(Key const& other) const {
+      return parent == other.parent && *level == *other.level;
+    }
+  };
+  struct KeyHash {
+    std::size_t operator()(Key const& key) const {
+      std::hash<std::string_view> const text;
+      return (text(key.level->first) * 31 + text(key.level->second)) * 31 + key.parent;
+    }
+  };
+  std::unordered_map<Key, std::uint32_t, KeyHash> numbers;
+  std::vector<std::uint32_t> numbered;  // each object's numbers, level by level
+  std::vector<std::size_t> starts;
+  starts.reserve(objects.size() + 1);
+  for (Scenario::Object const& object : objects) {
+    starts.push_back(numbered.size());
+    std::uint32_t parent = 0;  // the root's
+    for (ObjectPath::Level const& level : object.path.getLevels()) {
+      auto const next = static_cast<std::uint32_t>(numbers.size() + 1);
+      parent = numbers.try_emplace(Key{parent, &level}, next).first->second;
+      numbered.push_back(parent);
+    }
+  }
+  starts.push_back(numbered.size());
+  std::vector<std::size_t> order(objects.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::lexicographical_compare(numbered.begin() + starts[a], numbered.begin() + starts[a + 1],
+                                        numbered.begin() + starts[b],
+                                        numbered.begin() + starts[b + 1]);
+  });
+  return order;
 }
 
 // The library writes all its log lines at this level.
@@ -206,7 +257,7 @@ ScenarioError edgeLimitError(PropagatingDependencyManager::EdgeLimitReached cons
 
 }  // namespace
 
-void runScenario(Scenario const& scenario, int verbosity,
+void runScenario(Scenario scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
                  ScenarioLimits const& limits, std::string const& fileName,
@@ -225,11 +276,15 @@ void runScenario(Scenario const& scenario, int verbosity,
   std::map<std::string, KnownAffected> affected;
   std::unordered_set<std::string> goneObjects;
 
-  for (Scenario::Object const& object : scenario.objects) {
+  for (std::size_t const index : treeOrder(scenario.objects)) {
+    Scenario::Object const& object = scenario.objects[index];
     host.addObject(object.path);
     for (Scenario::NamedValue const& parameter : object.parameters)
       host.loadParameter(object.path, parameter.name, parameter.value, parameter.reads);
   }
+  // The model holds the objects now; their copies go before the steps need
+  // the memory.
+  std::vector<Scenario::Object>().swap(scenario.objects);
   for (Scenario::Callback const& callback : scenario.callbacks)
     host.addCallback(makeCallback(callback));
 

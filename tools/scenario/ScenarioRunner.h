@@ -12,7 +12,8 @@
 #include "tools/scenario/Trace.h"
 
 // Runs `scenario` on a fresh ReferenceHost: loads the objects and the
-// callbacks, then applies each step as one model change, and after each
+// callbacks, and drops its objects once the model holds them (a caller that
+// keeps its scenario passes a copy), then applies each step as one model change, and after each
 // step reads and resets the pending callbacks, and hands what the step did
 // to `onStep` with the dependency graph after it, one step at a time, before
 // the next step begins; the graph is valid during the call only. The
@@ -40,7 +41,7 @@
 // throws, and what `onStep` or `onEnd` throws, which ends the run; a
 // scenario that loadScenario() accepted gives none of its own but the
 // limits' and the budget's.
-void runScenario(Scenario const& scenario, int verbosity,
+void runScenario(Scenario scenario, int verbosity,
                  std::function<void(Trace::Step const&, DependencyGraph const&)> const& onStep,
                  std::function<void(DependencyGraph const&)> const& onEnd, bool checkHost,
                  ScenarioLimits const& limits, std::string const& fileName,

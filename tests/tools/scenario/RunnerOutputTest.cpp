@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -971,6 +972,34 @@ TEST(RunnerOutputTest, VersionPrintsTheProjectVersion) {
   RunnerResult const run = runRunnerBinary({{"--version"}});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "vorn_scenario_runner " VORN_VERSION "\n");
+}
+
+// The runner loads the objects grouped under the objects above them, and
+// still gives every object its children in the order the file first names
+// them: a walk of the model meets them as it would had they been loaded in
+// the file's order, not in the order of their names.
+TEST(RunnerOutputTest, ObjectsDeclaredOutOfTreeOrderAreWalkedInTheOrderTheFileNamesThem) {
+  auto object = [](std::string const& path) {
+    return R"({"path": ")" + path +
+           R"(", "parameters": {"x": {"kind": "Real", "value": {"expression": "y"}}}})";
+  };
+  std::string const scenario =
+      R"({"objects": [)" + object("/A:z/P:p9") + ", " + object("/A:b/P:p1") + ", " +
+      object("/A:z/P:p2") + ", " + object("/A:m/P:p0") + ", " + object("/A:b/P:p0") +
+      R"(], "callbacks": [{"name": "cb", "patterns": ["/*:A/*:P"], "types": ["P"]}],
+ "steps": [{"title": "t", "set": [{"object": "/A:b/P:p1", "parameter": "x", "kind": "Real",
+ "value": {"expression": "z"}}]}]})";
+  TemporaryDirectory const directory;
+
+  RunnerResult const run = runRunner({directory.write("s.json", scenario)});
+
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> const lines = linesOf(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "  affected     cb: /A:z/P:p9#x, /A:z/P:p2#x, /A:b/P:p1#x, /A:b/P:p0#x, "
+                      "/A:m/P:p0#x"),
+            lines.end())
+      << run.out;
 }
 
 }  // namespace
