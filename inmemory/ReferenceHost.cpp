@@ -114,6 +114,9 @@ void ReferenceHost::noteObjectsCome(ObjectPath const& path) noexcept {
   if (!ownManager_ || askAll_)
     return;
   try {
+    // The usual case, an edit of an object that is there, copies nothing.
+    if (model_.hasObject(path))
+      return;
     std::vector<ObjectPath::Level> levels = path.getLevels();
     for (; !levels.empty(); levels.pop_back()) {
       ObjectPath const object(levels, std::string());
