@@ -43,11 +43,8 @@ InMemoryModel::Removed InMemoryModel::removeObject(ObjectPath const& path) {
   Removed removed;
   if (!top)
     return removed;
-  std::uint64_t hash = fnv1a::kOffsetBasis;
-  for (ObjectPath::Level const& level : path.getLevels())
-    hash = hashOf(hash, level);
   std::vector<std::pair<InMemoryObject*, std::uint64_t>> gone;
-  std::vector<std::pair<InMemoryObject*, std::uint64_t>> toVisit{{top, hash}};
+  std::vector<std::pair<InMemoryObject*, std::uint64_t>> toVisit{{top, hashOf(path.getLevels())}};
   while (!toVisit.empty()) {
     auto const [object, objectHash] = toVisit.back();
     toVisit.pop_back();
@@ -118,6 +115,13 @@ std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const
   return fnv1a::appendPiece(fnv1a::appendPiece(above, level.first), level.second);
 }
 
+std::uint64_t InMemoryModel::hashOf(std::vector<ObjectPath::Level> const& levels) {
+  std::uint64_t hash = fnv1a::kOffsetBasis;
+  for (ObjectPath::Level const& level : levels)
+    hash = hashOf(hash, level);
+  return hash;
+}
+
 std::size_t InMemoryModel::presentedSlot(std::vector<ObjectPath::Level> const& levels) {
   std::uint64_t const sketch =
       hashOf(hashOf(fnv1a::kOffsetBasis ^ levels.size(), levels.front()), levels.back());
@@ -137,9 +141,7 @@ InMemoryObject* InMemoryModel::find(ObjectPath const& path) const {
     if (presented && presented->hasLevels(levels))
       return presented;
   }
-  std::uint64_t hash = fnv1a::kOffsetBasis;
-  for (ObjectPath::Level const& level : levels)
-    hash = hashOf(hash, level);
+  std::uint64_t const hash = hashOf(levels);
   return index_.find(hash, [&levels](InMemoryObject const* candidate) {
     return candidate->hasLevels(levels);
   });

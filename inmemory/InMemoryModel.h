@@ -87,6 +87,8 @@ class InMemoryModel : public IModelData, public IModel {
   /// The index's hash of a path of `levels`, level by level: `above` is the
   /// hash of the path without its last level.
   static std::uint64_t hashOf(std::uint64_t above, ObjectPath::Level const& level);
+  /// The index's hash of the whole of `levels`.
+  static std::uint64_t hashOf(std::vector<ObjectPath::Level> const& levels);
 
   /// The object at `path`, or null.
   InMemoryObject* find(ObjectPath const& path) const;
