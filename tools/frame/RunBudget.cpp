@@ -162,8 +162,13 @@ std::optional<BudgetExhausted> refuse(std::size_t bytes) noexcept {
   return BudgetExhausted(BudgetExhausted::Kind::kMemory, held, bytes, 0);
 }
 
+// A load and a store rather than one atomic add: the tools allocate on one
+// thread, and a locked add at every allocation and release cost a twentieth
+// of a large run. Should a second thread allocate at once, a count may be
+// lost, never the memory.
 void count(std::ptrdiff_t bytes) noexcept {
-  g_held.fetch_add(static_cast<std::size_t>(bytes), std::memory_order_relaxed);
+  g_held.store(g_held.load(std::memory_order_relaxed) + static_cast<std::size_t>(bytes),
+               std::memory_order_relaxed);
 }
 
 }  // namespace runBudgetDetail

@@ -33,7 +33,8 @@
 // `lateMessage` is written to standard error and the process exits with
 // status 2.
 //
-// Not thread-safe beyond the counting itself, which is atomic.
+// Not thread-safe: the tools allocate on one thread. A second thread
+// allocating at the same time may make the count of bytes held lose some.
 
 // What passed a budget: thrown by operator new and checkBudget().
 class BudgetExhausted : public std::bad_alloc {
