@@ -103,6 +103,15 @@ class ChangeWalk {
     }
   }
 
+  // What notifyChangesForNewCallbacks(object, data) does: the announcements
+  // of the callbacks that the pool lists as new for the object's type. The
+  // walk over every remembered object runs it in line, without a call per
+  // object.
+  static void notifyChangesForNewCallbacks(CallbackDependencyAgent& agent,
+                                           ObjectPath const& object, IModelData const& data) {
+    agent.notifyChanges(agent.getNewCallbackNamesForAspect(ModelAspect(object.type())), data);
+  }
+
  private:
   template <class Item>
   static Item const& valueOf(Item const& item) {
@@ -241,13 +250,13 @@ void CallbackDependencyAgent::notifyChangesForNewCallbacks(IModelData const& dat
     kernel::logging::Logger(kLogLevel)
         << "In CallbackDependencyAgent::notifyChangesForNewCallbacks, notifying changes for: "
         << object << std::endl;
-    notifyChangesForNewCallbacks(object, data);
+    ChangeWalk::notifyChangesForNewCallbacks(*this, object, data);
   }
 }
 
 void CallbackDependencyAgent::notifyChangesForNewCallbacks(ObjectPath const& object,
                                                            IModelData const& data) {
-  notifyChanges(getNewCallbackNamesForAspect(ModelAspect(object.type())), data);
+  ChangeWalk::notifyChangesForNewCallbacks(*this, object, data);
 }
 
 void CallbackDependencyAgent::storeExprObjects(std::unordered_set<ObjectPath> const& objects) {
