@@ -22,10 +22,6 @@ std::uint64_t nameHash(std::string_view name) {
 
 }  // namespace
 
-JsonValue::Type JsonValue::type() const {
-  return tree_->nodes_[node_].type;
-}
-
 bool JsonValue::isNumber() const {
   Type const kind = type();
   return kind == Type::kSigned || kind == Type::kUnsigned || kind == Type::kFloat;
@@ -72,15 +68,6 @@ double JsonValue::number() const {
   return node.first.number;
 }
 
-std::string_view JsonValue::string() const {
-  JsonTree::Node const& node = tree_->nodes_[node_];
-  return std::string_view(tree_->text_.data() + node.first.begin, node.size);
-}
-
-std::size_t JsonValue::size() const {
-  return tree_->nodes_[node_].size;
-}
-
 JsonValue::Elements JsonValue::elements() const {
   return Elements(*this);
 }
@@ -89,15 +76,6 @@ JsonValue::Elements::Iterator& JsonValue::Elements::Iterator::operator++() {
   node_ = tree_->after(node_);
   --left_;
   return *this;
-}
-
-JsonValue JsonValue::member(std::size_t index) const {
-  std::size_t const entry = tree_->nodes_[node_].first.begin + index;
-  return JsonValue(tree_, tree_->members_[entry].node, entry);
-}
-
-std::string_view JsonValue::name() const {
-  return member_ == kNoMember ? std::string_view() : tree_->nameOf(tree_->members_[member_]);
 }
 
 std::optional<JsonValue> JsonValue::find(std::string_view name) const {
@@ -182,7 +160,8 @@ void JsonTree::close() {
 }
 
 bool JsonTree::name(std::string_view name) {
-  std::uint64_t const hash = nameHash(name);
+  // A few names are checked one by one and need no hash.
+  std::uint64_t const hash = hashesNames() ? nameHash(name) : 0;
   if (hasMember(name, hash))
     return false;
   nameBegin_ = text_.size();
@@ -214,10 +193,6 @@ std::size_t JsonTree::after(std::size_t node) const {
                                                                              : node + 1;
 }
 
-std::string_view JsonTree::nameOf(Member const& member) const {
-  return std::string_view(text_.data() + member.name, member.nameSize);
-}
-
 void JsonTree::sortByName(Member* members, std::size_t count) const {
   auto const before = [this](Member const& a, Member const& b) { return nameOf(a) < nameOf(b); };
   if (count > kLinearMembers) {
@@ -235,10 +210,14 @@ void JsonTree::sortByName(Member* members, std::size_t count) const {
   }
 }
 
+bool JsonTree::hashesNames() const {
+  Open const& object = open_.back();
+  return object.hashed || pending_.size() - object.firstMember >= kLinearMembers;
+}
+
 bool JsonTree::hasMember(std::string_view name, std::uint64_t hash) {
   Open& object = open_.back();
-  std::size_t const members = pending_.size() - object.firstMember;
-  if (!object.hashed && members < kLinearMembers) {
+  if (!hashesNames()) {
     for (std::size_t i = object.firstMember; i < pending_.size(); ++i) {
       if (nameOf(pending_[i]) == name)
         return true;

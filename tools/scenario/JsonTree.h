@@ -172,8 +172,11 @@ class JsonTree {
   std::size_t after(std::size_t node) const;
   std::string_view nameOf(Member const& member) const;
   void sortByName(Member* members, std::size_t count) const;
+  // Whether the names of the object open last are checked through its
+  // level's hash table: it has too many members to go through one by one.
+  bool hashesNames() const;
   // Whether the object open last has a member named `name`, whose hash is
-  // `hash`.
+  // `hash` where hashesNames().
   bool hasMember(std::string_view name, std::uint64_t hash);
   // Puts the names of `object`'s members into its level's table.
   void hashMembers(Open& object);
@@ -190,6 +193,33 @@ class JsonTree {
   std::size_t nameBegin_ = 0;  // of the name given last
   std::size_t nameSize_ = 0;
 };
+
+// The readers that the loader calls for every value, in line.
+inline JsonValue::Type JsonValue::type() const {
+  return tree_->nodes_[node_].type;
+}
+
+inline std::string_view JsonValue::string() const {
+  JsonTree::Node const& node = tree_->nodes_[node_];
+  return std::string_view(tree_->text_.data() + node.first.begin, node.size);
+}
+
+inline std::size_t JsonValue::size() const {
+  return tree_->nodes_[node_].size;
+}
+
+inline JsonValue JsonValue::member(std::size_t index) const {
+  std::size_t const entry = tree_->nodes_[node_].first.begin + index;
+  return JsonValue(tree_, tree_->members_[entry].node, entry);
+}
+
+inline std::string_view JsonValue::name() const {
+  return member_ == kNoMember ? std::string_view() : tree_->nameOf(tree_->members_[member_]);
+}
+
+inline std::string_view JsonTree::nameOf(Member const& member) const {
+  return std::string_view(text_.data() + member.name, member.nameSize);
+}
 
 class JsonValue::Elements {
  public:
