@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
   // Against the fair baseline, which does what any conforming library must,
-  // the library may add 15% to a change and to a parent discovery (the
-  // instruction-count gate holds the same bound). The cost per changed
+  // the library may add 15% to the time of a change and of a parent
+  // discovery, where the noise of a shared machine falls (the
+  // instruction-count gate holds their instructions to 5%). The cost per changed
   // parameter may double from 10^3 to 10^6 parameters, where the model no
   // longer fits in the caches; the cost of a change without expressions
   // grows linearly in the remembered objects, so its cost per object may
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter(*display,
                          {{"changeWithExpressions", 1.15},
                           {"changeOfOneObject", 1.15},
+                          {"changeWithoutExpressions", 1.15},
                           {"announcements", 1.15},
                           {"parentDiscovery", 1.15}},
                          {{"changeWithExpressions", 1000, 1000000, 2.0},

@@ -14,7 +14,7 @@
 //                           their own.
 //   vorn_ir_gate check DIR  reads those lines from DIR/allocations.txt and
 //                           the dumps from DIR, prints Ir per unit, and exits
-//                           with 1 when the library takes more than 1.15
+//                           with 1 when the library takes more than 1.05
 //                           times the fair baseline's instructions or more
 //                           allocations than it, or when parsing and hashing
 //                           a path of 2 MB costs more than 2.2 times a path
@@ -50,7 +50,10 @@
 
 namespace {
 
-constexpr double kMaxRatio = 1.15;
+// The library's own work around the host calls that the fair baseline
+// makes: a few instructions per unit; the counts move by about 1% between
+// runs.
+constexpr double kMaxRatio = 1.05;
 // What a host pays for handing the plug-in its parts through the decorators
 // with the checks and the recording off, against handing them over itself.
 // The share measures about 1.01 (docs/performance.md): the decorators keep
