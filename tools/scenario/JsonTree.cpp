@@ -167,8 +167,11 @@ bool JsonTree::name(std::string_view name) {
   nameBegin_ = text_.size();
   nameSize_ = name.size();
   text_.append(name);
-  // The member's value is the node added next.
-  pending_.push_back({nodes_.size(), nameBegin_, nameSize_});
+  // The member's value is the node added next. Built in place, as a node is.
+  Member& member = pending_.emplace_back();
+  member.node = nodes_.size();
+  member.name = nameBegin_;
+  member.nameSize = nameSize_;
   if (open_.back().hashed)
     tables_[open_.size() - 1].insert(hash, pending_.size() - 1);
   return true;
@@ -177,8 +180,11 @@ bool JsonTree::name(std::string_view name) {
 JsonTree::Node& JsonTree::add(JsonValue::Type type) {
   if (!open_.empty() && nodes_[open_.back().node].type == JsonValue::Type::kArray)
     ++nodes_[open_.back().node].size;
-  nodes_.push_back(Node{type});
-  return nodes_.back();
+  // Built in place: a node copied in from a temporary, written in parts
+  // and read whole, costs a stalled load at each value.
+  Node& node = nodes_.emplace_back();
+  node.type = type;
+  return node;
 }
 
 void JsonTree::open(JsonValue::Type type) {
