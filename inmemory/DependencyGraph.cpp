@@ -1,308 +1,409 @@
 #include "inmemory/DependencyGraph.h"
 
 #include <algorithm>
-#include <deque>
-#include <functional>
 #include <iterator>
+#include <new>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
-namespace {
+#include "host/VectorRoom.h"
+#include "model/fnv1a.h"
 
-template <class Ends>
-std::vector<NodeInfo> toVector(Ends const& ends) {
-  std::vector<NodeInfo> nodes;
-  nodes.reserve(ends.size());
-  for (auto const* end : ends)
-    nodes.push_back(end->first);
-  return nodes;
+std::uint64_t DependencyGraph::hashOf(NodeInfo const& info) {
+  return fnv1a::appendPiece(fnv1a::appendPiece(fnv1a::kOffsetBasis, info.type()), info.name());
 }
 
-// The parents in order and without repeats. Parents that come in order
-// already are found so by one pass and not sorted.
-std::vector<NodeInfo const*> inOrder(std::vector<NodeInfo> const& parents) {
-  std::vector<NodeInfo const*> ordered;
-  ordered.reserve(parents.size());
-  for (NodeInfo const& parent : parents)
-    ordered.push_back(&parent);
-  auto const before = [](NodeInfo const* a, NodeInfo const* b) { return *a < *b; };
-  auto const notBefore = [](NodeInfo const* a, NodeInfo const* b) { return !(*a < *b); };
-  if (std::adjacent_find(ordered.begin(), ordered.end(), notBefore) == ordered.end())
-    return ordered;
-  // A merge sort compares names fewer times than std::sort, and fewer
-  // still where they come in runs, as numbered ones do (a9 before a10). It
-  // sorts in place, only slower, when it gets no buffer.
-  std::stable_sort(ordered.begin(), ordered.end(), before);
-  // Sorted, neighbours are equal exactly when the first is not before the
-  // second.
-  ordered.erase(std::unique(ordered.begin(), ordered.end(), notBefore), ordered.end());
-  return ordered;
+DependencyGraph::Id DependencyGraph::find(NodeInfo const& info, std::uint64_t hash) const {
+  return index_.find(hash, [&](Id id) { return vertices_[id].info == info; });
 }
 
-}  // namespace
-
-bool DependencyGraph::ByInfo::operator()(Entry const* a, Entry const* b) const {
-  return a->first < b->first;
-}
-
-bool DependencyGraph::ByInfo::operator()(Entry const* a, NodeInfo const& b) const {
-  return a->first < b;
-}
-
-bool DependencyGraph::ByInfo::operator()(NodeInfo const& a, Entry const* b) const {
-  return a < b->first;
-}
-
-// The vertices first, then each edge between the copies of its ends.
-DependencyGraph::DependencyGraph(DependencyGraph const& other) : edges_(other.edges_) {
-  for (auto const& vertex : other.vertices_)
-    vertices_.emplace_hint(vertices_.end(), vertex.first, Vertex());
-  for (auto const& vertex : other.vertices_) {
-    Entry* child = &*vertices_.find(vertex.first);
-    for (Entry const* parent : vertex.second.parents) {
-      Entry* copy = &*vertices_.find(parent->first);
-      child->second.parents.insert(child->second.parents.end(), copy);
-      copy->second.children.insert(child);
+// Hashing copies the name, which may fail where remove() may not.
+DependencyGraph::Id DependencyGraph::locate(NodeInfo const& info) const noexcept {
+  try {
+    return find(info);
+  } catch (...) {
+    for (std::size_t id = 0; id < vertices_.size(); ++id) {
+      if (vertices_[id].nextFree == kInUse && vertices_[id].info == info)
+        return static_cast<Id>(id);
     }
+    return kNoVertex;
   }
+}
+
+DependencyGraph::DependencyGraph(DependencyGraph&& other) noexcept {
+  swap(other);
 }
 
 DependencyGraph& DependencyGraph::operator=(DependencyGraph const& other) {
   DependencyGraph copy(other);
-  vertices_.swap(copy.vertices_);
-  edges_ = copy.edges_;
+  swap(copy);
   return *this;
 }
 
+DependencyGraph& DependencyGraph::operator=(DependencyGraph&& other) noexcept {
+  DependencyGraph taken(std::move(other));
+  swap(taken);
+  return *this;
+}
+
+void DependencyGraph::swap(DependencyGraph& other) noexcept {
+  std::swap(vertices_, other.vertices_);
+  std::swap(index_, other.index_);
+  std::swap(firstFree_, other.firstFree_);
+  std::swap(vertexCount_, other.vertexCount_);
+  std::swap(edges_, other.edges_);
+}
+
+std::vector<DependencyGraph::Id> DependencyGraph::nextIds(std::size_t count) const {
+  std::vector<Id> ids;
+  ids.reserve(count);
+  for (Id id = firstFree_; ids.size() < count && id != kNoVertex; id = vertices_[id].nextFree)
+    ids.push_back(id);
+  // kInUse and kNoVertex are no vertex's ids.
+  if (count - ids.size() > kInUse - vertices_.size())
+    throw std::bad_alloc();
+  for (std::size_t id = vertices_.size(); ids.size() < count; ++id)
+    ids.push_back(static_cast<Id>(id));
+  return ids;
+}
+
+void DependencyGraph::prepare(Id id, NodeInfo const& info, std::uint64_t hash) {
+  if (id == vertices_.size()) {
+    vertices_.push_back(Vertex{info, hash, {}, {}, kNoVertex});
+    return;
+  }
+  vertices_[id].info = info;
+  vertices_[id].hash = hash;
+}
+
+void DependencyGraph::unprepare(std::vector<Id> const& ids, std::size_t slots) noexcept {
+  for (Id id : ids) {
+    if (id < slots)
+      vacate(vertices_[id]);
+  }
+  while (vertices_.size() > slots)
+    vertices_.pop_back();
+}
+
+void DependencyGraph::commit(Id id) noexcept {
+  Vertex& vertex = vertices_[id];
+  if (id == firstFree_)
+    firstFree_ = vertex.nextFree;
+  vertex.nextFree = kInUse;
+  index_.insert(vertex.hash, id);
+  ++vertexCount_;
+}
+
+void DependencyGraph::vacate(Vertex& vertex) noexcept {
+  NodeInfo const gone(std::move(vertex.info));
+  Ends().swap(vertex.parents);
+  Ends().swap(vertex.children);
+}
+
 void DependencyGraph::add(NodeInfo const& node) {
-  vertices_[node];
-}
-
-void DependencyGraph::erase(Ends& ends, NodeInfo const& node) noexcept {
-  auto const found = ends.find(node);
-  if (found != ends.end())
-    ends.erase(found);
-}
-
-DependencyGraph::Vertices::iterator DependencyGraph::lowerBound(Vertices::iterator from,
-                                                               NodeInfo const& info) {
-  if (from == vertices_.end() || !(from->first < info))
-    return from;
-  return vertices_.lower_bound(info);
-}
-
-// Everything that allocates is made first, apart from the graph: the
-// vertices that are missing, the new set of parents, and for each parent a
-// set holding `node`, whose element then moves into the parent's children.
-// Moving nodes between maps and sets cannot fail, so a failure leaves the
-// graph as it was. The parents are taken in order and without repeats, so
-// that the new set grows at its end, and so that each is looked for in the
-// graph from where the one before it was.
-void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
-  auto const found = vertices_.find(node);
-  if (found != vertices_.end() && hasParents(found->second, parents))
+  std::uint64_t const hash = hashOf(node);
+  if (find(node, hash) != kNoVertex)
     return;
-  std::vector<NodeInfo const*> const ordered = inOrder(parents);
+  std::vector<Id> const ids = nextIds(1);
+  index_.reserve(vertexCount_ + 1);
+  prepare(ids[0], node, hash);
+  commit(ids[0]);
+}
 
-  // A vertex made here keeps its place when it moves into the graph, so the
-  // new edges can name it before.
-  Vertices missing;
-  Entry* child = found != vertices_.end() ? &*found : &*missing.try_emplace(node).first;
-  Ends newParents;
-  std::vector<Ends> childEntries;
-  childEntries.reserve(ordered.size());
-  auto next = vertices_.begin();
-  for (NodeInfo const* parent : ordered) {
-    next = lowerBound(next, *parent);
-    Entry* vertex;
-    if (next != vertices_.end() && next->first == *parent)
-      vertex = &*next++;
-    else
-      vertex = &*missing.emplace_hint(missing.end(), *parent, Vertex());
-    newParents.insert(newParents.end(), vertex);
-    childEntries.push_back(Ends{child});
-  }
-
-  for (next = vertices_.begin(); !missing.empty();) {
-    auto vertex = missing.extract(missing.begin());
-    next = std::next(vertices_.insert(lowerBound(next, vertex.key()), std::move(vertex)));
-  }
-  Vertex& vertex = child->second;
-  vertex.parents.swap(newParents);
-  edges_ = edges_ - newParents.size() + vertex.parents.size();
-  for (Entry* former : newParents)
-    erase(former->second.children, node);
-  auto entry = childEntries.begin();
-  for (Entry* parent : vertex.parents) {
-    parent->second.children.insert(entry->extract(entry->begin()));
-    ++entry;
+void DependencyGraph::detach(Ends& ends, std::uint32_t at, Ends Vertex::*twins) noexcept {
+  ends[at] = ends.back();
+  ends.pop_back();
+  if (at < ends.size()) {
+    End const& moved = ends[at];
+    (vertices_[moved.vertex].*twins)[moved.at].at = at;
   }
 }
 
-// The same set when every one of `parents` is a parent and, without
-// repeats, they are as many as the parents.
-bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents) {
-  if (parents.size() < vertex.parents.size())
+bool DependencyGraph::inStoredOrder(Vertex const& vertex,
+                                    std::vector<NodeInfo> const& parents) const {
+  if (vertex.parents.size() != parents.size())
     return false;
-  std::vector<Entry const*> named;
-  named.reserve(parents.size());
-  for (NodeInfo const& parent : parents) {
-    auto const found = vertex.parents.find(parent);
-    if (found == vertex.parents.end())
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    if (vertices_[vertex.parents[i].vertex].info != parents[i])
       return false;
-    named.push_back(*found);
   }
-  std::sort(named.begin(), named.end());
-  return static_cast<std::size_t>(std::unique(named.begin(), named.end()) - named.begin()) ==
-         vertex.parents.size();
+  return true;
 }
 
-// The edges that name the vertex go before the vertex, whose NodeInfo they
-// refer to.
-void DependencyGraph::remove(NodeInfo const& node) noexcept {
-  auto const found = vertices_.find(node);
-  if (found == vertices_.end())
+bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<Id> const& parents) {
+  if (parents.size() != vertex.parents.size())
+    return false;
+  std::vector<Id> present;
+  present.reserve(vertex.parents.size());
+  for (End const& parent : vertex.parents)
+    present.push_back(parent.vertex);
+  std::sort(present.begin(), present.end());
+  return present == parents;
+}
+
+// Everything that allocates comes first: the lookups, the new vertices
+// written into slots that the graph does not reach yet, the new list of
+// parents, and room for one more child in each parent. What follows moves
+// ids only, so a failure leaves the graph as it was. Parents given without
+// repeats are kept in their order, which the next link with the same list
+// then finds them in.
+void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& parents) {
+  std::uint64_t const nodeHash = hashOf(node);
+  Id const found = find(node, nodeHash);
+  if (found != kNoVertex && inStoredOrder(vertices_[found], parents))
     return;
-  for (Entry* parent : found->second.parents) {
-    if (parent->first != node)
-      erase(parent->second.children, node);
+
+  // The NodeInfos without a vertex, each once, `node`'s first; a parent
+  // without a vertex is named by its place among them until it has an id.
+  std::vector<std::pair<NodeInfo const*, std::uint64_t>> fresh;
+  FlatHashIndex<std::size_t, SIZE_MAX> freshByHash;
+  auto const addFresh = [&](NodeInfo const& info, std::uint64_t hash) {
+    freshByHash.insert(hash, fresh.size());
+    fresh.emplace_back(&info, hash);
+  };
+  if (found == kNoVertex)
+    addFresh(node, nodeHash);
+  std::vector<Id> ids;
+  ids.reserve(parents.size());
+  std::vector<std::size_t> freshOf(parents.size(), SIZE_MAX);
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    std::uint64_t const hash = hashOf(parents[i]);
+    ids.push_back(find(parents[i], hash));
+    if (ids.back() != kNoVertex)
+      continue;
+    freshOf[i] = freshByHash.find(
+        hash, [&](std::size_t k) { return *fresh[k].first == parents[i]; });
+    if (freshOf[i] == SIZE_MAX) {
+      freshOf[i] = fresh.size();
+      addFresh(parents[i], hash);
+    }
   }
-  for (Entry* child : found->second.children) {
-    if (child->first != node)
-      erase(child->second.parents, node);
+  std::vector<Id> const freshIds = nextIds(fresh.size());
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    if (freshOf[i] != SIZE_MAX)
+      ids[i] = freshIds[freshOf[i]];
   }
-  edges_ -= found->second.parents.size() + found->second.children.size() -
-            found->second.children.count(node);
-  vertices_.erase(found);
+  std::vector<Id> distinct(ids);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  if (found != kNoVertex && fresh.empty() && hasParents(vertices_[found], distinct))
+    return;
+  if (distinct.size() != ids.size())
+    ids.swap(distinct);
+  Id const child = found != kNoVertex ? found : freshIds[0];
+
+  index_.reserve(vertexCount_ + fresh.size());
+  std::size_t const slots = vertices_.size();
+  Ends newParents;
+  try {
+    for (std::size_t k = 0; k < fresh.size(); ++k)
+      prepare(freshIds[k], *fresh[k].first, fresh[k].second);
+    newParents.reserve(ids.size());
+    for (Id parent : ids)
+      reserveOneMore(vertices_[parent].children);
+  } catch (...) {
+    unprepare(freshIds, slots);
+    throw;
+  }
+
+  for (Id id : freshIds)
+    commit(id);
+  Vertex& vertex = vertices_[child];
+  for (End const& former : vertex.parents)
+    detach(vertices_[former.vertex].children, former.at, &Vertex::parents);
+  edges_ -= vertex.parents.size();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    Ends& children = vertices_[ids[i]].children;
+    newParents.push_back(End{ids[i], static_cast<std::uint32_t>(children.size())});
+    children.push_back(End{child, static_cast<std::uint32_t>(i)});
+  }
+  vertex.parents.swap(newParents);
+  edges_ += vertex.parents.size();
+}
+
+// An edge from the vertex to itself sits in both its lists; the other
+// edges are detached at their other ends, whose lists are never the
+// vertex's own.
+void DependencyGraph::remove(NodeInfo const& node) noexcept {
+  Id const id = locate(node);
+  if (id == kNoVertex)
+    return;
+  Vertex& vertex = vertices_[id];
+  std::size_t loops = 0;
+  for (End const& parent : vertex.parents) {
+    if (parent.vertex == id)
+      ++loops;
+    else
+      detach(vertices_[parent.vertex].children, parent.at, &Vertex::parents);
+  }
+  for (End const& child : vertex.children) {
+    if (child.vertex != id)
+      detach(vertices_[child.vertex].parents, child.at, &Vertex::children);
+  }
+  edges_ -= vertex.parents.size() + vertex.children.size() - loops;
+  index_.erase(vertex.hash, id);
+  vacate(vertex);
+  vertex.nextFree = firstFree_;
+  firstFree_ = id;
+  --vertexCount_;
+}
+
+void DependencyGraph::sortByInfo(std::vector<Id>& ids) const {
+  std::sort(ids.begin(), ids.end(),
+            [this](Id a, Id b) { return vertices_[a].info < vertices_[b].info; });
+}
+
+std::vector<NodeInfo> DependencyGraph::infosInOrder(Ends const& ends) const {
+  std::vector<Id> ids;
+  ids.reserve(ends.size());
+  for (End const& end : ends)
+    ids.push_back(end.vertex);
+  sortByInfo(ids);
+  std::vector<NodeInfo> infos;
+  infos.reserve(ids.size());
+  for (Id id : ids)
+    infos.push_back(vertices_[id].info);
+  return infos;
 }
 
 std::vector<NodeInfo> DependencyGraph::nodes() const {
+  std::vector<Id> ids;
+  ids.reserve(vertexCount_);
+  for (std::size_t id = 0; id < vertices_.size(); ++id) {
+    if (vertices_[id].nextFree == kInUse)
+      ids.push_back(static_cast<Id>(id));
+  }
+  sortByInfo(ids);
   std::vector<NodeInfo> result;
-  for (auto const& vertex : vertices_)
-    result.push_back(vertex.first);
+  result.reserve(ids.size());
+  for (Id id : ids)
+    result.push_back(vertices_[id].info);
   return result;
 }
 
 std::size_t DependencyGraph::parentCount(NodeInfo const& node) const {
-  auto const found = vertices_.find(node);
-  return found == vertices_.end() ? 0 : found->second.parents.size();
+  Id const id = find(node);
+  return id == kNoVertex ? 0 : vertices_[id].parents.size();
 }
 
 std::vector<NodeInfo> DependencyGraph::parents(NodeInfo const& node) const {
-  auto const found = vertices_.find(node);
-  return found == vertices_.end() ? std::vector<NodeInfo>() : toVector(found->second.parents);
+  Id const id = find(node);
+  return id == kNoVertex ? std::vector<NodeInfo>() : infosInOrder(vertices_[id].parents);
 }
 
 std::vector<NodeInfo> DependencyGraph::children(NodeInfo const& node) const {
-  auto const found = vertices_.find(node);
-  return found == vertices_.end() ? std::vector<NodeInfo>() : toVector(found->second.children);
+  Id const id = find(node);
+  return id == kNoVertex ? std::vector<NodeInfo>() : infosInOrder(vertices_[id].children);
 }
 
+// `met` holds the vertices in the order the walk meets them; the walk goes
+// through it as through a queue.
 std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
   std::vector<NodeInfo> result;
-  auto const start = vertices_.find(node);
-  if (start == vertices_.end())
+  Id const start = find(node);
+  if (start == kNoVertex)
     return result;
-  std::set<Entry const*> seen{&*start};
-  std::deque<Entry const*> queue{&*start};
-  while (!queue.empty()) {
-    for (Entry const* child : queue.front()->second.children) {
+  std::vector<Id> met{start};
+  std::unordered_set<Id> seen{start};
+  std::vector<Id> children;
+  for (std::size_t next = 0; next < met.size(); ++next) {
+    children.clear();
+    for (End const& child : vertices_[met[next]].children)
+      children.push_back(child.vertex);
+    sortByInfo(children);
+    for (Id child : children) {
       if (seen.insert(child).second) {
-        result.push_back(child->first);
-        queue.push_back(child);
+        result.push_back(vertices_[child].info);
+        met.push_back(child);
       }
     }
-    queue.pop_front();
   }
   return result;
 }
 
 // Each node is looked for once; from then on vertices are told apart by
-// their addresses, so that the walk compares no names.
+// their ids, so that the walk compares no names but to order parents.
 //
 // The walk goes depth first over the parents, through vertices that are not
 // wanted as well, so that a node follows everything it depends on. Only a
 // parent that is wanted or below a wanted vertex can lead to a wanted one:
 // one that is neither has nothing wanted above it, so the walk adds nothing
-// there. The walk therefore takes only those parents, in the order of the
-// vertex's parents, and costs the edges below the wanted vertices rather
-// than every parent of each (a node watching many leaves has many). The
-// vertices it can meet are kept sorted by address, so that their marks are
-// flags in vectors and a pass over nodes without children allocates a few
-// vectors only.
+// there. The walk therefore takes only those parents, in NodeInfo order,
+// and costs the edges below the wanted vertices rather than every parent of
+// each (a node watching many leaves has many). The vertices it can meet are
+// kept sorted by id, so that their marks are flags in vectors and a pass
+// over nodes without children allocates a few vectors only.
 std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> const& nodes) const {
-  std::vector<Entry const*> named;
+  std::vector<Id> named;
   named.reserve(nodes.size());
-  for (NodeInfo const& node : nodes) {
-    auto const vertex = vertices_.find(node);
-    named.push_back(vertex == vertices_.end() ? nullptr : &*vertex);
-  }
-  std::vector<Entry const*> wanted;
+  for (NodeInfo const& node : nodes)
+    named.push_back(find(node));
+  std::vector<Id> wanted;
   wanted.reserve(nodes.size());
   std::copy_if(named.begin(), named.end(), std::back_inserter(wanted),
-               [](Entry const* vertex) { return vertex != nullptr; });
-  std::less<Entry const*> const byAddress;
-  std::sort(wanted.begin(), wanted.end(), byAddress);
+               [](Id vertex) { return vertex != kNoVertex; });
+  std::sort(wanted.begin(), wanted.end());
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
   // The wanted vertices and those below them: `reach`, sorted, once the
   // walk down from the wanted ones has found them all.
-  std::vector<Entry const*> reach(wanted);
-  std::unordered_set<Entry const*> below;
+  std::vector<Id> reach(wanted);
+  std::unordered_set<Id> below;
   for (std::size_t next = 0; next < reach.size(); ++next) {
-    for (Entry const* child : reach[next]->second.children) {
-      if (!std::binary_search(wanted.begin(), wanted.end(), child, byAddress) &&
-          below.insert(child).second)
-        reach.push_back(child);
+    for (End const& child : vertices_[reach[next]].children) {
+      if (!std::binary_search(wanted.begin(), wanted.end(), child.vertex) &&
+          below.insert(child.vertex).second)
+        reach.push_back(child.vertex);
     }
   }
-  std::sort(reach.begin(), reach.end(), byAddress);
+  std::sort(reach.begin(), reach.end());
 
   // A vertex without parents that is not wanted adds nothing, so the walk
   // passes it by.
   struct Walk {
-    std::vector<Entry const*> const& wanted;
-    std::vector<Entry const*> const& reach;
-    std::vector<std::vector<Entry const*>> parentsBelow;  // by the index in reach
-    std::vector<char> entered;                            // by the index in reach
+    DependencyGraph const& graph;
+    std::vector<Id> const& wanted;
+    std::vector<Id> const& reach;
+    std::vector<std::vector<Id>> parentsBelow;  // by the index in reach
+    std::vector<char> entered;                  // by the index in reach
     std::vector<NodeInfo> result;
 
-    std::size_t indexOf(Entry const* vertex) const {
-      return static_cast<std::size_t>(
-          std::lower_bound(reach.begin(), reach.end(), vertex, std::less<Entry const*>()) -
-          reach.begin());
+    std::size_t indexOf(Id vertex) const {
+      return static_cast<std::size_t>(std::lower_bound(reach.begin(), reach.end(), vertex) -
+                                      reach.begin());
     }
 
-    void visit(Entry const* vertex) {
+    void visit(Id vertex) {
       std::size_t const index = indexOf(vertex);
       if (entered[index])
         return;
-      bool const isWanted =
-          std::binary_search(wanted.begin(), wanted.end(), vertex, std::less<Entry const*>());
-      if (vertex->second.parents.empty() && !isWanted)
+      bool const isWanted = std::binary_search(wanted.begin(), wanted.end(), vertex);
+      if (graph.vertices_[vertex].parents.empty() && !isWanted)
         return;
       entered[index] = 1;
-      for (Entry const* parent : parentsBelow[index])
+      for (Id parent : parentsBelow[index])
         visit(parent);
       if (isWanted)
-        result.push_back(vertex->first);
+        result.push_back(graph.vertices_[vertex].info);
     }
   };
-  Walk walk{wanted,
+  Walk walk{*this,
+            wanted,
             reach,
-            std::vector<std::vector<Entry const*>>(reach.size()),
+            std::vector<std::vector<Id>>(reach.size()),
             std::vector<char>(reach.size(), 0),
             {}};
-  // Each reached vertex's parents among them, in the order of its parents.
-  for (Entry const* parent : reach) {
-    for (Entry const* child : parent->second.children)
-      walk.parentsBelow[walk.indexOf(child)].push_back(parent);
+  // Each reached vertex's parents among them, in NodeInfo order.
+  for (Id parent : reach) {
+    for (End const& child : vertices_[parent].children)
+      walk.parentsBelow[walk.indexOf(child.vertex)].push_back(parent);
   }
-  for (std::vector<Entry const*>& parents : walk.parentsBelow)
-    std::sort(parents.begin(), parents.end(), ByInfo());
+  for (std::vector<Id>& parents : walk.parentsBelow)
+    sortByInfo(parents);
   std::set<NodeInfo> withoutVertex;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (named[i])
+    if (named[i] != kNoVertex)
       walk.visit(named[i]);
     else if (withoutVertex.insert(nodes[i]).second)
       walk.result.push_back(nodes[i]);

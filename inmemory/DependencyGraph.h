@@ -2,26 +2,35 @@
 #define VORN_INMEMORY_DEPENDENCY_GRAPH_H_
 
 #include <cstddef>
-#include <map>
-#include <set>
-#include <utility>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "host/NodeInfo.h"
+#include "inmemory/FlatHashIndex.h"
 
 /// The dependency manager's graph: vertices named by NodeInfo, and edges from
 /// a parent to each node that depends on it. A plain value. Lists of vertices
 /// come in NodeInfo order (type, then name) unless stated otherwise; an edge
-/// is kept once however often it is named. Each vertex holds its NodeInfo
-/// once; an edge refers to the vertices at its ends.
+/// is kept once however often it is named.
+///
+/// Each vertex holds its NodeInfo once, under a 32-bit id by which a flat
+/// hash index (FlatHashIndex) finds it; an edge is the ids of its ends, kept
+/// in the child's list of parents and the parent's list of children, each
+/// entry with its place in the other list, so that an edge goes in constant
+/// time from either end. A removed vertex's id is taken again by the next
+/// vertex added, and its memory but for its place in the table is freed, so
+/// the graph holds what its largest state held, not what it ever held.
+/// Lookups read NodeInfo::type() and name() to hash them.
 class DependencyGraph {
  public:
   DependencyGraph() = default;
   /// Copies every vertex and edge. Throws std::bad_alloc.
-  DependencyGraph(DependencyGraph const& other);
+  DependencyGraph(DependencyGraph const& other) = default;
   DependencyGraph& operator=(DependencyGraph const& other);
-  DependencyGraph(DependencyGraph&& other) noexcept = default;
-  DependencyGraph& operator=(DependencyGraph&& other) noexcept = default;
+  /// Leave `other` empty.
+  DependencyGraph(DependencyGraph&& other) noexcept;
+  DependencyGraph& operator=(DependencyGraph&& other) noexcept;
   ~DependencyGraph() = default;
 
   /// Adds a vertex for `node` when there is none; its edges stay as they are.
@@ -32,17 +41,21 @@ class DependencyGraph {
   /// go, an edge from each of `parents` comes, and a vertex is added for
   /// `node` and for each parent that has none. Its children stay. Parents
   /// equal to the present ones, in any order and with any repeats, leave the
-  /// graph as it is without building anything of it.
+  /// graph as it is without building anything of it; given as the link
+  /// that made them was given them, without repeats, they are told equal
+  /// without a lookup.
   void link(NodeInfo const& node, std::vector<NodeInfo> const& parents);
 
   /// Drops the vertex of `node` and every edge to or from it; does nothing
-  /// when there is no such vertex. Cannot fail.
+  /// when there is no such vertex. Cannot fail: should hashing `node` fail,
+  /// the vertex is looked for among all of them.
   void remove(NodeInfo const& node) noexcept;
 
-  bool contains(NodeInfo const& node) const { return vertices_.count(node) != 0; }
+  /// Throws std::bad_alloc, as every lookup by a NodeInfo does.
+  bool contains(NodeInfo const& node) const { return find(node) != kNoVertex; }
 
   /// The numbers of vertices and of edges.
-  std::size_t nodeCount() const { return vertices_.size(); }
+  std::size_t nodeCount() const { return vertexCount_; }
   std::size_t edgeCount() const { return edges_; }
 
   /// The number of parents of `node`; 0 when there is no vertex.
@@ -56,53 +69,93 @@ class DependencyGraph {
 
   /// Every vertex that can be reached from `node` along edges from parent to
   /// child, `node` itself excluded, in the order a breadth-first walk meets
-  /// them.
+  /// them, each vertex's children taken in NodeInfo order.
   std::vector<NodeInfo> below(NodeInfo const& node) const;
 
   /// `nodes` without repeats, ordered so that each comes after every one of
   /// them that it depends on, directly or through other vertices; otherwise
   /// the order of `nodes` is kept. Where edges form a cycle, the cycle is
-  /// broken at the node first met. Costs the vertices and edges that can be
-  /// reached from `nodes` along edges from parent to child, not the parents
-  /// of each node. Throws std::bad_alloc; the graph is not touched.
+  /// broken at the node first met, the walk taking each vertex's parents in
+  /// NodeInfo order. Costs the vertices and edges that can be reached from
+  /// `nodes` along edges from parent to child, not the parents of each node.
+  /// Throws std::bad_alloc; the graph is not touched.
   std::vector<NodeInfo> dependencyOrder(std::vector<NodeInfo> const& nodes) const;
 
  private:
-  struct Vertex;
-  /// A vertex with its NodeInfo: an element of vertices_, which stays where
-  /// it is while the vertex exists.
-  using Entry = std::pair<NodeInfo const, Vertex>;
+  using Id = std::uint32_t;
+  static constexpr Id kNoVertex = std::numeric_limits<Id>::max();
+  /// Marks a vertex in use in Vertex::nextFree.
+  static constexpr Id kInUse = kNoVertex - 1;
 
-  /// Orders the vertices that edges name by their NodeInfo, and finds them
-  /// by a NodeInfo alone.
-  struct ByInfo {
-    using is_transparent = void;
-    bool operator()(Entry const* a, Entry const* b) const;
-    bool operator()(Entry const* a, NodeInfo const& b) const;
-    bool operator()(NodeInfo const& a, Entry const* b) const;
+  /// One edge as one end's list holds it: the vertex at the other end, and
+  /// where the edge sits in that vertex's list of the other direction.
+  struct End {
+    Id vertex;
+    std::uint32_t at;
   };
-  using Ends = std::set<Entry*, ByInfo>;
+  using Ends = std::vector<End>;
 
   struct Vertex {
-    Ends parents;
-    Ends children;
+    NodeInfo info;  // moved out when the vertex is free
+    std::uint64_t hash;
+    Ends parents;   // in the order link() was given them, until one goes
+    Ends children;  // in no order
+    Id nextFree;    // kInUse, or the free vertex after this one (kNoVertex at the end)
   };
-  using Vertices = std::map<NodeInfo, Vertex>;
 
-  /// Drops `node` from `ends`; does nothing when it is not there.
-  static void erase(Ends& ends, NodeInfo const& node) noexcept;
+  void swap(DependencyGraph& other) noexcept;
 
-  /// Whether `parents`, as a set, are `vertex`'s parents. Throws
-  /// std::bad_alloc.
-  static bool hasParents(Vertex const& vertex, std::vector<NodeInfo> const& parents);
+  static std::uint64_t hashOf(NodeInfo const& info);
 
-  /// The first vertex not before `info`, given that every vertex before
-  /// `from` is before it: one comparison when that is `from` itself, as it
-  /// is for names looked for in order.
-  Vertices::iterator lowerBound(Vertices::iterator from, NodeInfo const& info);
+  /// The id of `info`'s vertex, or kNoVertex.
+  Id find(NodeInfo const& info) const { return find(info, hashOf(info)); }
+  Id find(NodeInfo const& info, std::uint64_t hash) const;
+  /// find(), or should hashing fail, a look at every vertex.
+  Id locate(NodeInfo const& info) const noexcept;
 
-  Vertices vertices_;
-  std::size_t edges_ = 0;  // the parents of every vertex, counted
+  /// The ids that the next `count` vertices added take, in turn: free ones
+  /// first, then ones past the end. Throws std::bad_alloc, also when the
+  /// ids run out.
+  std::vector<Id> nextIds(std::size_t count) const;
+
+  /// Writes a vertex for `info`, whose hash is `hash`, into the slot `id`,
+  /// one of nextIds(), without giving it to the graph: lookups and walks
+  /// pass it by until commit(). Throws std::bad_alloc, and then leaves the
+  /// slot as it was.
+  void prepare(Id id, NodeInfo const& info, std::uint64_t hash);
+  /// Empties again the slots of `ids` that prepare() wrote, given the
+  /// number of slots there were before.
+  void unprepare(std::vector<Id> const& ids, std::size_t slots) noexcept;
+  /// Gives the graph the prepared slot `id`, the first that nextIds() gives.
+  /// REQUIRES: room for it in index_.
+  void commit(Id id) noexcept;
+
+  /// Frees what a vertex holds, but for its place; its edges must be gone.
+  static void vacate(Vertex& vertex) noexcept;
+
+  /// Takes the entry at `at` out of `ends`, one of the lists of each vertex
+  /// that `twins` is not, and moves the last entry into its place; that
+  /// entry's twin in the `twins` list at its other end learns where it went.
+  void detach(Ends& ends, std::uint32_t at, Ends Vertex::*twins) noexcept;
+
+  /// Whether `parents` are the parents of `vertex` in their stored order.
+  bool inStoredOrder(Vertex const& vertex, std::vector<NodeInfo> const& parents) const;
+
+  /// Whether `parents`, sorted and without repeats, are the ids of the
+  /// parents of `vertex`.
+  static bool hasParents(Vertex const& vertex, std::vector<Id> const& parents);
+
+  /// The NodeInfos of `ends`, in NodeInfo order.
+  std::vector<NodeInfo> infosInOrder(Ends const& ends) const;
+
+  /// Sorts `ids` by the NodeInfos of their vertices.
+  void sortByInfo(std::vector<Id>& ids) const;
+
+  std::vector<Vertex> vertices_;  // by id, the free ones among them
+  FlatHashIndex<Id, kNoVertex> index_;  // the vertices in use, by their hashes
+  Id firstFree_ = kNoVertex;
+  std::size_t vertexCount_ = 0;  // in use
+  std::size_t edges_ = 0;        // the parents of every vertex, counted
 };
 
 #endif  // VORN_INMEMORY_DEPENDENCY_GRAPH_H_
