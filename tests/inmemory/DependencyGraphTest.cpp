@@ -271,4 +271,142 @@ TEST(DependencyGraphTest, DependencyOrderIsThatOfAWalkOverEveryParent) {
   }
 }
 
+
+// The graph as a plain model sees it: each vertex with its parents.
+using PlainGraph = std::map<std::string, std::set<std::string>>;
+
+// The vertices that a breadth-first walk from `start` meets, each vertex's
+// children taken in name order.
+std::vector<std::string> plainBelow(PlainGraph const& graph, std::string const& start) {
+  std::vector<std::string> met;
+  if (graph.count(start) == 0)
+    return met;
+  std::set<std::string> seen{start};
+  std::vector<std::string> queue{start};
+  for (std::size_t next = 0; next < queue.size(); ++next) {
+    for (auto const& [child, itsParents] : graph) {
+      if (itsParents.count(queue[next]) != 0 && seen.insert(child).second) {
+        met.push_back(child);
+        queue.push_back(child);
+      }
+    }
+  }
+  return met;
+}
+
+std::vector<std::string> namesOf(std::vector<NodeInfo> const& nodes) {
+  std::vector<std::string> names;
+  for (NodeInfo const& node : nodes)
+    names.push_back(node.name());
+  return names;
+}
+
+// Everything the graph tells of itself, against the plain model.
+void expectSameGraph(DependencyGraph const& graph, PlainGraph const& plain) {
+  std::vector<std::string> names;
+  std::size_t edges = 0;
+  for (auto const& [node, itsParents] : plain) {
+    names.push_back(node);
+    edges += itsParents.size();
+  }
+  ASSERT_EQ(namesOf(graph.nodes()), names);
+  EXPECT_EQ(graph.nodeCount(), plain.size());
+  EXPECT_EQ(graph.edgeCount(), edges);
+  for (auto const& [node, itsParents] : plain) {
+    SCOPED_TRACE("vertex " + node);
+    EXPECT_TRUE(graph.contains(n(node)));
+    EXPECT_EQ(namesOf(graph.parents(n(node))),
+              std::vector<std::string>(itsParents.begin(), itsParents.end()));
+    EXPECT_EQ(graph.parentCount(n(node)), itsParents.size());
+    std::vector<std::string> itsChildren;
+    for (auto const& [child, theirParents] : plain) {
+      if (theirParents.count(node) != 0)
+        itsChildren.push_back(child);
+    }
+    EXPECT_EQ(namesOf(graph.children(n(node))), itsChildren);
+    EXPECT_EQ(namesOf(graph.below(n(node))), plainBelow(plain, node));
+  }
+}
+
+// Random links (repeats, a node among its own parents, the same parents in
+// another order), removals and additions over few names, so that vertices
+// go and come back under ids that others held, and edges move in the lists
+// at both their ends: after each edit the graph, and a copy made halfway
+// through, tell what a plain model holds.
+TEST(DependencyGraphTest, EditsAndRemovalsKeepEveryListAsAPlainModelHasIt) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    auto const name = [&random] {
+      return "vertex named at some length " + std::to_string(random() % 12);
+    };
+    DependencyGraph graph;
+    PlainGraph plain;
+    std::unique_ptr<DependencyGraph> copy;
+    PlainGraph atCopy;
+    for (int edit = 0; edit < 80; ++edit) {
+      SCOPED_TRACE("edit " + std::to_string(edit));
+      std::string const node = name();
+      switch (random() % 5) {
+        case 0:
+          graph.remove(n(node));
+          plain.erase(node);
+          for (auto& [vertex, itsParents] : plain)
+            itsParents.erase(node);
+          break;
+        case 1:
+          graph.add(n(node));
+          plain[node];
+          break;
+        default: {
+          std::vector<std::string> parents;
+          for (int p = static_cast<int>(random() % 5); p > 0; --p)
+            parents.push_back(name());
+          if (random() % 2 == 0)
+            std::shuffle(parents.begin(), parents.end(), random);
+          graph.link(n(node), ns(parents));
+          plain[node] = std::set<std::string>(parents.begin(), parents.end());
+          for (std::string const& parent : parents)
+            plain[parent];
+          break;
+        }
+      }
+      expectSameGraph(graph, plain);
+      std::vector<std::string> wanted;
+      for (int w = 1 + static_cast<int>(random() % 4); w > 0; --w)
+        wanted.push_back(name());
+      std::map<std::string, std::vector<std::string>> walked;
+      for (auto const& [vertex, itsParents] : plain)
+        walked[vertex].assign(itsParents.begin(), itsParents.end());
+      EXPECT_EQ(namesOf(graph.dependencyOrder(ns(wanted))), plainOrder(walked, wanted));
+      if (edit == 40) {
+        copy = std::make_unique<DependencyGraph>(graph);
+        atCopy = plain;
+      }
+    }
+    SCOPED_TRACE("the copy");
+    expectSameGraph(*copy, atCopy);
+  }
+}
+
+// A moved-from graph is an empty one, which takes vertices again.
+TEST(DependencyGraphTest, MovingLeavesAnEmptyGraphThatCanBeFilledAgain) {
+  DependencyGraph graph;
+  graph.link(n("b"), ns({"a"}));
+  graph.remove(n("a"));
+  DependencyGraph moved(std::move(graph));
+  DependencyGraph assigned;
+  assigned.add(n("x"));
+  assigned = std::move(moved);
+  EXPECT_EQ(assigned.nodes(), ns({"b"}));
+  for (DependencyGraph* emptied : {&graph, &moved}) {
+    EXPECT_EQ(emptied->nodeCount(), 0u);
+    EXPECT_EQ(emptied->edgeCount(), 0u);
+    EXPECT_FALSE(emptied->contains(n("b")));
+    emptied->link(n("c"), ns({"b"}));
+    EXPECT_EQ(emptied->nodes(), ns({"b", "c"}));
+    EXPECT_EQ(emptied->children(n("b")), ns({"c"}));
+  }
+}
+
 }  // namespace
