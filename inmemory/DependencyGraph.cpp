@@ -10,6 +10,13 @@
 #include "host/VectorRoom.h"
 #include "model/fnv1a.h"
 
+namespace {
+
+// How many lookups ahead link() fetches the index's slots.
+constexpr std::size_t kLookAhead = 16;
+
+}  // namespace
+
 std::uint64_t DependencyGraph::hashOf(NodeInfo const& info) {
   return fnv1a::appendPiece(fnv1a::appendPiece(fnv1a::kOffsetBasis, info.type()), info.name());
 }
@@ -164,11 +171,19 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   };
   if (found == kNoVertex)
     addFresh(node, nodeHash);
+  std::vector<std::uint64_t> hashes;
+  hashes.reserve(parents.size());
+  for (NodeInfo const& parent : parents)
+    hashes.push_back(hashOf(parent));
   std::vector<Id> ids;
   ids.reserve(parents.size());
   std::vector<std::size_t> freshOf(parents.size(), SIZE_MAX);
   for (std::size_t i = 0; i < parents.size(); ++i) {
-    std::uint64_t const hash = hashOf(parents[i]);
+    // The index's slots are fetched some lookups ahead: a large graph's
+    // lookups would otherwise wait on one cache miss after another.
+    if (i + kLookAhead < parents.size())
+      index_.prefetch(hashes[i + kLookAhead]);
+    std::uint64_t const hash = hashes[i];
     ids.push_back(find(parents[i], hash));
     if (ids.back() != kNoVertex)
       continue;

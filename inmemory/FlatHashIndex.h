@@ -38,6 +38,14 @@ class FlatHashIndex {
     }
   }
 
+  /// Has the processor fetch the slot where a lookup of `hash` starts, so
+  /// that a caller about to look up many hashes overlaps their cache misses
+  /// by asking for those ahead. Changes nothing.
+  void prefetch(std::uint64_t hash) const {
+    if (!slots_.empty())
+      __builtin_prefetch(&slots_[home(hash)]);
+  }
+
   /// Whether a value is indexed under `hash`.
   bool contains(std::uint64_t hash) const {
     return find(hash, [](Value) { return true; }) != kFree;
