@@ -28,7 +28,7 @@ class DependencyGraph {
   /// Copies every vertex and edge. Throws std::bad_alloc.
   DependencyGraph(DependencyGraph const& other) = default;
   DependencyGraph& operator=(DependencyGraph const& other);
-  /// Leave `other` empty.
+  /// Moving leaves `other` empty.
   DependencyGraph(DependencyGraph&& other) noexcept;
   DependencyGraph& operator=(DependencyGraph&& other) noexcept;
   ~DependencyGraph() = default;
