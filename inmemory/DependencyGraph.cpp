@@ -62,44 +62,53 @@ void DependencyGraph::swap(DependencyGraph& other) noexcept {
   std::swap(edges_, other.edges_);
 }
 
-std::vector<DependencyGraph::Id> DependencyGraph::nextIds(std::size_t count) const {
-  std::vector<Id> ids;
-  ids.reserve(count);
-  for (Id id = firstFree_; ids.size() < count && id != kNoVertex; id = vertices_[id].nextFree)
-    ids.push_back(id);
-  // kInUse and kNoVertex are no vertex's ids.
-  if (count - ids.size() > kInUse - vertices_.size())
-    throw std::bad_alloc();
-  for (std::size_t id = vertices_.size(); ids.size() < count; ++id)
-    ids.push_back(static_cast<Id>(id));
-  return ids;
+DependencyGraph::Additions DependencyGraph::startAdditions(std::size_t most) const {
+  Additions additions{{}, firstFree_, vertices_.size()};
+  additions.ids.reserve(most);
+  return additions;
 }
 
-void DependencyGraph::prepare(Id id, NodeInfo const& info, std::uint64_t hash) {
-  if (id == vertices_.size()) {
+// The copy is made before the slot changes, so that a failure leaves a free
+// slot as it was.
+DependencyGraph::Id DependencyGraph::prepare(NodeInfo const& info, std::uint64_t hash,
+                                             Additions& additions) {
+  Id id = additions.nextFree;
+  if (id != kNoVertex) {
+    NodeInfo copy(info);
+    vertices_[id].info = std::move(copy);
+    vertices_[id].hash = hash;
+    additions.nextFree = vertices_[id].nextFree;
+  } else {
+    // kInUse and kNoVertex are no vertex's ids.
+    if (vertices_.size() >= kInUse)
+      throw std::bad_alloc();
+    id = static_cast<Id>(vertices_.size());
     vertices_.push_back(Vertex{info, hash, {}, {}, kNoVertex});
-    return;
   }
-  vertices_[id].info = info;
-  vertices_[id].hash = hash;
+  additions.ids.push_back(id);
+  index_.insert(hash, id);
+  return id;
 }
 
-void DependencyGraph::unprepare(std::vector<Id> const& ids, std::size_t slots) noexcept {
-  for (Id id : ids) {
-    if (id < slots)
+void DependencyGraph::unprepare(Additions const& additions) noexcept {
+  for (Id id : additions.ids) {
+    index_.erase(vertices_[id].hash, id);
+    if (id < additions.slots)
       vacate(vertices_[id]);
   }
-  while (vertices_.size() > slots)
+  while (vertices_.size() > additions.slots)
     vertices_.pop_back();
 }
 
-void DependencyGraph::commit(Id id) noexcept {
-  Vertex& vertex = vertices_[id];
-  if (id == firstFree_)
-    firstFree_ = vertex.nextFree;
-  vertex.nextFree = kInUse;
-  index_.insert(vertex.hash, id);
-  ++vertexCount_;
+// The free slots were taken in the order of the free list, so each is at
+// its head when its turn comes.
+void DependencyGraph::commit(Additions const& additions) noexcept {
+  for (Id id : additions.ids) {
+    if (id == firstFree_)
+      firstFree_ = vertices_[id].nextFree;
+    vertices_[id].nextFree = kInUse;
+  }
+  vertexCount_ += additions.ids.size();
 }
 
 void DependencyGraph::vacate(Vertex& vertex) noexcept {
@@ -112,10 +121,14 @@ void DependencyGraph::add(NodeInfo const& node) {
   std::uint64_t const hash = hashOf(node);
   if (find(node, hash) != kNoVertex)
     return;
-  std::vector<Id> const ids = nextIds(1);
-  index_.reserve(vertexCount_ + 1);
-  prepare(ids[0], node, hash);
-  commit(ids[0]);
+  Additions additions = startAdditions(1);
+  try {
+    prepare(node, hash, additions);
+  } catch (...) {
+    unprepare(additions);
+    throw;
+  }
+  commit(additions);
 }
 
 void DependencyGraph::detach(Ends& ends, std::uint32_t at, Ends Vertex::*twins) noexcept {
@@ -150,7 +163,7 @@ bool DependencyGraph::hasParents(Vertex const& vertex, std::vector<Id> const& pa
 }
 
 // Everything that allocates comes first: the lookups, the new vertices
-// written into slots that the graph does not reach yet, the new list of
+// written into slots that the graph does not take yet, the new list of
 // parents, and room for one more child in each parent. What follows moves
 // ids only, so a failure leaves the graph as it was. Parents given without
 // repeats are kept in their order, which the next link with the same list
@@ -160,70 +173,42 @@ void DependencyGraph::link(NodeInfo const& node, std::vector<NodeInfo> const& pa
   Id const found = find(node, nodeHash);
   if (found != kNoVertex && inStoredOrder(vertices_[found], parents))
     return;
-
-  // The NodeInfos without a vertex, each once, `node`'s first; a parent
-  // without a vertex is named by its place among them until it has an id.
-  std::vector<std::pair<NodeInfo const*, std::uint64_t>> fresh;
-  FlatHashIndex<std::size_t, SIZE_MAX> freshByHash;
-  auto const addFresh = [&](NodeInfo const& info, std::uint64_t hash) {
-    freshByHash.insert(hash, fresh.size());
-    fresh.emplace_back(&info, hash);
-  };
-  if (found == kNoVertex)
-    addFresh(node, nodeHash);
   std::vector<std::uint64_t> hashes;
   hashes.reserve(parents.size());
   for (NodeInfo const& parent : parents)
     hashes.push_back(hashOf(parent));
   std::vector<Id> ids;
   ids.reserve(parents.size());
-  std::vector<std::size_t> freshOf(parents.size(), SIZE_MAX);
-  for (std::size_t i = 0; i < parents.size(); ++i) {
-    // The index's slots are fetched some lookups ahead: a large graph's
-    // lookups would otherwise wait on one cache miss after another.
-    if (i + kLookAhead < parents.size())
-      index_.prefetch(hashes[i + kLookAhead]);
-    std::uint64_t const hash = hashes[i];
-    ids.push_back(find(parents[i], hash));
-    if (ids.back() != kNoVertex)
-      continue;
-    freshOf[i] = freshByHash.find(
-        hash, [&](std::size_t k) { return *fresh[k].first == parents[i]; });
-    if (freshOf[i] == SIZE_MAX) {
-      freshOf[i] = fresh.size();
-      addFresh(parents[i], hash);
-    }
-  }
-  std::vector<Id> const freshIds = nextIds(fresh.size());
-  for (std::size_t i = 0; i < parents.size(); ++i) {
-    if (freshOf[i] != SIZE_MAX)
-      ids[i] = freshIds[freshOf[i]];
-  }
-  std::vector<Id> distinct(ids);
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  if (found != kNoVertex && fresh.empty() && hasParents(vertices_[found], distinct))
-    return;
-  if (distinct.size() != ids.size())
-    ids.swap(distinct);
-  Id const child = found != kNoVertex ? found : freshIds[0];
-
-  index_.reserve(vertexCount_ + fresh.size());
-  std::size_t const slots = vertices_.size();
+  Additions additions = startAdditions(parents.size() + 1);
   Ends newParents;
+  Id child = found;
   try {
-    for (std::size_t k = 0; k < fresh.size(); ++k)
-      prepare(freshIds[k], *fresh[k].first, fresh[k].second);
+    if (child == kNoVertex)
+      child = prepare(node, nodeHash, additions);
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+      // The index's slots are fetched some lookups ahead: a large graph's
+      // lookups would otherwise wait on one cache miss after another.
+      if (i + kLookAhead < parents.size())
+        index_.prefetch(hashes[i + kLookAhead]);
+      Id const id = find(parents[i], hashes[i]);
+      ids.push_back(id != kNoVertex ? id : prepare(parents[i], hashes[i], additions));
+    }
+    std::vector<Id> distinct(ids);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    if (found != kNoVertex && additions.ids.empty() && hasParents(vertices_[found], distinct))
+      return;
+    if (distinct.size() != ids.size())
+      ids.swap(distinct);
     newParents.reserve(ids.size());
     for (Id parent : ids)
       reserveOneMore(vertices_[parent].children);
   } catch (...) {
-    unprepare(freshIds, slots);
+    unprepare(additions);
     throw;
   }
 
-  for (Id id : freshIds)
-    commit(id);
+  commit(additions);
   Vertex& vertex = vertices_[child];
   for (End const& former : vertex.parents)
     detach(vertices_[former.vertex].children, former.at, &Vertex::parents);

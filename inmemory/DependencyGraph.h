@@ -113,22 +113,27 @@ class DependencyGraph {
   /// find(), or should hashing fail, a look at every vertex.
   Id locate(NodeInfo const& info) const noexcept;
 
-  /// The ids that the next `count` vertices added take, in turn: free ones
-  /// first, then ones past the end. Throws std::bad_alloc, also when the
-  /// ids run out.
-  std::vector<Id> nextIds(std::size_t count) const;
+  /// The vertices that one add() or link() writes into slots before the
+  /// graph takes them: free slots, taken in the order of the free list, and
+  /// slots past the former end.
+  struct Additions {
+    std::vector<Id> ids;  // in the order they were written
+    Id nextFree;          // the free slot the next one takes, or kNoVertex
+    std::size_t slots;    // vertices_.size() before the first
+  };
+  Additions startAdditions(std::size_t most) const;
 
-  /// Writes a vertex for `info`, whose hash is `hash`, into the slot `id`,
-  /// one of nextIds(), without giving it to the graph: lookups and walks
-  /// pass it by until commit(). Throws std::bad_alloc, and then leaves the
-  /// slot as it was.
-  void prepare(Id id, NodeInfo const& info, std::uint64_t hash);
-  /// Empties again the slots of `ids` that prepare() wrote, given the
-  /// number of slots there were before.
-  void unprepare(std::vector<Id> const& ids, std::size_t slots) noexcept;
-  /// Gives the graph the prepared slot `id`, the first that nextIds() gives.
-  /// REQUIRES: room for it in index_.
-  void commit(Id id) noexcept;
+  /// Writes a vertex for `info`, whose hash is `hash`, into the next slot of
+  /// `additions` and indexes it, so that find() meets it (a parent named
+  /// twice is added once) while nothing else takes it for a vertex until
+  /// commit(). Returns its id. Throws std::bad_alloc, also when the ids run
+  /// out, and then what it wrote is for unprepare() to take back.
+  /// REQUIRES: room in additions.ids for one more.
+  Id prepare(NodeInfo const& info, std::uint64_t hash, Additions& additions);
+  /// Takes back what prepare() wrote.
+  void unprepare(Additions const& additions) noexcept;
+  /// Gives the graph the vertices of `additions`.
+  void commit(Additions const& additions) noexcept;
 
   /// Frees what a vertex holds, but for its place; its edges must be gone.
   static void vacate(Vertex& vertex) noexcept;
