@@ -249,9 +249,11 @@ void DependencyGraph::remove(NodeInfo const& node) noexcept {
   --vertexCount_;
 }
 
+// A merge sort compares names fewer times than std::sort, and fewer still
+// where they come in runs, as numbered ones do (a9 before a10).
 void DependencyGraph::sortByInfo(std::vector<Id>& ids) const {
-  std::sort(ids.begin(), ids.end(),
-            [this](Id a, Id b) { return vertices_[a].info < vertices_[b].info; });
+  std::stable_sort(ids.begin(), ids.end(),
+                   [this](Id a, Id b) { return vertices_[a].info < vertices_[b].info; });
 }
 
 std::vector<NodeInfo> DependencyGraph::infosInOrder(Ends const& ends) const {
