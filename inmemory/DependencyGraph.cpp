@@ -249,19 +249,19 @@ void DependencyGraph::remove(NodeInfo const& node) noexcept {
   --vertexCount_;
 }
 
-// A merge sort compares names fewer times than std::sort, and fewer still
-// where they come in runs, as numbered ones do (a9 before a10).
-void DependencyGraph::sortByInfo(std::vector<Id>& ids) const {
-  std::stable_sort(ids.begin(), ids.end(),
-                   [this](Id a, Id b) { return vertices_[a].info < vertices_[b].info; });
-}
-
 std::vector<NodeInfo> DependencyGraph::infosInOrder(Ends const& ends) const {
   std::vector<Id> ids;
   ids.reserve(ends.size());
   for (End const& end : ends)
     ids.push_back(end.vertex);
-  sortByInfo(ids);
+  return infosInOrder(std::move(ids));
+}
+
+// A merge sort compares names fewer times than std::sort, and fewer still
+// where they come in runs, as numbered ones do (a9 before a10); the walks,
+// whose lists are short, sort in place and allocate nothing for it.
+std::vector<NodeInfo> DependencyGraph::infosInOrder(std::vector<Id> ids) const {
+  std::stable_sort(ids.begin(), ids.end(), ByInfo{*this});
   std::vector<NodeInfo> infos;
   infos.reserve(ids.size());
   for (Id id : ids)
@@ -276,12 +276,7 @@ std::vector<NodeInfo> DependencyGraph::nodes() const {
     if (vertices_[id].nextFree == kInUse)
       ids.push_back(static_cast<Id>(id));
   }
-  sortByInfo(ids);
-  std::vector<NodeInfo> result;
-  result.reserve(ids.size());
-  for (Id id : ids)
-    result.push_back(vertices_[id].info);
-  return result;
+  return infosInOrder(std::move(ids));
 }
 
 std::size_t DependencyGraph::parentCount(NodeInfo const& node) const {
@@ -313,7 +308,7 @@ std::vector<NodeInfo> DependencyGraph::below(NodeInfo const& node) const {
     children.clear();
     for (End const& child : vertices_[met[next]].children)
       children.push_back(child.vertex);
-    sortByInfo(children);
+    std::sort(children.begin(), children.end(), ByInfo{*this});
     for (Id child : children) {
       if (seen.insert(child).second) {
         result.push_back(vertices_[child].info);
@@ -402,7 +397,7 @@ std::vector<NodeInfo> DependencyGraph::dependencyOrder(std::vector<NodeInfo> con
       walk.parentsBelow[walk.indexOf(child.vertex)].push_back(parent);
   }
   for (std::vector<Id>& parents : walk.parentsBelow)
-    sortByInfo(parents);
+    std::sort(parents.begin(), parents.end(), ByInfo{*this});
   std::set<NodeInfo> withoutVertex;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (named[i] != kNoVertex)

@@ -150,11 +150,17 @@ class DependencyGraph {
   /// parents of `vertex`.
   static bool hasParents(Vertex const& vertex, std::vector<Id> const& parents);
 
-  /// The NodeInfos of `ends`, in NodeInfo order.
+  /// The NodeInfos of the vertices at the other ends of `ends`, sorted.
   std::vector<NodeInfo> infosInOrder(Ends const& ends) const;
 
-  /// Sorts `ids` by the NodeInfos of their vertices.
-  void sortByInfo(std::vector<Id>& ids) const;
+  /// Orders ids by the NodeInfos of their vertices.
+  struct ByInfo {
+    DependencyGraph const& graph;
+    bool operator()(Id a, Id b) const { return graph.vertices_[a].info < graph.vertices_[b].info; }
+  };
+
+  /// The NodeInfos of `ids`, sorted.
+  std::vector<NodeInfo> infosInOrder(std::vector<Id> ids) const;
 
   std::vector<Vertex> vertices_;  // by id, the free ones among them
   FlatHashIndex<Id, kNoVertex> index_;  // the vertices in use, by their hashes
