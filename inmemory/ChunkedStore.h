@@ -42,7 +42,8 @@ class ChunkedStore {
     }
     if (used_ == chunks_.size() * kChunkSlots) {
       chunks_.reserve(chunks_.size() + 1);
-      chunks_.push_back(std::make_unique<Slot[]>(kChunkSlots));
+      // Left uninitialised: each slot is written when a value is made in it.
+      chunks_.push_back(std::unique_ptr<Slot[]>(new Slot[kChunkSlots]));
     }
     // remove() never allocates: the free list has room for every slot.
     if (free_.capacity() < used_ + 1)

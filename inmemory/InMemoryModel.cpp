@@ -1,20 +1,47 @@
 #include "inmemory/InMemoryModel.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "model/fnv1a.h"
-
 namespace {
+
+constexpr std::uint64_t kPathHashStart = 0xcbf29ce484222325ULL;
+
+// `hash` continued over `text` eight bytes at a time, the last word of fewer
+// than eight bytes with the text's length in its top byte, so that a list of
+// texts hashes apart from the same bytes cut into other texts: ("ab", "")
+// from ("a", "b"). Each word is multiplied in and its high bits folded down,
+// so that every byte reaches every bit of the index's hash.
+std::uint64_t appendText(std::uint64_t hash, std::string const& text) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  char const* const bytes = text.data();
+  std::size_t const size = text.size();
+  std::size_t at = 0;
+  for (; size - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  std::uint64_t last = static_cast<std::uint64_t>(size & 0xff) << 56;
+  for (std::size_t shift = 0; at < size; ++at, shift += 8)
+    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at])) << shift;
+  hash = (hash ^ last) * kMultiplier;
+  return hash ^ (hash >> 29);
+}
 
 // An object for a path that names no object of the model, with its own
 // owner.
 struct DetachedObject final : InMemoryObject::ObjectOwner {
-  explicit DetachedObject(ObjectPath const& path) : object(*this, path) {}
+  explicit DetachedObject(ObjectPath const& path) : entry{path, {}}, object(*this, entry) {}
+  InMemoryObject::Entry entry;
   InMemoryObject object;
 };
 
@@ -22,7 +49,7 @@ struct DetachedObject final : InMemoryObject::ObjectOwner {
 
 InMemoryModel::InMemoryModel()
     : objects_(std::make_shared<Objects>()),
-      root_(&objects_->store.add(*objects_, ObjectPath(kRootPathText))) {}
+      root_(&objects_->store.add(*objects_, objects_->rootEntry)) {}
 
 InMemoryModel::~InMemoryModel() = default;
 
@@ -50,14 +77,16 @@ InMemoryModel::Removed InMemoryModel::removeObject(ObjectPath const& path) {
     toVisit.pop_back();
     gone.emplace_back(object, objectHash);
     ++removed.objects;
-    if (!object->parameters().empty()) {
+    InMemoryObject::Parameters const& parameters = std::as_const(*object).parameters();
+    if (!parameters.empty()) {
       ObjectPath const objectPath = object->path();
-      for (auto const& parameter : object->parameters())
+      for (auto const& parameter : parameters)
         removed.parameters.emplace_back(objectPath, parameter.first);
     }
-    std::vector<InMemoryObject*> const& children = object->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child)
-      toVisit.emplace_back(*child, hashOf(objectHash, (*child)->level()));
+    std::size_t const firstChild = toVisit.size();
+    for (InMemoryObject* child = object->firstChild(); child; child = child->nextSibling())
+      toVisit.emplace_back(child, hashOf(objectHash, child->level()));
+    std::reverse(toVisit.begin() + static_cast<std::ptrdiff_t>(firstChild), toVisit.end());
   }
   std::vector<ObjectPath::Level> above(path.getLevels().begin(), path.getLevels().end() - 1);
   find(ObjectPath(std::move(above), path.getRootText()))->removeChild(top);
@@ -98,8 +127,10 @@ void InMemoryModel::setParameter(ObjectPath const& object, std::string const& na
   }
 }
 
+// An object without parameters is left without an entry.
 void InMemoryModel::removeParameter(ParameterPath const& parameter) {
-  if (InMemoryObject* found = find(parameter.getObjectPath()))
+  InMemoryObject* const found = find(parameter.getObjectPath());
+  if (found && !std::as_const(*found).parameters().empty())
     found->parameters().erase(parameter.getName());
 }
 
@@ -112,11 +143,11 @@ std::shared_ptr<IModelObject> InMemoryModel::getObject(ObjectPath const& path) c
 
 // Paths whose hashes collide are told apart by comparing their levels.
 std::uint64_t InMemoryModel::hashOf(std::uint64_t above, ObjectPath::Level const& level) {
-  return fnv1a::appendPiece(fnv1a::appendPiece(above, level.first), level.second);
+  return appendText(appendText(above, level.first), level.second);
 }
 
 std::uint64_t InMemoryModel::hashOf(std::vector<ObjectPath::Level> const& levels) {
-  std::uint64_t hash = fnv1a::kOffsetBasis;
+  std::uint64_t hash = kPathHashStart;
   for (ObjectPath::Level const& level : levels)
     hash = hashOf(hash, level);
   return hash;
@@ -124,7 +155,7 @@ std::uint64_t InMemoryModel::hashOf(std::vector<ObjectPath::Level> const& levels
 
 std::size_t InMemoryModel::presentedSlot(std::vector<ObjectPath::Level> const& levels) {
   std::uint64_t const sketch =
-      hashOf(hashOf(fnv1a::kOffsetBasis ^ levels.size(), levels.front()), levels.back());
+      hashOf(hashOf(kPathHashStart ^ levels.size(), levels.front()), levels.back());
   return static_cast<std::size_t>((sketch * 0x9E3779B97F4A7C15ULL) >> (64 - kPresentedBits));
 }
 
@@ -163,7 +194,7 @@ InMemoryObject* InMemoryModel::findChild(InMemoryObject const& parent,
 InMemoryObject& InMemoryModel::object(ObjectPath const& path, std::size_t* added) {
   std::vector<ObjectPath::Level> const& levels = path.getLevels();
   InMemoryObject* existing = root_;
-  std::uint64_t hash = fnv1a::kOffsetBasis;
+  std::uint64_t hash = kPathHashStart;
   std::size_t first = 0;
   for (; first < levels.size(); ++first) {
     std::uint64_t const childHash = hashOf(hash, levels[first]);

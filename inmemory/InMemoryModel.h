@@ -120,6 +120,8 @@ class InMemoryModel : public IModelData, public IModel {
   struct Objects final : InMemoryObject::ObjectOwner {
     void presented(InMemoryObject& object, ObjectPath const& path) noexcept override;
 
+    /// The root's entry, which holds the root path.
+    InMemoryObject::Entry rootEntry{ObjectPath(kRootPathText), {}};
     ChunkedStore<InMemoryObject> store;
     /// The deep objects presented lately, each in its path's presentedSlot():
     /// a cache of the index that only objects of the tree enter, and that

@@ -1,18 +1,16 @@
 #include "inmemory/InMemoryObject.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
 
-InMemoryObject::InMemoryObject(ObjectOwner& owner, ObjectPath const& path)
-    : owner_(&owner), entry_{path, {}}, depth_(static_cast<int>(path.getLevels().size())) {}
+InMemoryObject::InMemoryObject(ObjectOwner& owner, Entry& entry)
+    : owner_(&owner), entry_(&entry), depth_(static_cast<int>(entry.path.getLevels().size())) {}
 
 InMemoryObject::InMemoryObject(InMemoryObject const& parent, ObjectPath::Level level)
     : owner_(parent.owner_),
       parent_(&parent),
       level_(std::move(level)),
-      entry_{ObjectPath({}, std::string()), {}},
       depth_(parent.depth_ + 1) {}
 
 void InMemoryObject::ObjectOwner::presented(InMemoryObject&, ObjectPath const&) noexcept {}
@@ -25,9 +23,24 @@ void InMemoryObject::apply(Applyable<ModelEntryT<ParameterValue>> applyable) {
   if (applyable.selector == 0) {
     present(*applyable.impl);
   } else if (applyable.selector == 3) {
-    for (InMemoryObject* child : children_)
+    for (InMemoryObject* child = firstChild_; child; child = child->nextSibling_)
       child->present(*applyable.impl);
   }
+}
+
+InMemoryObject::Entry& InMemoryObject::entry() {
+  if (!entry_)
+    entry_ = &owner_->entries_.add(Entry{ObjectPath({}, std::string()), {}});
+  return *entry_;
+}
+
+InMemoryObject::Parameters& InMemoryObject::parameters() {
+  return entry().parameters;
+}
+
+InMemoryObject::Parameters const& InMemoryObject::parameters() const {
+  static Parameters const kNone;
+  return entry_ ? entry_->parameters : kNone;
 }
 
 // The levels are counted first and filled in from the last, so that the
@@ -37,7 +50,7 @@ ObjectPath InMemoryObject::path() const {
   InMemoryObject const* top = this;
   for (; top->parent_; top = top->parent_)
     ++below;
-  std::vector<ObjectPath::Level> const& above = top->entry_.path.getLevels();
+  std::vector<ObjectPath::Level> const& above = top->entry_->path.getLevels();
   std::vector<ObjectPath::Level> levels;
   levels.reserve(above.size() + below);
   levels.assign(above.begin(), above.end());
@@ -45,7 +58,7 @@ ObjectPath InMemoryObject::path() const {
   std::size_t at = levels.size();
   for (InMemoryObject const* object = this; object->parent_; object = object->parent_)
     levels[--at] = object->level_;
-  return ObjectPath(std::move(levels), top->entry_.path.getRootText());
+  return ObjectPath(std::move(levels), top->entry_->path.getRootText());
 }
 
 namespace {
@@ -65,41 +78,61 @@ bool sameText(std::string const& a, std::string const& b) {
 
 }  // namespace
 
+// A tree object of N levels has N objects above it up to the root, each with
+// a parent but the root, so with the depths equal the walk ends at the root.
 bool InMemoryObject::hasLevels(std::vector<ObjectPath::Level> const& levels) const {
+  if (!parent_ || static_cast<std::size_t>(depth_) != levels.size())
+    return false;
   InMemoryObject const* object = this;
   for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-    if (!object->parent_ || !sameText(object->level_.second, level->second) ||
+    if (!sameText(object->level_.second, level->second) ||
         !sameText(object->level_.first, level->first))
       return false;
     object = object->parent_;
   }
-  return !object->parent_ && object->entry_.path.getLevels().empty();
+  return true;
 }
 
-void InMemoryObject::addChild(InMemoryObject* child) {
-  children_.push_back(child);
+void InMemoryObject::addChild(InMemoryObject* child) noexcept {
+  if (lastChild_)
+    lastChild_->nextSibling_ = child;
+  else
+    firstChild_ = child;
+  lastChild_ = child;
 }
 
 void InMemoryObject::removeChild(InMemoryObject const* child) noexcept {
-  children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+  InMemoryObject* before = nullptr;
+  InMemoryObject* at = firstChild_;
+  for (; at && at != child; at = at->nextSibling_)
+    before = at;
+  if (!at)
+    return;
+  (before ? before->nextSibling_ : firstChild_) = at->nextSibling_;
+  if (lastChild_ == at)
+    lastChild_ = before;
+  at->nextSibling_ = nullptr;
 }
 
 void InMemoryObject::clear() noexcept {
-  entry_.parameters.clear();
-  children_.clear();
+  if (entry_)
+    entry_->parameters.clear();
+  firstChild_ = nullptr;
+  lastChild_ = nullptr;
 }
 
 // A tree object has at least one level, so a path without levels is one not
 // built yet.
 void InMemoryObject::present(Visitor& visitor) {
   if (!parent_) {
-    visitor.apply(entry_);
+    visitor.apply(*entry_);
     return;
   }
+  Entry& shown = entry();
   if (depth_ <= kKeptLevels) {
-    if (entry_.path.getLevels().empty())
-      entry_.path = path();
-    visitor.apply(entry_);
+    if (shown.path.getLevels().empty())
+      shown.path = path();
+    visitor.apply(shown);
     return;
   }
   // Drops the path when the outermost visit ends, also on an exception.
@@ -108,13 +141,13 @@ void InMemoryObject::present(Visitor& visitor) {
     ~Visit() {
       // Moving from a path leaves it the root path, without throwing.
       if (--object_.visits_ == 0)
-        ObjectPath(std::move(object_.entry_.path));
+        ObjectPath(std::move(object_.entry_->path));
     }
     InMemoryObject& object_;
   } const visit(*this);
   if (visits_ == 1) {
-    entry_.path = path();
-    owner_->presented(*this, entry_.path);
+    shown.path = path();
+    owner_->presented(*this, shown.path);
   }
-  visitor.apply(entry_);
+  visitor.apply(shown);
 }

@@ -8,6 +8,7 @@
 
 #include "host/IModelEntries.h"
 #include "host/IModelObject.h"
+#include "inmemory/ChunkedStore.h"
 #include "model/Applyable.h"
 #include "model/ModelEntryT.h"
 #include "model/ObjectPath.h"
@@ -16,8 +17,13 @@
 /// One object of the in-memory model: its parameters and the objects directly
 /// below it, in the order they were added. An object is its own entries.
 ///
-/// An object of the model's tree holds its own level and a pointer to the
-/// object above it. Its whole path is built when a visitor is first shown its
+/// An object of the model's tree holds its own level, a pointer to the
+/// object above it and links to the objects directly below it and to its
+/// next sibling, so that it costs no allocation of its own. Its entry (its
+/// path and its parameters) is made in its owner's store of entries when the
+/// object first gets a parameter or is first presented, so that an object
+/// without parameters that no visitor was shown costs its level and its
+/// links alone. Its whole path is built when a visitor is first shown its
 /// entry; an object at most kKeptLevels levels deep keeps it from then on, a
 /// deeper one drops it after the visit, so a path of N levels costs N levels,
 /// not N paths, and a kept path at most kKeptLevels. A detached object (the
@@ -26,7 +32,7 @@
 /// (InMemoryModel), so an object keeps no index of the objects below it.
 ///
 /// An object belongs to an ObjectOwner, which getEntries() shares; the
-/// owner keeps the object alive.
+/// owner keeps the object and its entry alive.
 ///
 /// Selectors: 0 presents the object's own entry; 3 presents the entries of
 /// the objects directly below it, in the order they were added; any other
@@ -36,6 +42,7 @@
 class InMemoryObject : public IModelObject, public IModelEntries {
  public:
   using Parameters = std::map<std::string, ParameterValue>;
+  using Entry = ModelEntryT<ParameterValue>;
 
   /// The most levels that an object of the tree may have and still keep its
   /// path once built.
@@ -53,11 +60,17 @@ class InMemoryObject : public IModelObject, public IModelEntries {
 
    protected:
     ~ObjectOwner() = default;
+
+   private:
+    friend class InMemoryObject;
+    /// The entries of the owner's objects, each made once and kept as long
+    /// as the owner.
+    ChunkedStore<Entry> entries_;
   };
 
-  /// A detached object at `path`, with no parameters and nothing below it,
-  /// kept alive by `owner`. Throws std::bad_alloc.
-  InMemoryObject(ObjectOwner& owner, ObjectPath const& path);
+  /// A detached object with `entry`, which holds its path and its
+  /// parameters, and nothing below it; `owner` keeps both alive.
+  InMemoryObject(ObjectOwner& owner, Entry& entry);
 
   /// An object at `level` below `parent`, which must outlive it, with the
   /// parent's owner; the caller adds it to `parent` with addChild(). Throws
@@ -70,16 +83,19 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// std::bad_alloc, and what the visitor throws.
   void apply(Applyable<ModelEntryT<ParameterValue>> applyable) override;
 
-  Parameters& parameters() { return entry_.parameters; }
-  Parameters const& parameters() const { return entry_.parameters; }
+  /// The parameters, to edit: makes the object's entry when it has none.
+  /// Throws std::bad_alloc, and then changes nothing.
+  Parameters& parameters();
+  /// The parameters; empty for an object without an entry.
+  Parameters const& parameters() const;
 
   /// The object's path: the detached object's path, or the path of the object
   /// above followed by this object's level. Throws std::bad_alloc.
   ObjectPath path() const;
 
-  /// Whether this object's path has exactly `levels`: a tree object whose
-  /// own level is the last of them and whose parent's path has the others.
-  /// Compares levels only, and never allocates.
+  /// Whether this object's path has exactly `levels`: a tree object as deep
+  /// as they are many whose own level is the last of them and whose parent's
+  /// path has the others. Compares levels only, and never allocates.
   bool hasLevels(std::vector<ObjectPath::Level> const& levels) const;
 
   /// Whether this object is `parent`'s child at `level`.
@@ -87,14 +103,17 @@ class InMemoryObject : public IModelObject, public IModelEntries {
     return parent_ == &parent && level_ == level;
   }
 
-  /// Adds `child`, which was made with this object as its parent and whose
-  /// level no child has yet, below this object. The caller keeps `child`
-  /// alive as long as this object. Throws std::bad_alloc, and then adds
-  /// nothing.
-  void addChild(InMemoryObject* child);
+  /// Adds `child`, which was made with this object as its parent, is below
+  /// no object and whose level no child has yet, below this object, after
+  /// the others. The caller keeps `child` alive as long as this object.
+  /// Cannot fail.
+  void addChild(InMemoryObject* child) noexcept;
 
-  /// The objects directly below, in the order added.
-  std::vector<InMemoryObject*> const& children() const { return children_; }
+  /// The first of the objects directly below, in the order added, or null;
+  /// nextSibling() gives the others.
+  InMemoryObject* firstChild() const { return firstChild_; }
+  /// The object added below this object's parent after this one, or null.
+  InMemoryObject* nextSibling() const { return nextSibling_; }
 
   /// Takes `child` from below this object; does nothing when it is not
   /// there. Cannot fail.
@@ -112,18 +131,24 @@ class InMemoryObject : public IModelObject, public IModelEntries {
 
   /// Shows `visitor` this object's entry, its path filled in.
   void present(Visitor& visitor);
+  /// The object's entry, made with an empty path when it has none. Throws
+  /// std::bad_alloc.
+  Entry& entry();
 
   ObjectOwner* owner_;
   InMemoryObject const* parent_ = nullptr;
   ObjectPath::Level level_;
-  /// The parameters, and the path: a detached object's for good; a tree
+  /// In the owner's store, or null before the object needs one. Its
+  /// parameters, and its path: a detached object's for good; a tree
   /// object's from its first visit on when it keeps its path (see above),
   /// else only while it is being presented (visits_ > 0; a visitor may fetch
   /// and present the same object again).
-  ModelEntryT<ParameterValue> entry_;
+  Entry* entry_ = nullptr;
   int depth_ = 0;  // the number of levels of the path
   int visits_ = 0;
-  std::vector<InMemoryObject*> children_;  // in the order added
+  InMemoryObject* firstChild_ = nullptr;
+  InMemoryObject* lastChild_ = nullptr;
+  InMemoryObject* nextSibling_ = nullptr;
 };
 
 #endif  // VORN_INMEMORY_IN_MEMORY_OBJECT_H_

@@ -86,6 +86,45 @@ TEST(InMemoryModelTest, AddingAnObjectAddsTheObjectsAboveIt) {
   EXPECT_TRUE(present(model, ObjectPath("/Plant:p1/Pump:main/Motor:m"), 3).empty());
 }
 
+// Adding an object hashes each level onto the hash of the path above it,
+// finding one hashes its whole path, and removing one hashes the whole path of
+// the removed object and then each level below it onto that: all three must
+// agree for texts of every length around the words the hash reads, and paths
+// whose bytes differ only in where the levels and their parts are cut must
+// name objects of their own.
+TEST(InMemoryModelTest, ObjectsAddedLevelByLevelAreFoundAndRemovedByTheirWholePaths) {
+  std::vector<Levels> paths;
+  for (std::size_t size : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 255u, 256u, 300u}) {
+    std::string const text(size, 'x');
+    paths.push_back(Levels{{"A", text}, {text, ""}, {text + "y", text}});
+  }
+  paths.push_back(Levels{{"ab", ""}, {"c", ""}});
+  paths.push_back(Levels{{"a", "b"}, {"c", ""}});
+  paths.push_back(Levels{{"a", ""}, {"b", "c"}});
+  paths.push_back(Levels{{"a", ""}, {"", "bc"}});
+  paths.push_back(Levels{{"abcdefgh", "ijklmnop"}});
+  paths.push_back(Levels{{"abcdefghijklmnop", ""}});
+  InMemoryModel model;
+  for (Levels const& levels : paths)
+    model.setParameter(ParameterPath(ObjectPath(levels, ""), "x"), real(1.0));
+  for (Levels const& levels : paths) {
+    SCOPED_TRACE(ObjectPath(levels, "").str());
+    for (std::size_t depth = 1; depth <= levels.size(); ++depth)
+      EXPECT_TRUE(model.hasObject(ObjectPath(Levels(levels.begin(), levels.begin() + depth), "")));
+    EXPECT_NE(model.findParameter(ParameterPath(ObjectPath(levels, ""), "x")), nullptr);
+  }
+  EXPECT_EQ(model.addObject(ObjectPath(Levels{{"abc", ""}}, "")), 1u);
+  EXPECT_EQ(model.addObject(ObjectPath(Levels{{"a", "bc"}}, "")), 1u);
+  for (Levels const& levels : paths) {
+    SCOPED_TRACE(ObjectPath(levels, "").str());
+    ObjectPath const top(Levels(levels.begin(), levels.begin() + 1), "");
+    model.removeObject(top);
+    for (std::size_t depth = 1; depth <= levels.size(); ++depth)
+      EXPECT_FALSE(model.hasObject(ObjectPath(Levels(levels.begin(), levels.begin() + depth), "")));
+    EXPECT_EQ(model.addObject(ObjectPath(levels, "")), levels.size());
+  }
+}
+
 TEST(InMemoryModelTest, RemovingAnObjectRemovesEverythingBelowItAndTheirParameters) {
   InMemoryModel model;
   model.setParameter(ParameterPath(ObjectPath("/B:hq"), "base"), real(21.0));
@@ -154,6 +193,62 @@ TEST(InMemoryModelTest, SelectorThreePresentsDirectChildrenInTheOrderAdded) {
   EXPECT_EQ(children[3].parameters.count("level"), 1u);
   EXPECT_EQ(texts(present(model, ObjectPath("/Pump:a"), 3)),
             (std::vector<std::string>{"/Pump:a/Motor:m", "/Pump:a/Motor:n"}));
+}
+
+// The first, a middle and the last child go, in turn and as a subtree;
+// those that stay keep their order and the ones added later come after them.
+TEST(InMemoryModelTest, ChildrenKeepTheirOrderAsSiblingsAreRemovedAndAdded) {
+  struct Case {
+    std::vector<char const*> removed;
+    std::vector<std::string> left;
+  };
+  Case const cases[] = {
+      {{"/P:a"}, {"/P:b", "/P:c", "/P:d", "/P:e"}},
+      {{"/P:c"}, {"/P:a", "/P:b", "/P:d", "/P:e"}},
+      {{"/P:d"}, {"/P:a", "/P:b", "/P:c", "/P:e"}},
+      {{"/P:b", "/P:d", "/P:a"}, {"/P:c", "/P:e"}},
+      {{"/P:c", "/P:b", "/P:a", "/P:d"}, {"/P:e"}},
+  };
+  for (Case const& test : cases) {
+    SCOPED_TRACE(test.removed.size());
+    InMemoryModel model;
+    for (char const* child : {"/P:a", "/P:b/Q:x", "/P:c", "/P:d/Q:y/R:z"})
+      model.addObject(ObjectPath(child));
+    for (char const* removed : test.removed)
+      EXPECT_GE(model.removeObject(ObjectPath(removed)).objects, 1u);
+    model.addObject(ObjectPath("/P:e"));
+    EXPECT_EQ(texts(present(model, ObjectPath("/"), 3)), test.left);
+    for (char const* removed : test.removed)
+      EXPECT_FALSE(model.hasObject(ObjectPath(removed)));
+  }
+  InMemoryModel model;
+  model.addObject(ObjectPath("/P:a"));
+  model.removeObject(ObjectPath("/P:a"));
+  model.addObject(ObjectPath("/P:a/Q:q"));
+  model.addObject(ObjectPath("/P:b"));
+  EXPECT_EQ(texts(present(model, ObjectPath("/"), 3)), (std::vector<std::string>{"/P:a", "/P:b"}));
+  EXPECT_EQ(texts(present(model, ObjectPath("/P:a"), 3)), (std::vector<std::string>{"/P:a/Q:q"}));
+}
+
+// An object gets its entry only when it needs one; removing a parameter it
+// never had, or reading parameters of an object without any, changes nothing.
+TEST(InMemoryModelTest, ObjectsWithoutParametersAnswerEveryReadAndRemoval) {
+  InMemoryModel model;
+  ObjectPath const pump("/Plant:p/Pump:u");
+  model.addObject(pump);
+  ParameterPath const speed(ObjectPath("/Plant:p"), "speed");
+  model.removeParameter(speed);
+  EXPECT_EQ(model.findParameter(speed), nullptr);
+  InMemoryModel::Removed const removed = model.removeObject(ObjectPath("/Plant:p"));
+  EXPECT_EQ(removed.objects, 2u);
+  EXPECT_TRUE(removed.parameters.empty());
+  model.setParameter(ParameterPath(pump, "speed"), real(3.0));
+  model.removeParameter(ParameterPath(pump, "speed"));
+  EXPECT_EQ(model.findParameter(ParameterPath(pump, "speed")), nullptr);
+  std::vector<Entry> const shown = present(model, ObjectPath("/Plant:p"), 3);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].path, pump);
+  EXPECT_TRUE(shown[0].parameters.empty());
 }
 
 TEST(InMemoryModelTest, SelectorZeroPresentsTheObjectsOwnEntry) {
