@@ -3,38 +3,37 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "inmemory/TextWords.h"
+
 namespace {
 
+// The index's hash of the root path, which every path's hash continues.
 constexpr std::uint64_t kPathHashStart = 0xcbf29ce484222325ULL;
 
-// `hash` continued over `text` eight bytes at a time, the last word of fewer
-// than eight bytes with the text's length in its top byte, so that a list of
-// texts hashes apart from the same bytes cut into other texts: ("ab", "")
-// from ("a", "b"). Each word is multiplied in and its high bits folded down,
-// so that every byte reaches every bit of the index's hash.
-std::uint64_t appendText(std::uint64_t hash, std::string const& text) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
-  char const* const bytes = text.data();
-  std::size_t const size = text.size();
-  std::size_t at = 0;
-  for (; size - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, sizeof word);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
-  }
-  std::uint64_t last = static_cast<std::uint64_t>(size & 0xff) << 56;
-  for (std::size_t shift = 0; at < size; ++at, shift += 8)
-    last |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at])) << shift;
-  hash = (hash ^ last) * kMultiplier;
+// `hash` continued over one word.
+std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
   return hash ^ (hash >> 29);
+}
+
+// `hash` continued over the length of `text` and then its words
+// (textWords), so that a list of texts hashes apart from the same bytes cut
+// into other texts: ("ab", "") from ("a", "b"). Each word is multiplied in
+// and its high bits folded down, so that every byte reaches every bit of the
+// hash.
+std::uint64_t appendText(std::uint64_t hash, std::string const& text) {
+  char const* bytes = text.data();
+  std::size_t left = text.size();
+  hash = mixWord(hash, left);
+  for (; left >= 8; bytes += 8, left -= 8)
+    hash = mixWord(hash, textWords::wordAt(bytes));
+  return left == 0 ? hash : mixWord(hash, textWords::tailWord(bytes, left));
 }
 
 // An object for a path that names no object of the model, with its own

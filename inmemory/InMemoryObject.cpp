@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "inmemory/TextWords.h"
+
 InMemoryObject::InMemoryObject(ObjectOwner& owner, Entry& entry)
     : owner_(&owner), entry_(&entry), depth_(static_cast<int>(entry.path.getLevels().size())) {}
 
@@ -64,16 +66,10 @@ ObjectPath InMemoryObject::path() const {
 namespace {
 
 // Whether `a` and `b` hold the same bytes. Levels are mostly a few bytes
-// long, and comparing them here costs less than a call of memcmp() each,
-// which a deep path's lookup would make for every level.
+// long, and comparing them a word at a time here costs less than a call of
+// memcmp() each, which a deep path's lookup would make for every level.
 bool sameText(std::string const& a, std::string const& b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i])
-      return false;
-  }
-  return true;
+  return a.size() == b.size() && textWords::sameBytes(a.data(), b.data(), a.size());
 }
 
 }  // namespace
