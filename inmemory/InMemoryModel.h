@@ -30,9 +30,10 @@
 /// levels: the model remembers the deep objects it presented by their paths'
 /// depth, first and last levels, and compares the levels of the one
 /// remembered, so that a plug-in walking a deep tree pays for each path it
-/// is shown and looks up the levels it holds, not their hashes. The objects
-/// live in the chunks of one store that getObject() shares, so the model's
-/// objects cost no allocation each.
+/// is shown and looks up the levels it holds, not their hashes. The objects,
+/// and the entries of those that got parameters or were presented, live in
+/// the chunks of stores that getObject() shares, so the model's objects cost
+/// no allocation each.
 class InMemoryModel : public IModelData, public IModel {
  public:
   InMemoryModel();
