@@ -34,7 +34,9 @@ class DependencyGraph {
   ~DependencyGraph() = default;
 
   /// Adds a vertex for `node` when there is none; its edges stay as they are.
-  /// add() and link() throw std::bad_alloc and then leave the graph as it was.
+  /// add() and link() throw std::bad_alloc and then leave the graph as it was,
+  /// also when a vertex would be added to 2^32 - 2, as many as its 32-bit
+  /// ids can name.
   void add(NodeInfo const& node);
 
   /// Makes `parents` the parents of `node`: the edges from its former parents
@@ -88,7 +90,8 @@ class DependencyGraph {
   static constexpr Id kInUse = kNoVertex - 1;
 
   /// One edge as one end's list holds it: the vertex at the other end, and
-  /// where the edge sits in that vertex's list of the other direction.
+  /// where the edge sits in that vertex's list of the other direction. A
+  /// list names each vertex once at most, so `at` fits an id's 32 bits.
   struct End {
     Id vertex;
     std::uint32_t at;
