@@ -76,7 +76,7 @@ class TraceBuilder {
       auto const found = affected_.find(callback);
       if (found == affected_.end())
         continue;
-      Trace::Affected entry{callback, found->second, found->second != affectedBefore_[callback]};
+      Trace::Affected entry{callback, &found->second, found->second != affectedBefore_[callback]};
       affectedBefore_[callback] = found->second;
       step.affected.push_back(std::move(entry));
     }
@@ -146,10 +146,10 @@ class TraceBuilder {
     } else if (call.operation == tapeOperationName(TapeOperation::kReplaceAffectedExprParams)) {
       std::string const callback = arguments.value("callback", "");
       meet(callback);
-      std::vector<std::string>& list = affected_[callback];
+      std::vector<ParameterPath>& list = affected_[callback];
       list.clear();
       for (json const& parameter : arguments.value("parameters", json::array()))
-        list.push_back(read(readParameter, parameter, call).str());
+        list.push_back(read(readParameter, parameter, call));
     } else if (call.operation == tapeOperationName(TapeOperation::kGetCallback) &&
                !result(call).is_null()) {
       meet(arguments.value("name", ""));
@@ -192,8 +192,8 @@ class TraceBuilder {
   // Across steps.
   std::vector<std::string> met_;                              // callbacks, in the order first met
   std::map<std::string, std::vector<std::string>> parents_;   // by callback node name
-  std::map<std::string, std::vector<std::string>> affected_;  // as last handed over
-  std::map<std::string, std::vector<std::string>> affectedBefore_;  // after the previous step
+  std::map<std::string, std::vector<ParameterPath>> affected_;  // as last handed over
+  std::map<std::string, std::vector<ParameterPath>> affectedBefore_;  // after the previous step
 };
 
 }  // namespace

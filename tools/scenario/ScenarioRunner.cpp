@@ -94,41 +94,67 @@ std::vector<std::size_t> treeOrder(std::vector<Scenario::Object> const& objects)
 // The library writes all its log lines at this level.
 constexpr int kLibraryLogLevel = 5;
 
-// What a run remembers of a callback's affected parameters after a step:
-// their names, and how often the callback's list had been replaced then.
-struct KnownAffected {
-  std::size_t replacements = 0;
-  std::vector<std::string> names;
+// A list of parameters in a word: its length and a hash of its paths in
+// order. Two lists that differ give different fingerprints but for a hash
+// collision, which the run accepts for not keeping a copy of every list.
+struct ListFingerprint {
+  std::size_t size = 0;
+  std::uint64_t hash = 0;
+  bool operator==(ListFingerprint const& other) const {
+    return size == other.size && hash == other.hash;
+  }
 };
 
-// Each callback's affected parameters, marked changed where they differ from
-// those `known` holds, which then holds them. The names of a list that was
-// not replaced since are moved out of `known`; giveBack() returns them.
+// `hash` and `value` mixed by splitmix64's finaliser: every value counts,
+// and so does their order.
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+  std::uint64_t x = (hash ^ value) + 0x9e3779b97f4a7c15u;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9u;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebu;
+  return x ^ (x >> 31);
+}
+
+// Hashes the texts of each path's levels and name, with the number of its
+// levels, rather than ParameterPath::getHash(), which builds the path's
+// text first.
+ListFingerprint fingerprint(std::vector<ParameterPath> const& parameters) {
+  std::hash<std::string_view> const text;
+  ListFingerprint result{parameters.size(), 0};
+  for (ParameterPath const& parameter : parameters) {
+    std::vector<ObjectPath::Level> const& levels = parameter.getObjectPath().getLevels();
+    for (ObjectPath::Level const& level : levels)
+      result.hash = mixed(mixed(result.hash, text(level.first)), text(level.second));
+    result.hash = mixed(mixed(result.hash, levels.size()), text(parameter.getName()));
+  }
+  return result;
+}
+
+// What a run remembers of a callback's affected parameters after a step:
+// how often its list had been replaced then, and the list's fingerprint. A
+// scenario never gives a name to a second callback.
+struct KnownAffected {
+  std::size_t replacements = 0;
+  ListFingerprint list;  // the empty list's until the callback is first seen
+};
+
+// Each callback's affected parameters, pointing at the callback's own list,
+// marked changed where they differ from those `known` tells of, which then
+// tells of them. A list not replaced since is the same list.
 std::vector<Trace::Affected> affectedParameters(CallbackPool const& pool,
                                                 std::map<std::string, KnownAffected>& known) {
   std::vector<Trace::Affected> affected;
   for (std::string const& name : pool.getCallbackNames()) {
     CallbackAgent const& callback = *pool.getCallback(name);
-    Trace::Affected entry{name, {}, false};
-    std::vector<ParameterPath> const& parameters = callback.affectedExprParams();
+    Trace::Affected entry{name, &callback.affectedExprParams(), false};
     auto const [before, added] = known.try_emplace(name);
-    if (!added && before->second.replacements == callback.affectedReplacements()) {
-      entry.parameters = std::move(before->second.names);
-    } else {
-      for (ParameterPath const& parameter : parameters)
-        entry.parameters.push_back(parameter.str());
-      entry.changed = entry.parameters != before->second.names;
-      before->second.replacements = callback.affectedReplacements();
+    if (added || before->second.replacements != callback.affectedReplacements()) {
+      ListFingerprint const now = fingerprint(*entry.parameters);
+      entry.changed = !(now == before->second.list);
+      before->second = {callback.affectedReplacements(), now};
     }
     affected.push_back(std::move(entry));
   }
   return affected;
-}
-
-// Makes the names of `affected` the ones `known` holds.
-void giveBack(std::vector<Trace::Affected>& affected, std::map<std::string, KnownAffected>& known) {
-  for (Trace::Affected& entry : affected)
-    known[entry.callback].names = std::move(entry.parameters);
 }
 
 std::vector<std::string> sortedNames(std::vector<ParameterPath> const& parameters) {
@@ -318,7 +344,6 @@ void runScenario(Scenario scenario, int verbosity,
     traced.affected = affectedParameters(host.pool(), affected);
     checkBudget();
     onStep(traced, graph);
-    giveBack(traced.affected, affected);
   }
   onEnd(host.propagatingManager()->graph());
 }

@@ -16,7 +16,8 @@
 // keeps its scenario passes a copy), then applies each step as one model change, and after each
 // step reads and resets the pending callbacks, and hands what the step did
 // to `onStep` with the dependency graph after it, one step at a time, before
-// the next step begins; the graph is valid during the call only. The
+// the next step begins; the graph, and the callbacks' lists that the step's
+// affected entries point at, are valid during the call only. The
 // library's log is always captured at level 5, at which the library writes,
 // and the causes of each update are placed by it; the step's events show its
 // lines when `verbosity` is 5 (0 for none). The verbosity changes nothing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/NodeInfo.h"
+#include "host/ParameterPath.h"
 #include "inmemory/PropagatingDependencyManager.h"
 
 // The parts of what a scenario run did. A run hands out one Step at a time
@@ -19,9 +20,13 @@ struct Trace {
   // A log line or a nodeChanged call, in the order they happened.
   using Event = std::variant<LogLine, DependencyManager::Announcement>;
 
+  // A callback's affected expression parameters. `parameters` points at the
+  // list its producer holds (a run: the callback's own), which stays as it
+  // is while the step is handed out and not after; the trace names each by
+  // its "EXRF" node name (ParameterPath::str()).
   struct Affected {
     std::string callback;
-    std::vector<std::string> parameters;  // "EXRF" node names, in the callback's order
+    std::vector<ParameterPath> const* parameters;  // in the callback's order
     bool
         changed;  // the list differs from the one after the previous step (none for a new callback)
   };

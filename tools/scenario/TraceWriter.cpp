@@ -1,8 +1,12 @@
 #include "tools/scenario/TraceWriter.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <new>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -91,7 +95,8 @@ void addEditsJson(json& result, Trace::Step const& step) {
         json{{"removed", step.callbacksRemoved}, {"added", step.callbacksAdded}};
 }
 
-json stepJson(Trace::Step const& step) {
+// The members of the JSON step before "affected", in their order.
+json stepHeadJson(Trace::Step const& step) {
   json events = json::array();
   for (Trace::Event const& event : step.events)
     events.push_back(eventJson(event));
@@ -109,12 +114,6 @@ json stepJson(Trace::Step const& step) {
     entry["message"] = failure.status.message;
     failures.push_back(entry);
   }
-  json affected = json::array();
-  for (Trace::Affected const& entry : step.affected) {
-    affected.push_back(json{{"callback", entry.callback},
-                            {"parameters", entry.parameters},
-                            {"changed", entry.changed}});
-  }
   json result = json{{"title", step.title}};
   addEditsJson(result, step);
   result["changed"] = step.changed;
@@ -122,13 +121,6 @@ json stepJson(Trace::Step const& step) {
   result["updated"] = updated;
   result["failures"] = failures;
   result["pending"] = step.pending;
-  result["affected"] = affected;
-  if (!step.gone.empty()) {
-    json gone = json::array();
-    for (Trace::Gone const& entry : step.gone)
-      gone.push_back(json{{"callback", entry.callback}, {"removedAt", entry.removedAt}});
-    result["gone"] = gone;
-  }
   return result;
 }
 
@@ -224,6 +216,111 @@ std::string jsonText(json const& value, std::string const& indent) {
   return result;
 }
 
+// The indentation of the members of a step, an element of the document's
+// "steps".
+constexpr char kMemberIndent[] = "      ";
+
+// Writes `affected` as the value of the step's member "affected", laid out
+// as jsonText(value, kMemberIndent) would lay out the array, one name at a
+// time: at the main shape the names are most of the step.
+void writeAffectedJson(std::ostream& out, std::vector<Trace::Affected> const& affected) {
+  if (affected.empty()) {
+    out << "[]";
+    return;
+  }
+  std::string const entryIndent = std::string(kMemberIndent) + "  ";
+  std::string const memberIndent = entryIndent + "  ";
+  std::string const nameIndent = memberIndent + "  ";
+  char const* entrySeparator = "[\n";
+  for (Trace::Affected const& entry : affected) {
+    out << entrySeparator << entryIndent << "{\n"
+        << memberIndent << "\"callback\": " << jsonText(json(entry.callback), "") << ",\n"
+        << memberIndent << "\"parameters\": ";
+    if (entry.parameters->empty()) {
+      out << "[]";
+    } else {
+      char const* nameSeparator = "[\n";
+      for (ParameterPath const& parameter : *entry.parameters) {
+        out << nameSeparator << nameIndent << jsonText(json(parameter.str()), "");
+        nameSeparator = ",\n";
+      }
+      out << "\n" << memberIndent << "]";
+    }
+    out << ",\n" << memberIndent << "\"changed\": " << (entry.changed ? "true" : "false") << "\n"
+        << entryIndent << "}";
+    entrySeparator = ",\n";
+  }
+  out << "\n" << kMemberIndent << "]";
+}
+
+// Writes `step` as an element of the document's "steps", as
+// jsonText(value, "    ") would lay out the step's object whole.
+void writeStepJson(std::ostream& out, Trace::Step const& step) {
+  char const* separator = "{\n";
+  auto member = [&](std::string const& key) {
+    out << separator << kMemberIndent << jsonText(json(key), "") << ": ";
+    separator = ",\n";
+  };
+  json const head = stepHeadJson(step);
+  for (auto const& item : head.items()) {
+    member(item.key());
+    out << jsonText(item.value(), kMemberIndent);
+  }
+  member("affected");
+  writeAffectedJson(out, step.affected);
+  if (!step.gone.empty()) {
+    json gone = json::array();
+    for (Trace::Gone const& entry : step.gone)
+      gone.push_back(json{{"callback", entry.callback}, {"removedAt", entry.removedAt}});
+    member("gone");
+    out << jsonText(gone, kMemberIndent);
+  }
+  out << "\n    }";
+}
+
+// A stream buffer that keeps what is put into it in blocks, so that a step
+// is held once, without the copies that a string growing to its size
+// makes (at the main shape a step's names are some 100 MB). Past `keep`
+// bytes it only counts: a step that long is not written. A block that
+// cannot be had sets the stream's badbit.
+class StepBuffer : public std::streambuf {
+ public:
+  explicit StepBuffer(std::size_t keep) : keep_(keep) {}
+
+  // The bytes put in.
+  std::size_t size() const { return (full_.size() + dropped_) * kBlockBytes + (pptr() - pbase()); }
+
+  // Writes what the buffer holds to `out`. REQUIRES: size() <= keep.
+  void writeTo(std::ostream& out) const {
+    for (std::unique_ptr<char[]> const& block : full_)
+      out.write(block.get(), kBlockBytes);
+    out.write(pbase(), pptr() - pbase());
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+      return traits_type::not_eof(c);
+    if (current_ && size() > keep_) {
+      ++dropped_;  // the block is used again, to count what follows
+    } else {
+      std::unique_ptr<char[]> block(new char[kBlockBytes]);
+      if (current_)
+        full_.push_back(std::move(current_));
+      current_ = std::move(block);
+    }
+    setp(current_.get(), current_.get() + kBlockBytes);
+    return sputc(traits_type::to_char_type(c));
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+  std::size_t keep_;
+  std::vector<std::unique_ptr<char[]>> full_;
+  std::unique_ptr<char[]> current_;
+  std::size_t dropped_ = 0;  // blocks counted, not kept
+};
+
 }  // namespace
 
 TraceWriter::TraceWriter(std::ostream& out, Format format, std::string description,
@@ -236,19 +333,26 @@ TraceWriter::TraceWriter(std::ostream& out, Format format, std::string descripti
       allAffected_(allAffected) {}
 
 void TraceWriter::write(Trace::Step const& step) {
-  std::string text;
-  if (format_ == Format::kText)
-    text = stepText(step, steps_ + 1, allAffected_) + "\n";
-  else if (format_ == Format::kJson)
-    text = (steps_ == 0 ? "\n    " : ",\n    ") + jsonText(stepJson(step), "    ");
+  std::size_t const number = steps_ + 1;
   std::string const head = started_ ? std::string() : header();
-  if (text.size() + head.size() > maxBytes_ - bytes_) {
-    throw ScenarioError(fileName_, "step " + std::to_string(steps_ + 1), limitProblem());
+  StepBuffer buffer(maxBytes_ - bytes_);
+  std::ostream made(&buffer);
+  if (format_ == Format::kText) {
+    writeStepText(made, step, number, allAffected_);
+    made << "\n";
+  } else if (format_ == Format::kJson) {
+    made << (number == 1 ? "\n    " : ",\n    ");
+    writeStepJson(made, step);
   }
-  bytes_ += head.size() + text.size();
+  if (!made)
+    throw std::bad_alloc();
+  if (buffer.size() + head.size() > maxBytes_ - bytes_)
+    throw ScenarioError(fileName_, "step " + std::to_string(number), limitProblem());
+  bytes_ += head.size() + buffer.size();
   started_ = true;
   ++steps_;
-  out_ << head << text;
+  out_ << head;
+  buffer.writeTo(out_);
 }
 
 void TraceWriter::finish() {
@@ -269,6 +373,15 @@ std::string TraceWriter::limitProblem() const {
 
 std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, bool allAffected) {
   std::ostringstream out;
+  writeStepText(out, step, number, allAffected);
+  // A stream that could not grow sets its badbit instead of throwing.
+  if (!out)
+    throw std::bad_alloc();
+  return out.str();
+}
+
+void TraceWriter::writeStepText(std::ostream& out, Trace::Step const& step, std::size_t number,
+                                bool allAffected) {
   out << "Step " << number << (step.title.empty() ? "" : ": " + escapeForTerminal(step.title))
       << "\n";
   if (!step.objectsRemoved.empty() || !step.objectsAdded.empty())
@@ -307,14 +420,18 @@ std::string TraceWriter::stepText(Trace::Step const& step, std::size_t number, b
     out << "\n";
   }
   for (Trace::Affected const& entry : step.affected) {
-    if (entry.changed || allAffected)
-      out << "  affected     " << escapeForTerminal(entry.callback) << ": "
-          << joined(entry.parameters) << "\n";
+    if (!entry.changed && !allAffected)
+      continue;
+    out << "  affected     " << escapeForTerminal(entry.callback) << ": ";
+    if (entry.parameters->empty())
+      out << "(none)";
+    char const* separator = "";
+    for (ParameterPath const& parameter : *entry.parameters) {
+      out << separator << escapeForTerminal(parameter.str());
+      separator = ", ";
+    }
+    out << "\n";
   }
-  // A stream that could not grow sets its badbit instead of throwing.
-  if (!out)
-    throw std::bad_alloc();
-  return out.str();
 }
 
 std::string TraceWriter::header() const {

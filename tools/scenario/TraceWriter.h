@@ -39,9 +39,11 @@ class TraceWriter {
   TraceWriter(TraceWriter const&) = delete;
   TraceWriter& operator=(TraceWriter const&) = delete;
 
-  // Writes the next step. Throws ScenarioError, naming the step, when its
-  // bytes would take what the writer wrote past `maxBytes` (see
-  // ScenarioLimits), and then writes none of it; throws std::bad_alloc.
+  // Writes the next step, made once into blocks and held there until its
+  // bytes are known, with no copy of it but the one written. Throws
+  // ScenarioError, naming the step, when its bytes would take what the
+  // writer wrote past `maxBytes` (see ScenarioLimits), and then writes none
+  // of it; throws std::bad_alloc.
   void write(Trace::Step const& step);
 
   // Writes what ends the trace. Call once, after the last step. Throws
@@ -59,6 +61,9 @@ class TraceWriter {
   static std::string stepText(Trace::Step const& step, std::size_t number, bool allAffected);
 
  private:
+  // Writes stepText(step, number, allAffected) to `out` as it is made.
+  static void writeStepText(std::ostream& out, Trace::Step const& step, std::size_t number,
+                            bool allAffected);
   // What comes before the first step.
   std::string header() const;
   // The message's problem when the trace would pass maxBytes_.

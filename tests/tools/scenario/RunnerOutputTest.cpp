@@ -700,6 +700,61 @@ TEST(RunnerOutputTest, TheLimitOfTraceBytesStopsTheRunAfterTheStepsWithinIt) {
   }
 }
 
+// 10,000 objects with an expression, all watched by one callback, and three
+// steps changing one of them: with --all-affected each step's text holds
+// every name, some 180 KB, more blocks than one of those the runner gathers
+// a step in.
+std::string longStepsScenario() {
+  std::string objects;
+  for (int i = 0; i < 10000; ++i) {
+    objects += std::string(i == 0 ? "" : ",") + R"({"path": "/A:object)" + std::to_string(i) +
+               R"(", "parameters": {"x": {"kind": "Real", "value": {"expression": "1"}}}})";
+  }
+  std::string steps;
+  for (int s = 0; s < 3; ++s) {
+    steps += std::string(s == 0 ? "" : ",") +
+             R"({"set": [{"object": "/A:object0", "parameter": "x", "kind": "Real", "value": {"expression": ")" +
+             std::to_string(s) + R"("}}]})";
+  }
+  return R"({"objects": [)" + objects +
+         R"(], "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}], "steps": [)" +
+         steps + "]}";
+}
+
+// A step longer than the runner gathers at once goes out whole or not at
+// all, in text and in JSON: with a limit within it the steps before stand
+// alone, with one at the whole the trace is the one without a limit.
+TEST(RunnerOutputTest, AStepOfManyNamesGoesOutWholeOrNotAtAll) {
+  TemporaryDirectory const directory;
+  std::string const scenario = directory.write("s.json", longStepsScenario());
+  for (std::string const format : {"--all-affected", "--json"}) {
+    SCOPED_TRACE(format);
+    RunnerResult const whole = runRunnerBinary({{format, scenario}});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    bool const json = format == "--json";
+    std::size_t const thirdStep = whole.out.rfind(json ? ",\n    {\n      \"title\"" : "Step 3");
+    // What ends the document comes after the last step.
+    std::size_t const stepsEnd = json ? whole.out.rfind("\n  ]") : whole.out.size();
+    ASSERT_NE(thirdStep, std::string::npos);
+    ASSERT_GT(stepsEnd - thirdStep, std::size_t{1} << 17);
+    for (std::size_t const limit :
+         {thirdStep, thirdStep + 1, thirdStep + (std::size_t{1} << 16) + 1, stepsEnd - 1}) {
+      SCOPED_TRACE(limit);
+      RunnerResult const cut =
+          runRunnerBinary({{format, "--max-trace-bytes", std::to_string(limit), scenario}});
+      EXPECT_EQ(cut.status, 2);
+      EXPECT_TRUE(cut.out == whole.out.substr(0, thirdStep)) << cut.out.size();
+      EXPECT_NE(cut.err.find(": step 3: the trace would have more than the limit of "),
+                std::string::npos)
+          << cut.err;
+    }
+    RunnerResult const all = runRunnerBinary(
+        {{format, "--max-trace-bytes", std::to_string(whole.out.size()), scenario}});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_TRUE(all.out == whole.out);
+  }
+}
+
 // Two steps: the first links the callback "cb" to the expression parameters
 // "x" and "y" of "/A:a" (2 edges), the second adds "cb2", watching them too
 // (4 edges).

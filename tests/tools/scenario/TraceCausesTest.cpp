@@ -162,6 +162,55 @@ TEST(TraceCausesTest, AffectedLinesShowOnlyChangedListsUnlessAllAreAsked) {
     EXPECT_NE(line.rfind("  affected", 0), 0u) << line;
 }
 
+// The callback watches /A:a and /A:b. Step 1 gives it [a#x]; step 2 gives
+// it the same list again; step 3 the list [b#x], as long but another; step
+// 4 the same again.
+char const* const kListsOfOneLength = R"({
+ "objects": [{"path": "/A:a", "parameters": {"x": {"kind": "Real", "value": {"expression": "1"}}}},
+             {"path": "/A:b", "parameters": {"x": {"kind": "Real", "value": 2}}}],
+ "callbacks": [{"name": "cb", "patterns": ["/*:A"], "types": ["A"]}],
+ "steps": [
+  {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": "3"}}]},
+  {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": {"expression": "4"}}]},
+  {"set": [{"object": "/A:a", "parameter": "x", "kind": "Real", "value": 5},
+           {"object": "/A:b", "parameter": "x", "kind": "Real", "value": {"expression": "6"}}]},
+  {"set": [{"object": "/A:b", "parameter": "x", "kind": "Real", "value": {"expression": "7"}}]}]})";
+
+TEST(TraceCausesTest, AListReplacedIsChangedWhenItsNamesDifferNotWhenItIsAsLong) {
+  TemporaryDirectory const directory;
+  std::string const scenario = directory.write("s.json", kListsOfOneLength);
+  RunnerResult const text = runRunner({scenario});
+  RunnerResult const asJson = runRunner({"--json", scenario});
+  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_EQ(asJson.status, 0) << asJson.err;
+  struct Expected {
+    std::vector<std::string> lines;  // the step's "affected" lines
+    bool changed;
+    std::vector<std::string> parameters;
+  };
+  std::vector<Expected> const expected = {
+      {{"  affected     cb: /A:a#x"}, true, {"/A:a#x"}},
+      {{}, false, {"/A:a#x"}},
+      {{"  affected     cb: /A:b#x"}, true, {"/A:b#x"}},
+      {{}, false, {"/A:b#x"}},
+  };
+  json const steps = json::parse(asJson.out).at("steps");
+  ASSERT_EQ(steps.size(), expected.size());
+  for (std::size_t step = 0; step < expected.size(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step + 1));
+    std::vector<std::string> lines;
+    for (std::string const& line : stepLines(text.out, static_cast<int>(step + 1))) {
+      if (line.rfind("  affected", 0) == 0)
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, expected[step].lines);
+    json const& affected = steps[step].at("affected").at(0);
+    EXPECT_EQ(affected.at("changed"), expected[step].changed);
+    EXPECT_EQ(affected.at("parameters").get<std::vector<std::string>>(),
+              expected[step].parameters);
+  }
+}
+
 TEST(TraceCausesTest, ExplainLimitsTheTraceToOneCallback) {
   RunnerResult const run = runRunner({"--verbosity", "5", "--explain", "tankBalance", kPlant});
   ASSERT_EQ(run.status, 0) << run.err;
