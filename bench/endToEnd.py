@@ -5,8 +5,9 @@ usage: endToEnd.py RUNNER WORK [--write DOC]
 
 Generates scenarios into the folder WORK (bench/scenarioShapes.py writes
 each shape; its header describes them) and runs on each, one after the
-other in the same run: the release runner (its trace to /dev/null; with the
-limits that the largest scenarios pass raised, see RUNNER_LIMITS), jq's
+other in the same run: the release runner (its trace to /dev/null; the
+end-to-end scenarios with every default limit, the shapes with the
+processor time of their longest runs allowed, see SHAPE_LIMITS), jq's
 parse of the file (`jq empty`) and Python's json.load. Each is measured with
 /usr/bin/time (wall-clock time, peak resident size). The wide scenarios are
 also run without their steps, which gives the cost of loading alone (the
@@ -29,13 +30,10 @@ import sys
 import docSections
 import scenarioShapes as shapes
 
-# The largest scenarios pass the runner's default limits of input size,
-# objects, graph edges, trace bytes, memory and processor time, which keep a
-# run within a small machine's memory and time; the benchmark raises those
-# and keeps the others.
-RUNNER_LIMITS = ["--max-input-bytes", str(1 << 30), "--max-objects", "10000000",
-                 "--max-edges", "100000000", "--max-trace-bytes", str(1 << 40),
-                 "--max-memory-bytes", str(1 << 36), "--max-cpu-seconds", "3600"]
+# The shapes' runs of many steps at their largest sizes take more than the
+# runner's default budget of processor time; the benchmark allows them that
+# and keeps every other default.
+SHAPE_LIMITS = ["--max-cpu-seconds", "3600"]
 WIDE_SIZES = (10_000, 100_000, 300_000, 600_000, 1_000_000)
 SECTION = "end-to-end"
 SHAPES_SECTION = "shapes"
@@ -165,9 +163,9 @@ def end_to_end(runner, work, document):
         if parameters is shapes.wide_parameters and callback_count == 4:
             load_path = path.replace(".json", "-no-steps.json")
             shapes.wide(load_path, objects, parameters, callback_count, with_steps=False)
-            loading = measure([runner, *RUNNER_LIMITS, load_path])
+            loading = measure([runner, load_path])
             os.remove(load_path)
-        run = measure([runner, *RUNNER_LIMITS, path])
+        run = measure([runner, path])
         jq, python = readers(path)
         rows.append((name, objects, os.path.getsize(path) / 1e6, run, loading, jq, python))
         os.remove(path)
@@ -213,14 +211,14 @@ def measure_shape(runner, work, shape, document):
             short_path = path.replace(".json", "-short.json")
             shape.write(short_path, size, SHORT_STEPS)
             shape.write(path, size, shape.steps)
-            runs = [(measure([runner, *RUNNER_LIMITS, short_path]),
-                     measure([runner, *RUNNER_LIMITS, path])) for _ in range(REPEATS)]
+            runs = [(measure([runner, *SHAPE_LIMITS, short_path]),
+                     measure([runner, *SHAPE_LIMITS, path])) for _ in range(REPEATS)]
             os.remove(short_path)
             short, run = (min(pair[which] for pair in runs) for which in (0, 1))
             jq, python = readers(path)
         else:
             shape.write(path, size)
-            run = measure([runner, *RUNNER_LIMITS, path])
+            run = measure([runner, *SHAPE_LIMITS, path])
             jq, python = readers(path)
         cells += [f"{os.path.getsize(path) / 1e6:.1f} MB", shown(run)]
         if shape.steps:

@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 import docSections
+import scenarioShapes
 
 GIB = 1 << 30
 BUDGET_BYTES = 8 * GIB
@@ -157,7 +158,7 @@ def wide_objects(n):
     }
 
 
-def deep_paths(levels, paths=100):
+def deep_paths(levels, paths=200):
     objects = [{"path": "".join(f"/L:p{k}l{i}" for i in range(levels)),
                 "parameters": {"x": real(1)}} for k in range(paths)]
     return {"objects": objects}
@@ -223,7 +224,10 @@ def building(rooms, callbacks, steps):
 
 
 # (kind, shape, make, size, quick size, options): kind is "worst" or
-# "realistic".
+# "realistic". Each count's default has its worst shape here at the count
+# (edges: n x n; objects: 625,000 x 8 edges, 200 x 10,000 levels; steps;
+# callbacks; list elements), and the main shape of bench/endToEnd.py at
+# 10^6 objects must run.
 SHAPES = [
     ("worst", "long name x edges: /A: + 15,000 x, n parameters x n callbacks", long_name_edges,
      330, 20, []),
@@ -235,14 +239,14 @@ SHAPES = [
     ("worst", "30 callbacks re-finding 30 parents of 200 KB names, n steps", long_name_relinking,
      3_000, 10, []),
     ("worst", "25 chains of 9,999 levels, n callbacks of 9,999 levels", deep_chains, 8, 1, []),
-    ("worst", "n expression parameters watched by n callbacks", watched, 1732, 50, []),
-    ("worst", "n expression parameters watched by n callbacks", watched, 1733, 50, []),
+    ("worst", "n expression parameters watched by n callbacks", watched, 2236, 50, []),
+    ("worst", "n expression parameters watched by n callbacks", watched, 2237, 50, []),
     ("worst", "300 callbacks re-linked under 300 parameters, n steps", relinking, 2_000, 2, []),
     ("worst", "one RealList of n zeros", long_list, 10_000_000, 1000, []),
     ("worst", "n callbacks watching one object", many_callbacks, 100_000, 100, []),
-    ("worst", "n objects with two expressions, 4 callbacks", wide_objects, 200_000, 100, []),
-    ("worst", "100 paths of n levels", deep_paths, 2_500, 10, []),
-    ("worst", "n steps setting one parameter", many_steps, 350_000, 100, []),
+    ("worst", "n objects with two expressions, 4 callbacks", wide_objects, 625_000, 100, []),
+    ("worst", "200 paths of n levels", deep_paths, 10_000, 10, []),
+    ("worst", "n steps setting one parameter", many_steps, 1_000_000, 100, []),
     ("worst", "n steps making 1000 callbacks pending", pending_lines, 60_000, 5, []),
     ("worst", "--html with pictures of 9800 nodes and edges, n steps", html_pictures, 10, 1,
      ["--html"]),
@@ -251,7 +255,12 @@ SHAPES = [
      []),
     ("realistic", "1,000 rooms, 50 callbacks, 3,000 steps", lambda _: building(1000, 50, 3000), 1,
      1, []),
+    ("realistic", "the main shape, wide N of bench/scenarioShapes.py: n pumps, 4 callbacks",
+     scenarioShapes.wide, 1_000_000, 1000, []),
 ]
+
+# The shapes that bench/scenarioShapes.py writes, as they go, into the file.
+WRITERS = (scenarioShapes.wide,)
 
 
 def measure(runner, scenario_path, options, directory):
@@ -298,8 +307,11 @@ def main():
         scenario_path = os.path.join(directory, "scenario.json")
         for kind, title, make, size, quick_size, options in SHAPES:
             n = quick_size if quick else size
-            with open(scenario_path, "w") as out:
-                json.dump(make(n), out, separators=(",", ":"))
+            if make in WRITERS:
+                make(scenario_path, n)
+            else:
+                with open(scenario_path, "w") as out:
+                    json.dump(make(n), out, separators=(",", ":"))
             input_bytes = os.path.getsize(scenario_path)
             peak, seconds, status, option, message = measure(runner, scenario_path, options,
                                                              directory)
@@ -317,7 +329,7 @@ def main():
                 problem = f"past the budget: {peak / GIB:.2f} GiB, {seconds:.0f} s"
             if problem:
                 failures.append(f"{title}: {problem}")
-            n_text = "" if kind == "realistic" else f"{n:,}"
+            n_text = "" if kind == "realistic" and make not in WRITERS else f"{n:,}"
             table.append(f"| {kind}: {title} | {n_text} | {size_text(input_bytes)} | "
                          f"{peak / GIB:.2f} GiB | {seconds:.1f} s | {stopped} |")
     stamp = (docSections.stamp("`bench/limits.py`") +

@@ -16,7 +16,7 @@
 // "The worst shapes under the defaults").
 struct ScenarioLimits {
   // Bytes of the scenario file or of standard input (--max-input-bytes).
-  std::size_t inputBytes = std::size_t{32} << 20;
+  std::size_t inputBytes = std::size_t{256} << 20;
   // Arrays and objects open at once, the document counting as one
   // (--max-depth).
   std::size_t depth = 1000;
@@ -24,7 +24,7 @@ struct ScenarioLimits {
   std::size_t pathLevels = 10000;
   // Objects of the model at any step: the declared ones and those above
   // them (--max-objects).
-  std::size_t objects = 250000;
+  std::size_t objects = 2000000;
   // Callbacks: those in the pool before the first step and those the steps
   // add (--max-callbacks).
   std::size_t callbacks = 100000;
@@ -45,7 +45,7 @@ struct ScenarioLimits {
   // manager links a node to the parents it found (--max-edges). A callback
   // watching an object gets an edge from each of its expression parameters,
   // so the edges grow as parameters times callbacks.
-  std::size_t edges = 3000000;
+  std::size_t edges = 5000000;
   // Bytes of the --dot graph, counted as it is made (--max-dot-bytes). The
   // graph is held until the run ends; 64 MiB is some 500,000 edges of
   // ordinary names, more than Graphviz lays out.
