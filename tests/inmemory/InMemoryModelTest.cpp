@@ -151,6 +151,19 @@ TEST(InMemoryModelTest, RemovingAnObjectRemovesEverythingBelowItAndTheirParamete
   EXPECT_NE(model.findParameter(ParameterPath(ObjectPath("/B:hq"), "base")), nullptr);
 }
 
+// Siblings are listed in the order they were added, each before the
+// objects below it, also when they were added out of that order's depth.
+TEST(InMemoryModelTest, RemovedParametersAreListedDepthFirstInTheOrderTheObjectsWereAdded) {
+  InMemoryModel model;
+  for (char const* object : {"/T:t/C:c", "/T:t/A:a", "/T:t/B:b", "/T:t/A:a/X:x", "/T:t/C:c/Y:y"})
+    model.setParameter(ParameterPath(ObjectPath(object), "p"), real(1.0));
+  std::vector<std::string> parameters;
+  for (ParameterPath const& parameter : model.removeObject(ObjectPath("/T:t")).parameters)
+    parameters.push_back(parameter.str());
+  EXPECT_EQ(parameters, (std::vector<std::string>{"/T:t/C:c#p", "/T:t/C:c/Y:y#p", "/T:t/A:a#p",
+                                                  "/T:t/A:a/X:x#p", "/T:t/B:b#p"}));
+}
+
 TEST(InMemoryModelTest, AnObjectAddedAgainAfterItsRemovalIsANewEmptyObject) {
   InMemoryModel model;
   model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1"), "t"), real(1.0));
