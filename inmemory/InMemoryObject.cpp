@@ -76,6 +76,7 @@ bool sameText(std::string const& a, std::string const& b) {
 
 // A tree object of N levels has N objects above it up to the root, each with
 // a parent but the root, so with the depths equal the walk ends at the root.
+// A removed object's depth, kRemoved, is no vector's size.
 bool InMemoryObject::hasLevels(std::vector<ObjectPath::Level> const& levels) const {
   if (!parent_ || static_cast<std::size_t>(depth_) != levels.size())
     return false;
@@ -115,6 +116,7 @@ void InMemoryObject::clear() noexcept {
     entry_->parameters.clear();
   firstChild_ = nullptr;
   lastChild_ = nullptr;
+  depth_ = kRemoved;
 }
 
 // A tree object has at least one level, so a path without levels is one not

@@ -93,8 +93,8 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// above followed by this object's level. Throws std::bad_alloc.
   ObjectPath path() const;
 
-  /// Whether this object's path has exactly `levels`: a tree object as deep
-  /// as they are many whose own level is the last of them and whose parent's
+  /// Whether this object's path has exactly `levels`: a tree object still in
+  /// the model (see clear()), as deep as they are many, whose own level is the last of them and whose parent's
   /// path has the others. Compares levels only, and never allocates.
   bool hasLevels(std::vector<ObjectPath::Level> const& levels) const;
 
@@ -120,7 +120,9 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   void removeChild(InMemoryObject const* child) noexcept;
 
   /// Drops the parameters and the objects below, for an object that leaves
-  /// the model (see InMemoryModel::removeObject()). Cannot fail.
+  /// the model (see InMemoryModel::removeObject()), and makes hasLevels()
+  /// false for it from then on, so that no lookup finds it, also when an
+  /// object fetched before the removal presents it again. Cannot fail.
   void clear() noexcept;
 
   /// This object's own level; the root's is empty.
@@ -144,7 +146,11 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// else only while it is being presented (visits_ > 0; a visitor may fetch
   /// and present the same object again).
   Entry* entry_ = nullptr;
-  int depth_ = 0;  // the number of levels of the path
+  /// The number of levels of the path, or kRemoved once the object left the
+  /// model (clear()): such an object keeps its path once built, is never
+  /// told to the owner as presented and matches no levels.
+  int depth_ = 0;
+  static constexpr int kRemoved = -1;
   int visits_ = 0;
   InMemoryObject* firstChild_ = nullptr;
   InMemoryObject* lastChild_ = nullptr;

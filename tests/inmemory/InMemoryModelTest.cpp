@@ -151,6 +151,19 @@ TEST(InMemoryModelTest, RemovingAnObjectRemovesEverythingBelowItAndTheirParamete
   EXPECT_NE(model.findParameter(ParameterPath(ObjectPath("/B:hq"), "base")), nullptr);
 }
 
+// Siblings are listed in the order they were added, each before the
+// objects below it, also when they were added out of that order's depth.
+TEST(InMemoryModelTest, RemovedParametersAreListedDepthFirstInTheOrderTheObjectsWereAdded) {
+  InMemoryModel model;
+  for (char const* object : {"/T:t/C:c", "/T:t/A:a", "/T:t/B:b", "/T:t/A:a/X:x", "/T:t/C:c/Y:y"})
+    model.setParameter(ParameterPath(ObjectPath(object), "p"), real(1.0));
+  std::vector<std::string> parameters;
+  for (ParameterPath const& parameter : model.removeObject(ObjectPath("/T:t")).parameters)
+    parameters.push_back(parameter.str());
+  EXPECT_EQ(parameters, (std::vector<std::string>{"/T:t/C:c#p", "/T:t/C:c/Y:y#p", "/T:t/A:a#p",
+                                                  "/T:t/A:a/X:x#p", "/T:t/B:b#p"}));
+}
+
 TEST(InMemoryModelTest, AnObjectAddedAgainAfterItsRemovalIsANewEmptyObject) {
   InMemoryModel model;
   model.setParameter(ParameterPath(ObjectPath("/B:hq/F:f1"), "t"), real(1.0));
@@ -459,6 +472,31 @@ TEST(InMemoryModelTest, DeepPathsPresentedLatelyAreFoundByAllTheirLevels) {
   ASSERT_EQ(again.size(), 1u);
   EXPECT_TRUE(again[0].parameters.empty());
   EXPECT_TRUE(model.hasObject(pathThrough("a")));
+}
+
+// A plug-in may hold a deep object past its removal and present it again:
+// the model still answers for its path with the object added there since,
+// or with none.
+TEST(InMemoryModelTest, ADeepObjectPresentedAfterItsRemovalIsFoundNoMore) {
+  std::string text;
+  for (int i = 0; i <= InMemoryObject::kKeptLevels + 2; ++i)
+    text += "/L:l" + std::to_string(i);
+  ObjectPath const path(text);
+  InMemoryModel model;
+  model.setParameter(ParameterPath(path, "x"), real(1.0));
+  std::shared_ptr<IModelObject> const before = model.getObject(path);
+  model.removeObject(ObjectPath("/L:l0"));
+  std::vector<Entry> const old = present(*before, 0);
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].path, path);
+  EXPECT_TRUE(old[0].parameters.empty());
+  EXPECT_FALSE(model.hasObject(path));
+  model.setParameter(ParameterPath(path, "y"), real(2.0));
+  EXPECT_EQ(present(*before, 0).size(), 1u);
+  EXPECT_NE(model.findParameter(ParameterPath(path, "y")), nullptr);
+  std::vector<Entry> const shown = present(model, path, 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].parameters.count("y"), 1u);
 }
 
 // Each object keeps only its own level, so a path of many levels, empty ones
