@@ -809,14 +809,21 @@ class Reader : public JsonElementSink {
       ParameterPath read(
           limitedPath(textView(required(item, itemAt, "object"), objectAt), objectAt),
           text(required(item, itemAt, "parameter"), itemAt / "parameter"));
-      std::vector<std::string> const cycle = readChain(read.str(), selfName);
+      // Reads lead back to this parameter only through one that reads it:
+      // none but itself when nothing has read it yet, so a chain of reads
+      // declared in order costs no walk.
+      std::string readName = read.str();
+      std::vector<std::string> const cycle =
+          readName == selfName || everRead_.count(selfName) != 0 ? readChain(readName, selfName)
+                                                                 : std::vector<std::string>();
       if (!cycle.empty()) {
         std::string named = quote(selfName);
         for (std::size_t i = 0; i < cycle.size(); ++i)
           named += (i == 0 ? " reads " : ", which reads ") + quote(cycle[i]);
         fail(itemAt, "the reads make a cycle: " + named);
       }
-      names.push_back(read.str());
+      everRead_.insert(readName);
+      names.push_back(std::move(readName));
       result.push_back(std::move(read));
     });
     if (!names.empty())
@@ -945,6 +952,8 @@ class Reader : public JsonElementSink {
   // What each parameter's expression reads, by ParameterPath::str(), as
   // the steps read so far left it; only those that read something.
   std::unordered_map<std::string, std::vector<std::string>> readsOf_;
+  // Every parameter that some expression read or reads, by its text.
+  std::unordered_set<std::string> everRead_;
   std::set<std::string> activeCallbacks_;
   // The types of declared objects, each with lastStepWith()'s step.
   std::unordered_map<std::string, std::size_t> objectTypes_;
