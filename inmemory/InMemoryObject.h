@@ -77,6 +77,11 @@ class InMemoryObject : public IModelObject, public IModelEntries {
   /// std::bad_alloc.
   InMemoryObject(InMemoryObject const& parent, ObjectPath::Level level);
 
+  /// An object is linked to its siblings and shares its entry's store, so a
+  /// copy would be linked twice.
+  InMemoryObject(InMemoryObject const&) = delete;
+  InMemoryObject& operator=(InMemoryObject const&) = delete;
+
   std::shared_ptr<IModelEntries> getEntries() override;
 
   /// Presents what applyable.selector asks for (see above). Throws
