@@ -30,13 +30,26 @@ std::string nodeText(NodeInfo const& node) {
   return escapeForTerminal(node.type()) + " " + escapeForTerminal(node.name());
 }
 
+// Writes the texts that `textOf` gives of `items`, each escaped, joined by
+// ", "; "(none)" when there are none.
+template <class Items, class TextOf>
+void writeJoined(std::ostream& out, Items const& items, TextOf const& textOf) {
+  if (items.empty())
+    out << "(none)";
+  char const* separator = "";
+  for (auto const& item : items) {
+    out << separator << escapeForTerminal(textOf(item));
+    separator = ", ";
+  }
+}
+
 std::string joined(std::vector<std::string> const& texts) {
-  if (texts.empty())
-    return "(none)";
-  std::string result;
-  for (std::string const& text : texts)
-    result += (result.empty() ? "" : ", ") + escapeForTerminal(text);
-  return result;
+  std::ostringstream out;
+  writeJoined(out, texts, [](std::string const& text) -> std::string const& { return text; });
+  // A stream that could not grow sets its badbit instead of throwing.
+  if (!out)
+    throw std::bad_alloc();
+  return out.str();
 }
 
 json nodeJson(NodeInfo const& node) {
@@ -423,13 +436,7 @@ void TraceWriter::writeStepText(std::ostream& out, Trace::Step const& step, std:
     if (!entry.changed && !allAffected)
       continue;
     out << "  affected     " << escapeForTerminal(entry.callback) << ": ";
-    if (entry.parameters->empty())
-      out << "(none)";
-    char const* separator = "";
-    for (ParameterPath const& parameter : *entry.parameters) {
-      out << separator << escapeForTerminal(parameter.str());
-      separator = ", ";
-    }
+    writeJoined(out, *entry.parameters, [](ParameterPath const& parameter) { return parameter.str(); });
     out << "\n";
   }
 }
