@@ -64,6 +64,10 @@ void addLimitOption(CLI::App& app, std::string const& name, std::size_t& limit,
       ->default_str(std::to_string(limit));
 }
 
+std::string outputFileProblem(std::string const& name) {
+  return name.empty() ? std::string("the file name is empty") : std::string();
+}
+
 void addBudgetOptions(CLI::App& app, RunBudgets& budgets) {
   addLimitOption(app, "memory-bytes", budgets.memoryBytes,
                  "Stop before the run holds more than N bytes of memory, counted as it allocates");

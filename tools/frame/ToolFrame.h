@@ -45,6 +45,11 @@ void addLimitOption(CLI::App& app, std::string const& name, std::size_t& limit,
 // Adds --max-memory-bytes and --max-cpu-seconds, which set `budgets`.
 void addBudgetOptions(CLI::App& app, RunBudgets& budgets);
 
+// The check of an option that names an output file, for CLI11's check():
+// the problem with `name`, or empty when there is none. No file has the
+// empty name.
+std::string outputFileProblem(std::string const& name);
+
 // What passed a budget, as a message's problem: "the run would hold more
 // than the limit of N bytes of memory (--max-memory-bytes): H bytes held,
 // A more asked" or "the run took more than the limit of N s of processor

@@ -131,9 +131,7 @@ Exit status:
          "--html", shown.htmlFile,
          "write the trace as an HTML report to FILE (\"-\": the page alone to standard output)")
       ->option_text("FILE")
-      ->check([](std::string const& name) {
-        return name.empty() ? std::string("the file name is empty") : std::string();
-      });
+      ->check(outputFileProblem);
   addLimitOption(app, "trace-bytes", shown.traceBytes,
                  "stop before the trace passes N bytes, counted as it is written");
   addLimitOption(app, "html-bytes", shown.htmlBytes,

@@ -155,25 +155,22 @@ int runScenarioCommand(int argc, char const* const* argv, std::ostream& out, std
   app.add_flag("--json", json, "Print the trace as one JSON document");
   app.add_flag("--check-host", checkHost,
                "Check that the host keeps its promises to the plug-in; a breach fails the run");
-  auto const notEmpty = [](std::string const& name) {
-    return name.empty() ? std::string("the file name is empty") : std::string();
-  };
   app.add_option("--dot", dotFile,
                  "Write the dependency graph after the last step to FILE as Graphviz DOT "
                  "(- prints it alone on standard output)")
       ->type_name("FILE")
-      ->check(notEmpty);
+      ->check(outputFileProblem);
   app.add_option("--html", htmlFile,
                  "Write a report to FILE as one self-contained HTML page: the description, "
                  "every step's trace and its dependency graph (- prints it alone on standard "
                  "output)")
       ->type_name("FILE")
-      ->check(notEmpty);
+      ->check(outputFileProblem);
   app.add_option("--record", recordFile,
                  "Record every call between the host and the plug-in, with the library's log, to "
                  "FILE as a host tape (docs/tape.md; - prints it alone on standard output)")
       ->type_name("FILE")
-      ->check(notEmpty);
+      ->check(outputFileProblem);
   app.add_option("--explain", explain,
                  "Limit the trace (and the graphs) to what concerns the callback NAME: its "
                  "announcements, its parents' changes, its updates")
